@@ -1,0 +1,27 @@
+// The PC-98 console operations that every screen uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Formatted output to the console, printf style. Text and escape sequences go
+// out as they are; the host terminal layer translates them.
+void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes "\033[row+1;column+1H".
+void move_cursor(std::int16_t column, std::int16_t row);
+
+// One key without echo, 0 to 255. At the end of input the program ends as on
+// quitting, since no key can come any more.
+std::int16_t read_key();
+
+// One echoed line without its line end. False at the end of input, with the
+// buffer left as it was.
+bool read_line(char *buffer, std::size_t size);
+
+// The cyan key prompts on row 21 with the yellow mark; both leave white set.
+void wait_key_continue();
+void wait_key_title();
+
+// Quitting: a cleared screen, the cursor shown, and the process ends.
+[[noreturn]] void end_program(int status);

@@ -1,0 +1,30 @@
+// The seam between the program and the terminal that shows it.
+//
+// Everything above this line speaks the PC-98 console: Shift-JIS text, the
+// console's escape sequences, one-byte key codes. The program links the host
+// terminal implementation (console/terminal_stream.cpp); unit tests link a
+// capture implementation that records the stream and plays scripted keys.
+#pragma once
+
+#include <cstddef>
+
+// Returned by stream_read_key when no key can come any more.
+inline constexpr int STREAM_END = -2;
+
+// Sends PC-98 console bytes to the screen.
+void stream_write(const char *bytes, std::size_t length);
+
+// Waits for one key and returns its PC-98 code, 0 to 255. A character of
+// several bytes is one key (its first Shift-JIS byte). STREAM_END at the end
+// of input.
+int stream_read_key();
+
+// Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
+// bytes and a zero byte) and moves to column 0 of the next row. Returns the
+// line's length, or -1 at the end of input with the buffer untouched.
+int stream_read_line(char *buffer, std::size_t size);
+
+// Ends the process with status after putting the terminal back as it was.
+// A farewell text (PC-98 bytes, or null) is shown after the terminal has been
+// restored, so that it stays readable in the user's shell.
+[[noreturn]] void stream_exit(int status, const char *farewell);

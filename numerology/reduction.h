@@ -1,0 +1,16 @@
+// Digit-sum reduction, letter values and the tallies of a reading.
+#pragma once
+
+#include <cstdint>
+
+// Repeated digit sums down to one digit, stopping early at a sum of 11 or 22.
+std::int32_t reduce_number(std::int32_t value);
+
+// The value 0 to 8 of one byte of a romaji name; tallies it in letter_counts.
+std::int32_t letter_value(unsigned char byte);
+
+// The number of a zero-terminated byte string; tallies every byte.
+std::int32_t string_number(const char *text);
+
+// Clears letter_counts, frequent_numbers and missing_numbers.
+void reset_tallies();

@@ -1,0 +1,10 @@
+#include "register/person_table.h"
+
+person_slots person_table;
+std::int16_t person_count;
+
+std::int32_t today_year;
+std::int32_t today_month;
+std::int32_t today_day;
+
+reading_values reading_state;

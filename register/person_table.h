@@ -1,0 +1,42 @@
+// The person table, today's date and the reading state: static storage for
+// the whole run, zero when the program starts.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int PERSON_SLOTS = 100;
+inline constexpr int REGISTER_LIMIT = 99;
+inline constexpr int KANJI_NAME_BYTES = 16;
+inline constexpr int ROMAJI_NAME_BYTES = 32;
+inline constexpr int TALLY_SLOTS = 11;
+
+// Parallel arrays, one entry per slot. Names are zero-terminated Shift-JIS.
+struct person_slots {
+    char family_kanji[PERSON_SLOTS][KANJI_NAME_BYTES];
+    char given_kanji[PERSON_SLOTS][KANJI_NAME_BYTES];
+    char family_romaji[PERSON_SLOTS][ROMAJI_NAME_BYTES];
+    char given_romaji[PERSON_SLOTS][ROMAJI_NAME_BYTES];
+    std::int32_t birth_year[PERSON_SLOTS];
+    std::int32_t birth_month[PERSON_SLOTS];
+    std::int32_t birth_day[PERSON_SLOTS];
+};
+
+// One reading's numbers; the two lists end at their first 0.
+struct reading_values {
+    std::int32_t age;
+    std::int32_t birth_number;
+    std::int32_t name_number;
+    std::int32_t age_number;
+    std::int16_t letter_counts[TALLY_SLOTS];
+    std::int16_t frequent_numbers[TALLY_SLOTS];
+    std::int16_t missing_numbers[TALLY_SLOTS];
+};
+
+extern person_slots person_table;
+extern std::int16_t person_count;
+
+extern std::int32_t today_year;
+extern std::int32_t today_month;
+extern std::int32_t today_day;
+
+extern reading_values reading_state;

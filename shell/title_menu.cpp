@@ -1,0 +1,133 @@
+#include "shell/title_menu.h"
+
+#include "console/console.h"
+#include "dialogues/registration_form.h"
+#include "reading/reading_sequence.h"
+#include "register/person_file.h"
+#include "register/person_table.h"
+
+namespace {
+
+constexpr std::int16_t MENU_ITEMS = 4;
+constexpr std::int16_t MENU_COLUMN = 30;
+constexpr std::int16_t MENU_FIRST_ROW = 8;
+
+constexpr const char *MENU_LABELS[MENU_ITEMS] = {
+    "   データ登録   ",
+    "   占い開始     ",
+    "   データ記録   ",
+    "   終了         ",
+};
+
+constexpr std::int16_t FRAME_COLUMN = 24;
+constexpr std::int16_t FRAME_FIRST_ROW = 7;
+constexpr const char *FRAME_ROWS[] = {
+    "     +----------------+     ",
+    "     |                |     ",
+    "    .|                |.    ",
+    "    ||                ||    ",
+    "   +<|                |>+   ",
+    " _^-_+----------------+_-^_ ",
+};
+
+constexpr std::int16_t KEY_DOWN = 10;
+constexpr std::int16_t KEY_UP = 11;
+constexpr std::int16_t KEY_ENTER = 13;
+
+enum menu_item : std::int16_t { ITEM_REGISTER, ITEM_READING, ITEM_SAVE, ITEM_QUIT };
+
+void draw_menu_item(std::int16_t index, bool selected)
+{
+    print(selected ? "\033[47m" : "\033[37m");
+    move_cursor(MENU_COLUMN, static_cast<std::int16_t>(MENU_FIRST_ROW + index));
+    print_menu_item(index);
+}
+
+void draw_menu_items(std::int16_t selection)
+{
+    for (std::int16_t index = 0; index < MENU_ITEMS; ++index)
+        draw_menu_item(index, index == selection);
+}
+
+void draw_title_screen(std::int16_t selection)
+{
+    draw_title_header();
+    draw_title_frame();
+    draw_menu_items(selection);
+}
+
+void run_menu_item(std::int16_t selection, const char *path)
+{
+    switch (selection) {
+    case ITEM_REGISTER:
+        if (person_count < REGISTER_LIMIT)
+            register_person();
+        break;
+    case ITEM_READING:
+        if (person_count > 0)
+            run_reading();
+        break;
+    case ITEM_SAVE:
+        save_person_file(path);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void draw_title_header()
+{
+    move_cursor(24, 2);
+    print("\033[32m");
+    print("ヌメリア");
+    print("\033[31m");
+    print("   Version 1.0");
+    move_cursor(24, 3);
+    print("\033[37m");
+    print("   Programed by ぬえもり");
+    move_cursor(60, 0);
+    print("【 %ld年%ld月%ld日 】", static_cast<long>(today_year), static_cast<long>(today_month),
+          static_cast<long>(today_day));
+}
+
+void draw_title_frame()
+{
+    print("\033[32m");
+    std::int16_t row = FRAME_FIRST_ROW;
+    for (const char *frame_row : FRAME_ROWS) {
+        move_cursor(FRAME_COLUMN, row++);
+        print("%s", frame_row);
+    }
+}
+
+void print_menu_item(std::int16_t index)
+{
+    if (index >= 0 && index < MENU_ITEMS)
+        print("%s", MENU_LABELS[index]);
+}
+
+void run_main_menu(const char *path)
+{
+    print("\033[2J");
+    print("\033[>5h");
+    std::int16_t selection = 0;
+    draw_title_screen(selection);
+    for (;;) {
+        std::int16_t key = read_key();
+        draw_menu_item(selection, false);
+        if (key == KEY_DOWN && selection < MENU_ITEMS - 1)
+            ++selection;
+        if (key == KEY_UP && selection > 0)
+            --selection;
+        draw_menu_item(selection, true);
+        if (key != KEY_ENTER)
+            continue;
+        if (selection == ITEM_QUIT)
+            end_program(0);
+        run_menu_item(selection, path);
+        print("\033[2J");
+        draw_title_screen(selection);
+    }
+}

@@ -1,0 +1,29 @@
+// The unit tests' side of the stream seam: everything the program writes is
+// kept as the PC-98 byte stream, and keys come from a scripted queue.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Thrown where the program would end, so that a test can look at what it did.
+struct program_exit {
+    int status;
+    std::string farewell;
+};
+
+// Forgets the output and the keys still queued.
+void capture_reset();
+
+// Queues key bytes. read_line takes bytes up to a 13 (Enter) as one line,
+// echoing them and a line feed; read_key takes one byte, or a whole
+// two-byte Shift-JIS character.
+void capture_keys(std::string_view keys);
+
+// The stream written since the last reset.
+const std::string &captured_output();
+
+// Forgets the output only.
+void capture_clear_output();
+
+// Keys queued and not yet read.
+std::size_t capture_keys_left();
