@@ -1,0 +1,55 @@
+#include "numerology/personal_numbers.h"
+
+#include "numerology/reduction.h"
+#include "register/person_table.h"
+
+namespace {
+
+// Differences and keys are formed in 64 bits and then taken as 32-bit two's
+// complement, as a 32-bit machine would, so that no stored value overflows.
+std::int32_t wrap_to_32_bits(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+// Dates are compared as month * 100 + day.
+std::int32_t month_day_key(std::int32_t month, std::int32_t day)
+{
+    return wrap_to_32_bits(static_cast<std::int64_t>(month) * 100 + day);
+}
+
+// One digit from 1 to 9 for positive input: the master numbers fold back.
+std::int32_t cycle_digit(std::int32_t value)
+{
+    const std::int32_t reduced = reduce_number(value);
+    if (reduced == 11)
+        return 2;
+    if (reduced == 22)
+        return 4;
+    return reduced;
+}
+
+} // namespace
+
+std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    std::int32_t age = wrap_to_32_bits(static_cast<std::int64_t>(today_year) - year);
+    if (month_day_key(today_month, today_day) < month_day_key(month, day))
+        age = wrap_to_32_bits(static_cast<std::int64_t>(age) - 1);
+    return age;
+}
+
+std::int32_t compute_age_number(std::int32_t day)
+{
+    // The count runs the day digit up to the age digit, wrapping from 9 to 1.
+    // Both digits lie in -9 to 9, so its result has a closed form; an age
+    // digit of 0 or less that lies below the day digit is never reached (the
+    // wrap only comes back to 1), and that case gives 0.
+    const std::int32_t age_digit = cycle_digit(reading_state.age);
+    const std::int32_t day_digit = cycle_digit(day);
+    if (day_digit <= age_digit)
+        return age_digit - day_digit + 1;
+    if (age_digit >= 1)
+        return age_digit - day_digit + 10;
+    return 0;
+}

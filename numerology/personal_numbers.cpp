@@ -1,0 +1,65 @@
+#include "numerology/personal_numbers.h"
+
+#include "numerology/reduction.h"
+#include "register/person_table.h"
+
+std::int32_t compute_birth_number(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    const std::int32_t reduced_year = reduce_number(year);
+    const std::int32_t reduced_month = reduce_number(month);
+    const std::int32_t reduced_day = reduce_number(day);
+    if (reduced_year == 11 || reduced_month == 11 || reduced_day == 11)
+        return 11;
+    if (reduced_year == 22 || reduced_month == 22 || reduced_day == 22)
+        return 22;
+    // Each reduced value now lies in -9 to 9, so this cannot overflow.
+    return reduce_number(100 * reduced_year + 10 * reduced_month + reduced_day);
+}
+
+std::int32_t compute_name_number(const char *family_romaji, const char *given_romaji)
+{
+    const std::int32_t family_number = string_number(family_romaji);
+    const std::int32_t given_number = string_number(given_romaji);
+    if (family_number == 11 || given_number == 11)
+        return 11;
+    if (family_number == 22 || given_number == 22)
+        return 22;
+    // String numbers lie in 0 to 9 once 11 and 22 are out of the way.
+    return reduce_number(10 * family_number + given_number);
+}
+
+namespace {
+
+// Zeros every slot behind the entries, so that a list never keeps entries of
+// an earlier call made without a reset.
+void end_list(std::int16_t (&list)[TALLY_SLOTS], int length)
+{
+    for (int slot = length; slot < TALLY_SLOTS; ++slot)
+        list[slot] = 0;
+}
+
+} // namespace
+
+void find_frequent_and_missing()
+{
+    constexpr int FIRST_VALUE = 1;
+    constexpr int LAST_VALUE = 8;
+    const std::int16_t *counts = reading_state.letter_counts;
+
+    int missing = 0;
+    for (int value = FIRST_VALUE; value <= LAST_VALUE; ++value)
+        if (counts[value] == 0)
+            reading_state.missing_numbers[missing++] = static_cast<std::int16_t>(value);
+    end_list(reading_state.missing_numbers, missing);
+
+    std::int16_t largest = counts[FIRST_VALUE];
+    for (int value = FIRST_VALUE + 1; value <= LAST_VALUE; ++value)
+        if (counts[value] > largest)
+            largest = counts[value];
+
+    int frequent = 0;
+    for (int value = FIRST_VALUE; value <= LAST_VALUE; ++value)
+        if (counts[value] == largest)
+            reading_state.frequent_numbers[frequent++] = static_cast<std::int16_t>(value);
+    end_list(reading_state.frequent_numbers, frequent);
+}

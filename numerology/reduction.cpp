@@ -1,0 +1,20 @@
+#include "numerology/reduction.h"
+
+std::int32_t reduce_number(std::int32_t value)
+{
+    // Division truncates toward zero and the remainder keeps the sign of the
+    // dividend, so a negative number yields negative digits and never needs
+    // negating (which INT32_MIN would not survive). A digit sum of ten 32-bit
+    // digits stays within -90 to 90.
+    while (value / 10 != 0) {
+        std::int32_t sum = 0;
+        while (value != 0) {
+            sum += value % 10;
+            value /= 10;
+        }
+        if (sum == 11 || sum == 22)
+            return sum;
+        value = sum;
+    }
+    return value;
+}
