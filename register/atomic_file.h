@@ -1,0 +1,12 @@
+// Replacing a file so that it is never seen truncated or half written.
+#pragma once
+
+#include <cstddef>
+
+// Writes bytes to a new file beside the file at path (beside its target when
+// path is a symbolic link, which then stays), gives it the old file's
+// permission bits, flushes it to the disk and renames it over the old one,
+// then flushes the directory. Returns 0, or the errno of the step that
+// failed; before the rename a failure leaves the old file as it was and
+// removes the new one.
+int replace_file_atomically(const char *path, const char *bytes, std::size_t length);

@@ -1,0 +1,83 @@
+#include "register/person_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/sjis.h"
+#include "register/field_scan.h"
+#include "register/person_table.h"
+
+namespace {
+
+// Takes the next word into a name field. False when no word is left.
+bool read_name(const char *line, std::size_t length, std::size_t *position, char *field,
+               std::size_t field_size)
+{
+    std::size_t start = 0;
+    std::size_t word_length = 0;
+    if (!scan_word(line, length, position, &start, &word_length))
+        return false;
+    // The writer ends every name with "_" so that an empty name still
+    // holds its place; the reader drops that last byte, whatever it is.
+    sjis_copy_cut(field, field_size, line + start, word_length - 1);
+    return true;
+}
+
+void clear_slot(int slot)
+{
+    person_table.family_kanji[slot][0] = '\0';
+    person_table.given_kanji[slot][0] = '\0';
+    person_table.family_romaji[slot][0] = '\0';
+    person_table.given_romaji[slot][0] = '\0';
+    person_table.birth_year[slot] = 0;
+    person_table.birth_month[slot] = 0;
+    person_table.birth_day[slot] = 0;
+}
+
+int field_length(const char *field, std::size_t size)
+{
+    return static_cast<int>(strnlen(field, size - 1));
+}
+
+} // namespace
+
+std::size_t format_person_line(int slot, char *line, std::size_t size)
+{
+    int length = std::snprintf(
+        line, size, "%.*s_ %.*s_ %.*s_ %.*s_ %ld %ld %ld\r\n",
+        field_length(person_table.family_kanji[slot], KANJI_NAME_BYTES),
+        person_table.family_kanji[slot],
+        field_length(person_table.given_kanji[slot], KANJI_NAME_BYTES),
+        person_table.given_kanji[slot],
+        field_length(person_table.family_romaji[slot], ROMAJI_NAME_BYTES),
+        person_table.family_romaji[slot],
+        field_length(person_table.given_romaji[slot], ROMAJI_NAME_BYTES),
+        person_table.given_romaji[slot], static_cast<long>(person_table.birth_year[slot]),
+        static_cast<long>(person_table.birth_month[slot]),
+        static_cast<long>(person_table.birth_day[slot]));
+    if (length < 0)
+        return 0;
+    std::size_t written = static_cast<std::size_t>(length);
+    return written < size ? written : size - 1;
+}
+
+void parse_person_line(const char *line, std::size_t length, int slot)
+{
+    clear_slot(slot);
+    // A zero byte ends the text, as it would for any string conversion.
+    length = strnlen(line, length);
+    std::size_t position = 0;
+    if (!read_name(line, length, &position, person_table.family_kanji[slot], KANJI_NAME_BYTES))
+        return;
+    if (!read_name(line, length, &position, person_table.given_kanji[slot], KANJI_NAME_BYTES))
+        return;
+    if (!read_name(line, length, &position, person_table.family_romaji[slot], ROMAJI_NAME_BYTES))
+        return;
+    if (!read_name(line, length, &position, person_table.given_romaji[slot], ROMAJI_NAME_BYTES))
+        return;
+    if (!scan_number(line, length, &position, &person_table.birth_year[slot]))
+        return;
+    if (!scan_number(line, length, &position, &person_table.birth_month[slot]))
+        return;
+    scan_number(line, length, &position, &person_table.birth_day[slot]);
+}

@@ -1,0 +1,280 @@
+#include "dialogues/registration_form.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "register/person_table.h"
+#include "support/capture_stream.h"
+
+namespace {
+
+const char *const PROMPTS[] = {
+    "   名前（姓）を入力してね！ Ex.) 赤馬\n   : ",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma\n   : ",
+    "   名前（名）を入力してね！ Ex.) 太郎\n   : ",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou\n   : ",
+    "   生まれた年を入力してね！（西暦で） Ex.) 1969\n   : ",
+    "   生まれた月を入力してね！ Ex.) 12\n   : ",
+    "   生まれた日を入力してね！ Ex.) 18\n   : ",
+};
+
+const std::vector<std::string> EXAMPLE_REPLIES = {"赤馬", "akauma", "太郎", "tarou",
+                                                  "1969", "12",     "18"};
+
+// The seven replies as typed lines, Enter after each.
+std::string typed(const std::vector<std::string> &replies)
+{
+    std::string keys;
+    for (const std::string &reply : replies)
+        keys += reply + "\r";
+    return keys;
+}
+
+// The form's screen up to the question, with the echoed replies.
+std::string form_bytes(const std::vector<std::string> &replies)
+{
+    std::string bytes = "\033[2J\033[>5l\n\n";
+    for (std::size_t field = 0; field < replies.size(); ++field)
+        bytes += std::string("\033[32m") + PROMPTS[field] + "\033[37m" + replies[field] + "\n";
+    return bytes;
+}
+
+std::string confirmation_bytes(const std::string &year, const std::string &month,
+                               const std::string &day, const std::string &names_kanji,
+                               const std::string &names_romaji, const std::string &age)
+{
+    return "\nあなたは \033[33m" + year + " \033[37m年 \033[33m" + month + " \033[37m月 \033[33m" + day
+        + " \033[37m日 生まれの \n          \033[33m" + names_kanji + " \033[37m（\033[33m"
+        + names_romaji + "\033[37m） さん \033[33m" + age + "\033[37m歳 ですね\n"
+        + "\n間違いありませんか？(Y/N):";
+}
+
+class registration_form_test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(&person_table, 0, sizeof person_table);
+        person_count = 0;
+        reading_state = {};
+        today_year = 1995;
+        today_month = 6;
+        today_day = 1;
+        capture_reset();
+    }
+};
+
+TEST_F(registration_form_test, the_example_person_writes_the_form_and_its_confirmation)
+{
+    capture_keys(typed(EXAMPLE_REPLIES) + "Y");
+    register_person();
+    EXPECT_EQ(captured_output(),
+              form_bytes(EXAMPLE_REPLIES)
+                  + confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25")
+                  + "\033[>5h");
+    ASSERT_EQ(person_count, 1);
+    EXPECT_STREQ(person_table.family_kanji[0], "赤馬");
+    EXPECT_STREQ(person_table.given_kanji[0], "太郎");
+    EXPECT_STREQ(person_table.family_romaji[0], "akauma");
+    EXPECT_STREQ(person_table.given_romaji[0], "tarou");
+    EXPECT_EQ(person_table.birth_year[0], 1969);
+    EXPECT_EQ(person_table.birth_month[0], 12);
+    EXPECT_EQ(person_table.birth_day[0], 18);
+    EXPECT_EQ(reading_state.age, 25);
+}
+
+struct answer_case {
+    const char *name;
+    std::string keys;
+    bool counted;
+    std::size_t keys_left;
+};
+
+class answer_test : public registration_form_test,
+                    public testing::WithParamInterface<answer_case> {};
+
+TEST_P(answer_test, only_y_counts_and_other_keys_leave_no_trace)
+{
+    const answer_case &c = GetParam();
+    person_count = 5;
+    capture_keys(typed(EXAMPLE_REPLIES) + c.keys);
+    register_person();
+    EXPECT_EQ(person_count, c.counted ? 6 : 5);
+    EXPECT_EQ(capture_keys_left(), c.keys_left);
+    const std::string &output = captured_output();
+    std::string question = "(Y/N):";
+    ASSERT_GE(output.size(), question.size());
+    EXPECT_EQ(output.substr(output.rfind(question)), question + "\033[>5h");
+    EXPECT_STREQ(person_table.family_kanji[5], "赤馬");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, answer_test,
+    testing::Values(answer_case{"upper_y", "Y", true, 0}, answer_case{"lower_y", "y", true, 0},
+                    answer_case{"upper_n", "N", false, 0}, answer_case{"lower_n", "n", false, 0},
+                    answer_case{"other_keys_then_y", "x\r\033\n\x0b" "1 赤Y", true, 0},
+                    answer_case{"other_keys_then_n", "ab?n", false, 0},
+                    answer_case{"keys_after_the_answer_stay", "Nyy", false, 2}),
+    [](const testing::TestParamInfo<answer_case> &info) { return std::string(info.param.name); });
+
+TEST_F(registration_form_test, after_n_empty_replies_keep_the_declined_values)
+{
+    capture_keys(typed({"仮名", "kamei", "花子", "hanako", "2001", "2", "3"}) + "N");
+    register_person();
+    ASSERT_EQ(person_count, 0);
+    capture_reset();
+    capture_keys(typed({"", "", "", "", "", "", ""}) + "Y");
+    register_person();
+    ASSERT_EQ(person_count, 1);
+    EXPECT_STREQ(person_table.family_kanji[0], "仮名");
+    EXPECT_STREQ(person_table.family_romaji[0], "kamei");
+    EXPECT_STREQ(person_table.given_kanji[0], "花子");
+    EXPECT_STREQ(person_table.given_romaji[0], "hanako");
+    EXPECT_EQ(person_table.birth_year[0], 2001);
+    EXPECT_EQ(person_table.birth_month[0], 2);
+    EXPECT_EQ(person_table.birth_day[0], 3);
+    EXPECT_EQ(captured_output(),
+              form_bytes({"", "", "", "", "", "", ""})
+                  + confirmation_bytes("2001", "2", "3", "仮名 花子", "kamei hanako", "-6")
+                  + "\033[>5h");
+}
+
+TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_give_an_empty_person_that_counts)
+{
+    capture_keys(typed({"", "", "", "", "", "", ""}) + "y");
+    register_person();
+    ASSERT_EQ(person_count, 1);
+    EXPECT_STREQ(person_table.family_kanji[0], "");
+    EXPECT_STREQ(person_table.given_romaji[0], "");
+    EXPECT_EQ(person_table.birth_year[0], 0);
+    EXPECT_EQ(reading_state.age, 1995);
+}
+
+struct reply_case {
+    const char *name;
+    std::vector<std::string> replies;
+    std::string family_kanji;
+    std::string family_romaji;
+    std::string given_kanji;
+    std::string given_romaji;
+    std::int32_t year;
+    std::int32_t month;
+    std::int32_t day;
+};
+
+class reply_test : public registration_form_test,
+                   public testing::WithParamInterface<reply_case> {};
+
+TEST_P(reply_test, each_reply_is_parsed_into_its_field)
+{
+    const reply_case &c = GetParam();
+    // Earlier values in the slot, as a declined registration leaves them.
+    std::strcpy(person_table.family_kanji[0], "前");
+    std::strcpy(person_table.family_romaji[0], "mae");
+    std::strcpy(person_table.given_kanji[0], "後");
+    std::strcpy(person_table.given_romaji[0], "ato");
+    person_table.birth_year[0] = 1;
+    person_table.birth_month[0] = 2;
+    person_table.birth_day[0] = 3;
+    capture_keys(typed(c.replies) + "Y");
+    register_person();
+    EXPECT_EQ(std::string(person_table.family_kanji[0]), c.family_kanji);
+    EXPECT_EQ(std::string(person_table.family_romaji[0]), c.family_romaji);
+    EXPECT_EQ(std::string(person_table.given_kanji[0]), c.given_kanji);
+    EXPECT_EQ(std::string(person_table.given_romaji[0]), c.given_romaji);
+    EXPECT_EQ(person_table.birth_year[0], c.year);
+    EXPECT_EQ(person_table.birth_month[0], c.month);
+    EXPECT_EQ(person_table.birth_day[0], c.day);
+}
+
+std::string times(const std::string &piece, int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    replies, reply_test,
+    testing::Values(
+        reply_case{"first_word_only",
+                   {"赤馬 太郎", " akauma tarou", "\t太郎", "tarou  x", "1969 12", "12 18", "18日"},
+                   "赤馬", "akauma", "太郎", "tarou", 1969, 12, 18},
+        reply_case{"full_width_space_is_part_of_the_word",
+                   {"赤　馬", "a", "b", "c", "1969年", "+12", "-18"},
+                   "赤　馬", "a", "b", "c", 1969, 12, -18},
+        reply_case{"no_word_or_number_keeps_the_field",
+                   {"   ", "", "\t", " ", "abc", "十二", "- 5"},
+                   "前", "mae", "後", "ato", 1, 2, 3},
+        reply_case{"too_long_replies_are_cut_at_a_character_boundary",
+                   {times("赤", 8), std::string(40, 'r'), "A" + times("太", 8),
+                    "a" + times("あ", 16), "99999999999", "-99999999999", "2147483648"},
+                   times("赤", 7), std::string(31, 'r'), "A" + times("太", 7),
+                   "a" + times("あ", 15), INT32_MAX, INT32_MIN, INT32_MAX},
+        reply_case{"full_field_widths_are_kept_whole",
+                   {"A" + times("赤", 7), std::string(31, 'r'), times("太", 7), times("あ", 15) + "b",
+                    "0", "0", "0"},
+                   "A" + times("赤", 7), std::string(31, 'r'), times("太", 7), times("あ", 15) + "b",
+                   0, 0, 0}),
+    [](const testing::TestParamInfo<reply_case> &info) { return std::string(info.param.name); });
+
+struct age_case {
+    std::int32_t year;
+    std::int32_t month;
+    std::int32_t day;
+    std::int32_t age;
+};
+
+class age_test : public registration_form_test, public testing::WithParamInterface<age_case> {};
+
+TEST_P(age_test, the_confirmation_shows_the_age_of_the_typed_date)
+{
+    const age_case &c = GetParam();
+    capture_keys(typed({"a", "b", "c", "d", std::to_string(c.year), std::to_string(c.month),
+                        std::to_string(c.day)})
+                 + "N");
+    register_person();
+    EXPECT_EQ(reading_state.age, c.age);
+    EXPECT_NE(captured_output().find("\033[33m" + std::to_string(c.age) + "\033[37m歳 ですね\n"),
+              std::string::npos);
+}
+
+// Today is 1995-06-01: the age goes up on the birthday itself, and a date out
+// of range is taken as it is.
+INSTANTIATE_TEST_SUITE_P(dates, age_test,
+                         testing::Values(age_case{1969, 6, 1, 26}, age_case{1969, 6, 2, 25},
+                                         age_case{1969, 7, 1, 25}, age_case{1969, 1, 7, 26},
+                                         age_case{1969, 13, 40, 25}, age_case{2000, 1, 1, -5}));
+
+class end_of_input_test : public registration_form_test,
+                          public testing::WithParamInterface<int> {};
+
+TEST_P(end_of_input_test, ends_the_program_as_quitting_does_without_counting)
+{
+    int lines = GetParam();
+    person_count = 3;
+    std::vector<std::string> replies(EXAMPLE_REPLIES.begin(), EXAMPLE_REPLIES.begin() + lines);
+    capture_keys(typed(replies));
+    try {
+        register_person();
+        FAIL() << "the form went on after the end of input";
+    } catch (const program_exit &exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
+    EXPECT_EQ(person_count, 3);
+    std::string expected = form_bytes(replies);
+    if (lines < 7)
+        expected += std::string("\033[32m") + PROMPTS[lines] + "\033[37m";
+    else
+        expected += confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
+    EXPECT_EQ(captured_output(), expected + "\033[2J\033[>5l");
+}
+
+// 0 to 6 complete lines end at a prompt; 7 end at the question.
+INSTANTIATE_TEST_SUITE_P(lines_typed, end_of_input_test, testing::Range(0, 8));
+
+} // namespace

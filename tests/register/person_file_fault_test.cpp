@@ -1,0 +1,267 @@
+// Saves that fail or are cut short: the old file stays whole, the table stays
+// as it was, and the program goes on.
+#include "register/person_file.h"
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "register/person_file_fixture.h"
+#include "register/person_table.h"
+#include "support/capture_stream.h"
+
+namespace {
+
+const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
+const std::string OLD_BYTES = "old_ person_ kept_ whole_ 1 2 3\r\n";
+constexpr uid_t UNPRIVILEGED_ID = 65534;
+
+const char PROMPT_BYTES[] =
+    "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m";
+
+// What a save did in a child process, as the child saw it.
+struct child_save {
+    bool exited = false;
+    int result = 0;
+    bool program_ended = false;
+    int count = 0;
+    bool table_kept = false;
+    std::size_t keys_left = 0;
+    std::string output;
+};
+
+std::string read_all(int descriptor)
+{
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+        ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void write_all(int descriptor, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+// Saves the example person to path in a forked child, after restrict() has
+// narrowed what the child may do. One key besides the prompt's is queued.
+child_save save_in_child(const std::string &path, const std::function<bool()> &restrict)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        clear_person_table();
+        store_person(0, EXAMPLE);
+        person_count = 1;
+        capture_reset();
+        capture_keys("xy");
+        if (!restrict())
+            _exit(3);
+        std::string report;
+        int result = 0;
+        bool ended = false;
+        try {
+            result = save_person_file(path.c_str());
+        } catch (const program_exit &) {
+            ended = true;
+        }
+        bool kept = stored_person(0) == EXAMPLE;
+        report = std::to_string(result) + " " + std::to_string(ended) + " "
+            + std::to_string(person_count) + " " + std::to_string(kept) + " "
+            + std::to_string(capture_keys_left()) + "\n" + captured_output();
+        write_all(channel[1], report);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string report = read_all(channel[0]);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    child_save seen;
+    seen.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::size_t line_end = report.find('\n');
+    if (!seen.exited || line_end == std::string::npos)
+        return seen;
+    int ended = 0;
+    int kept = 0;
+    unsigned long keys = 0;
+    std::sscanf(report.c_str(), "%d %d %d %d %lu", &seen.result, &ended, &seen.count, &kept, &keys);
+    seen.program_ended = ended != 0;
+    seen.table_kept = kept != 0;
+    seen.keys_left = keys;
+    seen.output = report.substr(line_end + 1);
+    return seen;
+}
+
+bool drop_privileges()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0
+        && setresgid(UNPRIVILEGED_ID, UNPRIVILEGED_ID, UNPRIVILEGED_ID) == 0
+        && setresuid(UNPRIVILEGED_ID, UNPRIVILEGED_ID, UNPRIVILEGED_ID) == 0;
+}
+
+void expect_failure_shown(const child_save &seen, const std::string &path, const char *reason)
+{
+    ASSERT_TRUE(seen.exited) << "the child could not be set up or crashed";
+    EXPECT_NE(seen.result, 0);
+    EXPECT_NE(seen.result, -1);
+    EXPECT_FALSE(seen.program_ended);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_TRUE(seen.table_kept);
+    EXPECT_EQ(seen.keys_left, 1u) << "the prompt waits for exactly one key";
+    EXPECT_EQ(seen.output, "\033[2J\033[37mFile Open Error\n" + path + "\n" + reason + "\n"
+                               + PROMPT_BYTES);
+}
+
+TEST(save_fault, into_a_read_only_directory_keeps_the_old_file)
+{
+    scratch_directory directory;
+    ASSERT_EQ(chmod(directory.root.c_str(), 0755), 0);
+    std::string folder = directory.path("read-only");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string path = folder + "/numeria.DAT";
+    write_file(path, OLD_BYTES);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    child_save seen = save_in_child(path, [&] {
+        // Root passes every permission check: do the save as nobody.
+        return drop_privileges() && access(folder.c_str(), W_OK) != 0;
+    });
+    chmod(folder.c_str(), 0755);
+
+    expect_failure_shown(seen, path, "Permission denied");
+    EXPECT_EQ(read_file(path), OLD_BYTES);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"read-only"});
+}
+
+TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_temporary)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+
+    child_save seen = save_in_child(path, [] {
+        // A file-size limit makes the write really fail, as a full disk does.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+
+    expect_failure_shown(seen, path, "File too large");
+    EXPECT_EQ(read_file(path), OLD_BYTES);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
+}
+
+// The table of 100 persons the killed saves write.
+void store_hundred_persons()
+{
+    for (int slot = 0; slot < PERSON_SLOTS; ++slot)
+        store_person(slot, {"赤馬" + std::to_string(slot), "太郎", "akauma", "tarou" + std::to_string(slot),
+                            1900 + slot, 1 + slot % 12, 1 + slot % 28});
+    person_count = PERSON_SLOTS;
+}
+
+// <chrono> cannot be used here: its "µs" has no Shift-JIS form.
+long microseconds_now()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000L + now.tv_nsec / 1000;
+}
+
+void sleep_microseconds(long microseconds)
+{
+    timespec pause {microseconds / 1000000L, microseconds % 1000000L * 1000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+pid_t start_hundred_person_save(const std::string &path)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        capture_reset();
+        store_hundred_persons();
+        _exit(save_person_file(path.c_str()) == 0 ? 0 : 1);
+    }
+    return child;
+}
+
+TEST(save_fault, a_save_killed_at_any_moment_leaves_the_old_or_the_new_file_whole)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+
+    // One save run through, for the new bytes and for how long a save takes.
+    write_file(path, OLD_BYTES);
+    long started = microseconds_now();
+    pid_t first = start_hundred_person_save(path);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    long duration = microseconds_now() - started;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string new_bytes = read_file(path);
+    ASSERT_NE(new_bytes, OLD_BYTES);
+    ASSERT_GT(new_bytes.size(), 3000u);
+
+    // Kills spread from before the save begins to after it has ended.
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<long> delay(0, duration * 3 / 2);
+    int old_seen = 0;
+    int new_seen = 0;
+    int temporaries_left = 0;
+    for (int run = 0; run < 200; ++run) {
+        write_file(path, OLD_BYTES);
+        pid_t child = start_hundred_person_save(path);
+        ASSERT_GT(child, 0);
+        sleep_microseconds(delay(random));
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::string bytes = read_file(path);
+        ASSERT_TRUE(bytes == OLD_BYTES || bytes == new_bytes)
+            << "run " << run << ": " << bytes.size() << " bytes, neither file";
+        (bytes == OLD_BYTES ? old_seen : new_seen) += 1;
+        // A killed save cannot remove its temporary file; clear it away so
+        // that each run starts alike.
+        for (const std::string &name : directory.names()) {
+            if (name == "numeria.DAT")
+                continue;
+            EXPECT_EQ(name.rfind(".numeria-", 0), 0u) << name;
+            unlink(directory.path(name).c_str());
+            ++temporaries_left;
+        }
+    }
+    std::cout << "killed saves: " << old_seen << " left the old file, " << new_seen
+              << " the new one; " << temporaries_left << " temporary files left\n";
+}
+
+} // namespace

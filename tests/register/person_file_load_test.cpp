@@ -1,0 +1,196 @@
+#include "register/person_file.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "register/person_file_fixture.h"
+#include "register/person_table.h"
+#include "support/capture_stream.h"
+
+namespace {
+
+const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
+const person_record NOBODY{"", "", "", "", 0, 0, 0};
+
+// Lines that the writer would make for persons named after their index.
+std::string numbered_lines(int count)
+{
+    std::string bytes;
+    for (int index = 0; index < count; ++index) {
+        std::string number = std::to_string(index);
+        bytes += "k" + number + "_ g" + number + "_ r" + number + "_ s" + number + "_ " + number
+            + " 1 2\r\n";
+    }
+    return bytes;
+}
+
+person_record numbered_person(int index)
+{
+    std::string number = std::to_string(index);
+    return {"k" + number, "g" + number, "r" + number, "s" + number, index, 1, 2};
+}
+
+struct load_case {
+    const char *name;
+    std::string bytes;
+    std::vector<person_record> persons;
+};
+
+std::string repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int index = 0; index < times; ++index)
+        text += piece;
+    return text;
+}
+
+std::vector<load_case> load_cases()
+{
+    std::string long_tail = " " + std::string(280, 'x');
+    return {
+        {"example_line_crlf", "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", {EXAMPLE}},
+        {"lf_lines",
+         "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\na_ b_ c_ d_ 1 2 3\n",
+         {EXAMPLE, {"a", "b", "c", "d", 1, 2, 3}}},
+        {"empty_file", "", {}},
+        {"blank_crlf_line_is_a_person", "\r\na_ b_ c_ d_ 1 2 3\r\n",
+         {NOBODY, {"a", "b", "c", "d", 1, 2, 3}}},
+        {"blank_lf_line_is_a_person", "\n", {NOBODY}},
+        {"empty_names", "_ _ _ _ 0 0 0\r\n", {NOBODY}},
+        {"missing_underscore_loses_a_byte", "abc def ghi jkl 1 2 3\r\n",
+         {{"ab", "de", "gh", "jk", 1, 2, 3}}},
+        {"full_width_names_of_15_and_31_bytes",
+         "赤馬赤馬赤馬赤A_ 太郎太郎太郎太B_ あかうまあかうまあかうまあかうC_ "
+         "たろうたろうたろうたろうたろうD_ 1 2 3\r\n",
+         {{"赤馬赤馬赤馬赤A", "太郎太郎太郎太B", "あかうまあかうまあかうまあかうC",
+           "たろうたろうたろうたろうたろうD", 1, 2, 3}}},
+        {"too_long_names_cut_at_a_character_boundary",
+         "AA赤馬赤馬赤馬赤馬_ 赤馬赤馬赤馬赤馬X_ " + std::string(40, 'r') + "_ a"
+             + repeated("あ", 16) + "_ 1 2 3\r\n",
+         {{"AA赤馬赤馬赤馬", "赤馬赤馬赤馬赤", std::string(31, 'r'), "a" + repeated("あ", 15), 1,
+           2, 3}}},
+        {"negative_numbers", "a_ b_ c_ d_ -1969 -12 -18\r\n", {{"a", "b", "c", "d", -1969, -12, -18}}},
+        {"numbers_outside_32_bits_are_clamped", "a_ b_ c_ d_ 99999999999 -99999999999 2147483648\r\n",
+         {{"a", "b", "c", "d", INT32_MAX, INT32_MIN, INT32_MAX}}},
+        {"reading_stops_at_the_first_unreadable_field", "a_ b_ c_ d_ 1969x 12 18\r\nx_ y_\r\n",
+         {{"a", "b", "c", "d", 1969, 0, 0}, {"x", "y", "", "", 0, 0, 0}}},
+        {"tabs_and_runs_of_blanks_separate_fields", "  a_\tb_   c_ \t d_ 1\t2  3  \r\n",
+         {{"a", "b", "c", "d", 1, 2, 3}}},
+        {"last_line_without_line_end_is_taken", "a_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6",
+         {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
+        {"line_of_300_bytes_is_one_line",
+         "a_ b_ c_ d_ 1 2 3" + long_tail + "\r\ne_ f_ g_ h_ 4 5 6\r\n",
+         {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
+        // Bytes 250 to 254 are "abcde"; the word is cut there.
+        {"fields_come_from_the_first_255_bytes",
+         std::string(250, ' ') + "abcdefgh_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6\r\n",
+         {{"abcd", "", "", "", 0, 0, 0}, {"e", "f", "g", "h", 4, 5, 6}}},
+        {"ctrl_z_ends_the_file", "a_ b_ c_ d_ 1 2 3\r\n\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
+         {{"a", "b", "c", "d", 1, 2, 3}}},
+        {"ctrl_z_ends_a_line_without_line_end", "a_ b_ c_ d_ 1 2 3\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
+         {{"a", "b", "c", "d", 1, 2, 3}}},
+        {"zero_byte_ends_the_line_text", std::string("a_ b_\0 c_ d_ 1 2 3\r\n", 20),
+         {{"a", "b", "", "", 0, 0, 0}}},
+    };
+}
+
+class load_cases_test : public testing::TestWithParam<load_case> {
+protected:
+    void SetUp() override
+    {
+        clear_person_table();
+        capture_reset();
+    }
+    scratch_directory directory;
+};
+
+TEST_P(load_cases_test, reads_each_line_into_its_slot)
+{
+    const load_case &c = GetParam();
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, c.bytes);
+    load_person_file(path.c_str());
+    ASSERT_EQ(person_count, static_cast<std::int16_t>(c.persons.size()));
+    for (std::size_t slot = 0; slot < c.persons.size(); ++slot)
+        EXPECT_EQ(stored_person(static_cast<int>(slot)), c.persons[slot]) << "slot " << slot;
+    EXPECT_EQ(captured_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(files, load_cases_test, testing::ValuesIn(load_cases()),
+                         [](const testing::TestParamInfo<load_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+class load_test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        clear_person_table();
+        capture_reset();
+    }
+    scratch_directory directory;
+};
+
+TEST_F(load_test, takes_the_first_hundred_of_120_lines)
+{
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, numbered_lines(120));
+    load_person_file(path.c_str());
+    ASSERT_EQ(person_count, PERSON_SLOTS);
+    EXPECT_EQ(stored_person(0), numbered_person(0));
+    EXPECT_EQ(stored_person(99), numbered_person(99));
+}
+
+TEST_F(load_test, hundred_lines_and_a_last_line_without_line_end_take_a_hundred)
+{
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, numbered_lines(100) + "extra_ x_ y_ z_ 1 1 1");
+    load_person_file(path.c_str());
+    ASSERT_EQ(person_count, PERSON_SLOTS);
+    EXPECT_EQ(stored_person(99), numbered_person(99));
+}
+
+struct unreadable_case {
+    const char *name;
+    const char *entry; // relative to the directory; "" is the directory itself
+    const char *reason;
+};
+
+class unreadable_file_test : public testing::TestWithParam<unreadable_case> {
+protected:
+    void SetUp() override
+    {
+        clear_person_table();
+        capture_reset();
+    }
+    scratch_directory directory;
+};
+
+TEST_P(unreadable_file_test, ends_the_program_with_255_and_the_reason)
+{
+    const unreadable_case &c = GetParam();
+    std::string path = c.entry[0] ? directory.path(c.entry) : directory.root;
+    try {
+        load_person_file(path.c_str());
+        FAIL() << "the program went on";
+    } catch (const program_exit &exit) {
+        EXPECT_EQ(exit.status, 255);
+        EXPECT_EQ(exit.farewell, "File Open Error: " + path + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(captured_output(), "File Open Error\n");
+    EXPECT_EQ(person_count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    paths, unreadable_file_test,
+    testing::Values(unreadable_case{"missing", "gone.DAT", "No such file or directory"},
+                    unreadable_case{"directory", "", "Is a directory"}),
+    [](const testing::TestParamInfo<unreadable_case> &info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "register/person_file.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "register/person_file_fixture.h"
+#include "register/person_table.h"
+#include "support/capture_stream.h"
+
+namespace {
+
+const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
+const std::string EXAMPLE_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
+
+class save_test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        clear_person_table();
+        capture_reset();
+    }
+    std::string file() const { return directory.path("numeria.DAT"); }
+    scratch_directory directory;
+};
+
+TEST_F(save_test, writes_the_example_line_with_crlf)
+{
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    EXPECT_EQ(save_person_file(file().c_str()), 0);
+    EXPECT_EQ(read_file(file()), EXAMPLE_LINE);
+    EXPECT_EQ(captured_output(), "");
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
+}
+
+TEST_F(save_test, writes_every_counted_slot_and_nothing_behind)
+{
+    store_person(0, EXAMPLE);
+    store_person(1, {"", "", "", "", 0, 0, 0});
+    store_person(2, {"a", "b", "c", "d", INT32_MIN, INT32_MAX, -1});
+    store_person(3, {"declined", "x", "y", "z", 1, 2, 3});
+    person_count = 3;
+    EXPECT_EQ(save_person_file(file().c_str()), 0);
+    EXPECT_EQ(read_file(file()),
+              EXAMPLE_LINE + "_ _ _ _ 0 0 0\r\na_ b_ c_ d_ -2147483648 2147483647 -1\r\n");
+}
+
+TEST_F(save_test, what_is_saved_loads_back_the_same)
+{
+    const std::vector<person_record> persons = {
+        EXAMPLE,
+        {"", "", "", "", 0, 0, 0},
+        // Full field widths: 15 and 31 bytes.
+        {"赤馬赤馬赤馬赤A", "太郎太郎太郎太B", "あかうまあかうまあかうまあかうC",
+         "abcdefghijklmnopqrstuvwxyzABCDE", -1969, 13, 40},
+        {"a", "b", "c", "d", INT32_MIN, INT32_MAX, 0},
+    };
+    for (std::size_t slot = 0; slot < persons.size(); ++slot)
+        store_person(static_cast<int>(slot), persons[slot]);
+    person_count = static_cast<std::int16_t>(persons.size());
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    clear_person_table();
+    load_person_file(file().c_str());
+    ASSERT_EQ(person_count, static_cast<std::int16_t>(persons.size()));
+    for (std::size_t slot = 0; slot < persons.size(); ++slot)
+        EXPECT_EQ(stored_person(static_cast<int>(slot)), persons[slot]) << "slot " << slot;
+}
+
+TEST_F(save_test, a_full_width_name_is_a_word_of_16_or_32_bytes)
+{
+    store_person(0, {"赤馬赤馬赤馬赤A", "b", std::string(31, 'r'), "d", 1, 2, 3});
+    person_count = 1;
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    EXPECT_EQ(read_file(file()), "赤馬赤馬赤馬赤A_ b_ " + std::string(31, 'r') + "_ d_ 1 2 3\r\n");
+}
+
+TEST_F(save_test, with_no_person_leaves_the_file_untouched)
+{
+    write_file(file(), "old bytes\n");
+    struct stat before {};
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+    EXPECT_EQ(save_person_file(file().c_str()), -1);
+    struct stat after {};
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    EXPECT_EQ(read_file(file()), "old bytes\n");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(captured_output(), "");
+}
+
+TEST_F(save_test, with_no_person_and_no_file_creates_none)
+{
+    EXPECT_EQ(save_person_file(file().c_str()), -1);
+    EXPECT_TRUE(directory.names().empty());
+}
+
+TEST_F(save_test, saving_twice_writes_the_same_file)
+{
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    std::string first = read_file(file());
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    EXPECT_EQ(read_file(file()), first);
+    EXPECT_EQ(first, EXAMPLE_LINE);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
+}
+
+TEST_F(save_test, a_file_of_120_lines_is_saved_as_its_first_100)
+{
+    std::string lines;
+    for (int index = 0; index < 120; ++index)
+        lines += "n" + std::to_string(index) + "_ g_ r_ s_ " + std::to_string(index) + " 1 2\r\n";
+    write_file(file(), lines);
+    load_person_file(file().c_str());
+    ASSERT_EQ(person_count, 100);
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    std::string first_hundred = lines.substr(0, lines.find("n100_"));
+    EXPECT_EQ(read_file(file()), first_hundred);
+}
+
+TEST_F(save_test, keeps_the_permission_bits_of_the_old_file)
+{
+    write_file(file(), "old\r\n");
+    ASSERT_EQ(chmod(file().c_str(), 0604), 0);
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    ASSERT_EQ(save_person_file(file().c_str()), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
+TEST_F(save_test, a_new_file_gets_0666_under_the_umask)
+{
+    mode_t old_mask = umask(027);
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    std::int16_t result = save_person_file(file().c_str());
+    umask(old_mask);
+    ASSERT_EQ(result, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(file().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+struct link_case {
+    const char *name;
+    const char *link_text; // "@" stands for the directory's absolute path
+    const char *target;    // relative to the directory
+    bool target_exists;
+};
+
+class save_through_link_test : public testing::TestWithParam<link_case> {
+protected:
+    void SetUp() override
+    {
+        clear_person_table();
+        capture_reset();
+    }
+    scratch_directory directory;
+};
+
+TEST_P(save_through_link_test, replaces_the_target_and_keeps_the_link)
+{
+    const link_case &c = GetParam();
+    ASSERT_EQ(mkdir(directory.path("real").c_str(), 0755), 0);
+    std::string link_text = c.link_text;
+    if (link_text[0] == '@')
+        link_text = directory.root + link_text.substr(1);
+    std::string link = directory.path("numeria.DAT");
+    ASSERT_EQ(symlink(link_text.c_str(), link.c_str()), 0);
+    if (c.target_exists)
+        write_file(directory.path(c.target), "old\r\n");
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    ASSERT_EQ(save_person_file(link.c_str()), 0);
+    struct stat status {};
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(read_file(directory.path(c.target)), EXAMPLE_LINE);
+    EXPECT_EQ(directory.names(), (std::vector<std::string>{"numeria.DAT", "real"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    links, save_through_link_test,
+    testing::Values(link_case{"relative", "real/persons.DAT", "real/persons.DAT", true},
+                    link_case{"absolute", "@/real/persons.DAT", "real/persons.DAT", true},
+                    link_case{"dangling", "real/new.DAT", "real/new.DAT", false}),
+    [](const testing::TestParamInfo<link_case> &info) { return std::string(info.param.name); });
+
+TEST_F(save_test, a_chain_of_links_replaces_the_last_target)
+{
+    ASSERT_EQ(mkdir(directory.path("real").c_str(), 0755), 0);
+    write_file(directory.path("real/persons.DAT"), "old\r\n");
+    ASSERT_EQ(symlink("persons.DAT", directory.path("real/second").c_str()), 0);
+    ASSERT_EQ(symlink("real/second", directory.path("numeria.DAT").c_str()), 0);
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    ASSERT_EQ(save_person_file(directory.path("numeria.DAT").c_str()), 0);
+    EXPECT_EQ(read_file(directory.path("real/persons.DAT")), EXAMPLE_LINE);
+    struct stat status {};
+    ASSERT_EQ(lstat(directory.path("real/second").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+TEST_F(save_test, a_failed_save_shows_the_path_and_reason_and_goes_on)
+{
+    store_person(0, EXAMPLE);
+    person_count = 1;
+    std::string path = directory.path("no such directory/numeria.DAT");
+    capture_keys("xy");
+    EXPECT_NE(save_person_file(path.c_str()), 0);
+    EXPECT_EQ(captured_output(),
+              "\033[2J\033[37mFile Open Error\n" + path + "\nNo such file or directory\n"
+                  "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m");
+    EXPECT_EQ(capture_keys_left(), 1u);
+    EXPECT_EQ(person_count, 1);
+    EXPECT_EQ(stored_person(0), EXAMPLE);
+}
+
+} // namespace
