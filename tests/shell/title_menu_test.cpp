@@ -135,7 +135,8 @@ TEST_F(TitleMenu, RegistrationOpensBelowTheLimit)
     std::string output = run_menu("\r");
     std::string before_form = MENU_START + title_screen(0) + key_step(0, 0);
     ASSERT_EQ(output.compare(0, before_form.size(), before_form), 0);
-    EXPECT_EQ(output.compare(before_form.size(), 9, "\033[2J\033[>5l\n\n"), 0);
+    const std::string form_start = "\033[2J\033[>5l\n\n";
+    EXPECT_EQ(output.compare(before_form.size(), form_start.size(), form_start), 0);
 }
 
 TEST_F(TitleMenu, QuitClearsAndShowsTheCursor)
