@@ -1,0 +1,209 @@
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "reading/character_and_talent.h"
+#include "reading/destiny_tendency.h"
+#include "reading/life_cycle_and_vocation.h"
+#include "reading/name_tendency.h"
+#include "reading/reading_sequence.h"
+#include "reading_test_support.h"
+#include "register/person_table.h"
+#include "support/capture_stream.h"
+
+namespace {
+
+constexpr int YELLOW = 33;
+constexpr int WHITE = 37;
+
+void set_person(int slot, const char *family_kanji, const char *given_kanji,
+                const char *family_romaji, const char *given_romaji, std::int32_t year,
+                std::int32_t month, std::int32_t day)
+{
+    std::strcpy(person_table.family_kanji[slot], family_kanji);
+    std::strcpy(person_table.given_kanji[slot], given_kanji);
+    std::strcpy(person_table.family_romaji[slot], family_romaji);
+    std::strcpy(person_table.given_romaji[slot], given_romaji);
+    person_table.birth_year[slot] = year;
+    person_table.birth_month[slot] = month;
+    person_table.birth_day[slot] = day;
+}
+
+class reading_sequence : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(&person_table, 0, sizeof person_table);
+        set_person(0, "赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
+        set_person(1, "空野", "無名", "", "", 1970, 1, 1);
+        person_count = 2;
+        today_year = 1995;
+        today_month = 6;
+        today_day = 1;
+    }
+
+    // Runs a whole reading on the keys and gives back its stream.
+    static std::string read(std::string_view keys, int expected_result)
+    {
+        capture_reset();
+        capture_keys(keys);
+        int result = 99;
+        try {
+            result = run_reading();
+        } catch (const program_exit &) {
+            ADD_FAILURE() << "the reading waited for more keys than were queued";
+        }
+        EXPECT_EQ(result, expected_result);
+        EXPECT_EQ(capture_keys_left(), 0u);
+        return captured_output();
+    }
+
+    // The part of the stream from the clear before heading to the next clear.
+    static std::string screen_of(const std::string &stream, const std::string &heading)
+    {
+        std::size_t found = stream.find(heading);
+        if (found == std::string::npos)
+            return "";
+        std::size_t start = stream.rfind("\033[2J", found);
+        std::size_t end = stream.find("\033[2J", found);
+        return stream.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+};
+
+TEST_F(reading_sequence, akauma_tarou_shows_personal_data_then_four_screens)
+{
+    // Enter in the picker, then one key for each of the five screens.
+    std::string stream = read("\rabcde", 0);
+
+    std::string expected = "\033[2J\033[37m" + at(32, 1) + "【 個人データ 】";
+    expected += "\033[32m" + box_stream({3, 7, 9, 11, 15, 17}) + "\033[37m";
+    expected += at(10, 4) + "名前       \033[33m赤馬 太郎 \033[37m（\033[33makauma tarou\033[37m）";
+    expected += at(10, 5) + "生年月日   \033[33m1969 \033[37m年 \033[33m12 \033[37m月 "
+                            "\033[33m18 \033[37m日 ";
+    expected += at(10, 6) + "年齢       \033[33m25 \033[37m歳";
+    expected += at(10, 8) + "  誕生数   \033[33m1 \033[37m";
+    expected += at(10, 10) + "  姓名数   \033[33m8 \033[37m";
+    expected += at(10, 12) + "  運命数";
+    expected += at(10, 13) + "    頻出   \033[33m1 ";
+    expected += at(10, 14) + "\033[37m    欠落   \033[33m3 5 8 ";
+    expected += at(10, 16) + "\033[37m  年齢数   \033[33m8";
+    expected += continue_prompt();
+    EXPECT_EQ(screen_of(stream, "【 個人データ 】"), expected);
+
+    EXPECT_EQ(reading_state.age, 25);
+    EXPECT_EQ(reading_state.birth_number, 1);
+    EXPECT_EQ(reading_state.name_number, 8);
+    EXPECT_EQ(reading_state.age_number, 8);
+    const std::int16_t counts[] = {4, 2, 0, 2, 0, 2, 1, 0};
+    for (int value = 1; value <= 8; ++value)
+        EXPECT_EQ(reading_state.letter_counts[value], counts[value - 1]) << "value " << value;
+    EXPECT_EQ(reading_state.frequent_numbers[0], 1);
+    EXPECT_EQ(reading_state.frequent_numbers[1], 0);
+    EXPECT_EQ(reading_state.missing_numbers[0], 3);
+    EXPECT_EQ(reading_state.missing_numbers[1], 5);
+    EXPECT_EQ(reading_state.missing_numbers[2], 8);
+    EXPECT_EQ(reading_state.missing_numbers[3], 0);
+
+    // The result screens follow in their order, each from a cleared screen,
+    // and the last prompt speaks of the title.
+    const char *titles[] = {"【 個人データ 】", "【 誕生数で見る性格 】", "【 運命傾向 】",
+                            "【 年齢数で見るライフサイクル 】", "【 姓名数による傾向 】"};
+    std::size_t previous = 0;
+    for (const char *title : titles) {
+        std::size_t found = stream.find(title, previous);
+        ASSERT_NE(found, std::string::npos) << title;
+        EXPECT_LT(stream.rfind("\033[2J", found), found);
+        EXPECT_GT(stream.rfind("\033[2J", found), previous) << title;
+        previous = found;
+    }
+    EXPECT_EQ(stream.substr(stream.size() - title_prompt().size()), title_prompt());
+    const pc98_screen &tendency = played(screen_of(stream, "【 姓名数による傾向 】"));
+    EXPECT_TRUE(shows(tendency, 32, 4, "  2 男性的(Male)"));
+}
+
+TEST_F(reading_sequence, empty_romaji_names_give_name_number_0_and_every_value_missing)
+{
+    // Down and Enter in the picker; the destiny screen pauses twice.
+    std::string stream = read("\n\rabkkcde", 0);
+    const pc98_screen &screen = played(screen_of(stream, "【 個人データ 】"));
+
+    EXPECT_TRUE(shows(screen, 10, 4, "名前       空野 無名 （ ）"));
+    EXPECT_EQ(screen_colour(screen, 32, 4), WHITE);
+    EXPECT_EQ(screen_colour(screen, 33, 4), YELLOW);
+    EXPECT_EQ(screen_colour(screen, 34, 4), WHITE);
+    EXPECT_TRUE(shows(screen, 10, 10, "  姓名数   0 "));
+    EXPECT_TRUE(shows(screen, 10, 13, "    頻出   1 2 3 4 5 6 7 8 "));
+    EXPECT_TRUE(shows(screen, 10, 14, "    欠落   1 2 3 4 5 6 7 8 "));
+    EXPECT_EQ(screen_colour(screen, 10, 14), WHITE);
+    EXPECT_EQ(screen_colour(screen, 21, 14), YELLOW);
+    EXPECT_EQ(reading_state.name_number, 0);
+    EXPECT_EQ(reading_state.age, 25);
+}
+
+TEST_F(reading_sequence, escape_in_the_picker_clears_the_screen_and_keeps_the_reading_state)
+{
+    read("\rabcde", 0);
+    reading_values before;
+    std::memcpy(&before, &reading_state, sizeof before);
+
+    std::string stream = read("\033", -1);
+    ASSERT_GE(stream.size(), 4u);
+    EXPECT_EQ(stream.substr(stream.size() - 4), "\033[2J");
+    EXPECT_EQ(stream.find("【 個人データ 】"), std::string::npos);
+    EXPECT_EQ(std::memcmp(&before, &reading_state, sizeof before), 0);
+}
+
+TEST_F(reading_sequence, a_negative_age_keeps_its_minus_sign)
+{
+    set_person(0, "未来", "人", "mirai", "hito", 1998, 1, 1);
+    std::string stream = read("\rabcde", 0);
+    const pc98_screen &screen = played(screen_of(stream, "【 個人データ 】"));
+    EXPECT_TRUE(shows(screen, 10, 6, "年齢       -3 歳"));
+    EXPECT_TRUE(shows(screen, 10, 5, "生年月日   1998 年 1 月 1 日 "));
+}
+
+TEST_F(reading_sequence, all_eight_values_present_leave_the_missing_row_with_its_label_alone)
+{
+    // a 1, b 2, c 3, d 4, e 5, u 6, o 7, f 8: every value occurs once, so
+    // all eight are frequent and the destiny screen pauses once.
+    set_person(0, "全部", "有", "abcde", "uof", 1969, 12, 18);
+    std::string stream = read("\rabkcde", 0);
+    const pc98_screen &screen = played(screen_of(stream, "【 個人データ 】"));
+    EXPECT_TRUE(shows(screen, 10, 14, "    欠落   "));
+    EXPECT_TRUE(screen_blank(screen, 21, 14, 51));
+    EXPECT_EQ(reading_state.missing_numbers[0], 0);
+}
+
+struct untouched_case {
+    const char *name;
+    void (*screen)();
+    const char *keys;
+};
+
+const untouched_case UNTOUCHED_CASES[] = {
+    {"character_and_talent", show_character_and_talent, "k"},
+    {"destiny_tendency", show_destiny_tendency, "kkk"},
+    {"life_cycle_and_vocation", show_life_cycle_and_vocation, "k"},
+    {"name_tendency", show_name_tendency, "k"},
+};
+
+class result_screens : public testing::TestWithParam<untouched_case> {};
+
+TEST_P(result_screens, leave_the_reading_state_as_it_was)
+{
+    set_reading_state({0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8});
+    reading_state.age = 25;
+    reading_state.birth_number = 11;
+    reading_state.name_number = 22;
+    reading_state.age_number = 8;
+    reading_values before;
+    std::memcpy(&before, &reading_state, sizeof before);
+    run_screen(GetParam().screen, GetParam().keys);
+    EXPECT_EQ(std::memcmp(&before, &reading_state, sizeof before), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, result_screens, testing::ValuesIn(UNTOUCHED_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
