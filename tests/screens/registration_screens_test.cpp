@@ -1,0 +1,237 @@
+// The registration form as a terminal shows it, and what it leaves in the
+// person file after the save item.
+#include <string>
+#include <vector>
+
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+const char *const PROMPTS[] = {
+    "   名前（姓）を入力してね！ Ex.) 赤馬",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
+    "   名前（名）を入力してね！ Ex.) 太郎",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
+    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
+    "   生まれた月を入力してね！ Ex.) 12",
+    "   生まれた日を入力してね！ Ex.) 18",
+};
+constexpr int FIELDS = 7;
+constexpr int FIRST_PROMPT_ROW = 2;
+constexpr int REPLY_COLUMN = 5;
+constexpr int DATE_ROW = 17;
+constexpr int NAMES_ROW = 18;
+constexpr int QUESTION_ROW = 20;
+const char QUESTION[] = "間違いありませんか？(Y/N):";
+constexpr int QUESTION_END_COLUMN = 26;
+
+int prompt_row(int field)
+{
+    return FIRST_PROMPT_ROW + 2 * field;
+}
+
+// Columns a text takes on the console: two for every character that is not ASCII.
+int width_of(const std::string &utf8)
+{
+    return static_cast<int>(to_sjis(utf8).size());
+}
+
+// The UTF-8 characters of a text, one string each.
+std::vector<std::string> characters_of(const std::string &utf8)
+{
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        characters.push_back(utf8.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+// Every character of text, as it stands from (column, row), in colour and
+// not reversed (the first cell of a two-column character holds its colour).
+testing::AssertionResult all_in_colour(const emulated_screen &screen, int column, int row,
+                                       const std::string &text, int colour)
+{
+    for (const std::string &character : characters_of(text)) {
+        if (screen.foreground(column, row) != colour || screen.reversed(column, row))
+            return testing::AssertionFailure()
+                << "(" << column << ", " << row << ") has colour " << screen.foreground(column, row)
+                << (screen.reversed(column, row) ? " reversed" : "") << ", not " << colour << "\n"
+                << screen.describe();
+        column += width_of(character);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Opens the form from the first menu item.
+testing::AssertionResult open_form(screen_session &app)
+{
+    if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
+        return shown;
+    app.send(KEY_ENTER);
+    return app.wait_for_text(0, prompt_row(0), PROMPTS[0]);
+}
+
+// Types the seven replies, checking each prompt in green with the cursor
+// waiting behind its "   : ", and each echoed reply in white.
+void type_replies(screen_session &app, const std::vector<std::string> &replies)
+{
+    for (int field = 0; field < FIELDS; ++field) {
+        int row = prompt_row(field);
+        ASSERT_TRUE(app.wait_for_text(0, row, PROMPTS[field]));
+        ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : "));
+        ASSERT_TRUE(app.wait_until(
+            [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN, row + 1}; },
+            "the cursor behind the prompt"));
+        const emulated_screen &screen = app.screen();
+        EXPECT_TRUE(screen.cursor_visible());
+        EXPECT_TRUE(all_in_colour(screen, 0, row, PROMPTS[field], COLOUR_GREEN));
+        EXPECT_TRUE(all_in_colour(screen, 0, row + 1, "   : ", COLOUR_GREEN));
+        app.send(replies[field] + KEY_ENTER);
+        ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > row + 1; },
+                                   "the reply read"));
+        EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, replies[field]));
+        EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, replies[field], COLOUR_WHITE));
+    }
+}
+
+// One piece of a confirmation line: its text and colour, placed one after another.
+struct piece {
+    std::string text;
+    int colour;
+};
+
+void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces)
+{
+    int column = 0;
+    for (const piece &part : pieces) {
+        EXPECT_TRUE(screen.shows(column, row, part.text))
+            << "\"" << part.text << "\" at (" << column << ", " << row << ")\n" << screen.describe();
+        EXPECT_TRUE(all_in_colour(screen, column, row, part.text, part.colour));
+        column += width_of(part.text);
+    }
+}
+
+void expect_confirmation(const emulated_screen &screen, const std::string &year,
+                         const std::string &month, const std::string &day,
+                         const std::string &kanji, const std::string &romaji,
+                         const std::string &age)
+{
+    expect_line(screen, DATE_ROW,
+                {{"あなたは ", COLOUR_WHITE}, {year + " ", COLOUR_YELLOW}, {"年 ", COLOUR_WHITE},
+                 {month + " ", COLOUR_YELLOW}, {"月 ", COLOUR_WHITE}, {day + " ", COLOUR_YELLOW},
+                 {"日 生まれの ", COLOUR_WHITE}});
+    expect_line(screen, NAMES_ROW,
+                {{"          ", COLOUR_WHITE}, {kanji + " ", COLOUR_YELLOW}, {"（", COLOUR_WHITE},
+                 {romaji, COLOUR_YELLOW}, {"） さん ", COLOUR_WHITE}, {age, COLOUR_YELLOW},
+                 {"歳 ですね", COLOUR_WHITE}});
+    EXPECT_EQ(screen.row_text(DATE_ROW - 1), "");
+    EXPECT_EQ(screen.row_text(QUESTION_ROW - 1), "");
+    EXPECT_TRUE(screen.shows(0, QUESTION_ROW, QUESTION));
+    EXPECT_TRUE(all_in_colour(screen, 0, QUESTION_ROW, QUESTION, COLOUR_WHITE));
+    EXPECT_EQ(screen.cursor(), (screen_position{QUESTION_END_COLUMN, QUESTION_ROW}));
+}
+
+testing::AssertionResult wait_for_question(screen_session &app)
+{
+    return app.wait_until(
+        [&] {
+            return app.screen().shows(0, QUESTION_ROW, QUESTION)
+                && app.screen().cursor() == screen_position{QUESTION_END_COLUMN, QUESTION_ROW};
+        },
+        "the confirmation question");
+}
+
+// Chooses the save item and waits until the person file is there.
+testing::AssertionResult save_from_menu(screen_session &app, int selected_before)
+{
+    for (int item = selected_before; item < 2; ++item) {
+        app.send(KEY_DOWN);
+        if (testing::AssertionResult moved = wait_for_title_screen(app, item + 1); !moved)
+            return moved;
+    }
+    app.send(KEY_ENTER);
+    return app.wait_until([&] { return app.read_person_file().has_value(); },
+                          "the person file written");
+}
+
+const std::vector<std::string> EXAMPLE = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+
+TEST(registration_screen, the_example_typed_in_kanji_is_saved_as_its_shift_jis_line)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    EXPECT_EQ(app.screen().row_text(0), "");
+    EXPECT_EQ(app.screen().row_text(1), "");
+    type_replies(app, EXAMPLE);
+    ASSERT_TRUE(wait_for_question(app));
+    expect_confirmation(app.screen(), "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
+
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    EXPECT_FALSE(app.read_person_file().has_value());
+    ASSERT_TRUE(save_from_menu(app, 0));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+}
+
+TEST(registration_screen, a_declined_registration_gives_the_defaults_of_the_next)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"});
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("N");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+
+    // Nobody was counted: the save item writes nothing.
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    app.send(std::string(KEY_ENTER) + KEY_UP + KEY_UP);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    EXPECT_FALSE(app.read_person_file().has_value());
+
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, {"", "", "", "", "", "", ""});
+    ASSERT_TRUE(wait_for_question(app));
+    expect_confirmation(app.screen(), "2001", "2", "3", "仮名 花子", "kamei hanako", "-6");
+    app.send("y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_from_menu(app, 0));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n"));
+}
+
+// The question stays as it is while keys other than Y and N come: the form
+// is looked at in the output up to the clear that follows the answer.
+TEST(registration_screen, keys_other_than_y_and_n_leave_no_trace)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, EXAMPLE);
+    ASSERT_TRUE(wait_for_question(app));
+    std::size_t question_shown = app.raw_output().size();
+    app.send(std::string("x") + KEY_ENTER + KEY_DOWN + KEY_UP + "赤" + " 1");
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+
+    const std::string &raw = app.raw_output();
+    std::size_t cleared = raw.find("\033[H\033[2J", question_shown);
+    ASSERT_NE(cleared, std::string::npos);
+    emulated_screen before(80, 25);
+    before.feed(std::string_view(raw).substr(0, cleared));
+    EXPECT_EQ(before.row_text(QUESTION_ROW), QUESTION);
+    EXPECT_EQ(before.row_text(QUESTION_ROW + 1), "");
+    EXPECT_EQ(before.cursor(), (screen_position{QUESTION_END_COLUMN, QUESTION_ROW}));
+    expect_confirmation(before, "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
+
+    // Y after them still counts the person.
+    ASSERT_TRUE(save_from_menu(app, 0));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Start-up as a terminal shows it: the person file's message and the size check.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+struct person_file_case {
+    const char *name;
+    std::optional<std::string> person_file;
+    const char *ending;
+};
+
+const person_file_case PERSON_FILE_CASES[] = {
+    {"missing", std::nullopt, ")が見つかりません"},
+    {"present", std::string(), ")を読み込みます"},
+};
+
+class person_file_message : public testing::TestWithParam<person_file_case> {};
+
+// The menu clears the message at once: it is looked at in a screen built
+// from the program's output up to the message's end.
+TEST_P(person_file_message, names_the_path_in_yellow)
+{
+    session_options options;
+    options.person_file = GetParam().person_file;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+
+    const std::string &raw = app.raw_output();
+    const std::string ending = GetParam().ending;
+    const std::size_t found = raw.find(ending);
+    ASSERT_NE(found, std::string::npos) << testing::PrintToString(raw);
+    emulated_screen message(80, 25);
+    message.feed(std::string_view(raw).substr(0, found + ending.size()));
+
+    const std::string path = app.person_file_path();
+    const int path_column = 9;
+    const int ending_column = path_column + static_cast<int>(path.size());
+    ASSERT_TRUE(message.shows(0, 0, "DATAFILE(" + path + ending)) << message.describe();
+    EXPECT_EQ(message.row_text(1), "");
+    for (int column = 0; column < path_column; ++column)
+        EXPECT_NE(message.foreground(column, 0), COLOUR_YELLOW) << "column " << column;
+    for (int column = path_column; column < ending_column; ++column)
+        EXPECT_EQ(message.foreground(column, 0), COLOUR_YELLOW) << "column " << column;
+    EXPECT_EQ(message.foreground(ending_column, 0), COLOUR_WHITE);
+    EXPECT_EQ(message.foreground(ending_column + 1, 0), COLOUR_WHITE);  // が
+}
+
+INSTANTIATE_TEST_SUITE_P(start_up_screen, person_file_message,
+                         testing::ValuesIn(PERSON_FILE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct size_case {
+    const char *name;
+    int columns;
+    int rows;
+    bool enough;
+};
+
+// At least 80 columns and 22 rows.
+constexpr size_case SIZE_CASES[] = {
+    {"narrow_and_short", 60, 20, false},
+    {"one_column_short", 79, 25, false},
+    {"one_row_short", 80, 21, false},
+    {"smallest_enough", 80, 22, true},
+    {"larger", 100, 30, true},
+};
+
+std::vector<int> numbers_in(const std::string &text)
+{
+    std::vector<int> numbers;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] < '0' || text[at] > '9') {
+            ++at;
+            continue;
+        }
+        std::size_t end = text.find_first_not_of("0123456789", at);
+        end = end == std::string::npos ? text.size() : end;
+        numbers.push_back(std::stoi(text.substr(at, end - at)));
+        at = end;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+class terminal_size : public testing::TestWithParam<size_case> {};
+
+TEST_P(terminal_size, checked_before_drawing)
+{
+    const size_case &c = GetParam();
+    session_options options;
+    options.columns = c.columns;
+    options.rows = c.rows;
+    screen_session app(options);
+    if (c.enough) {
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        return;
+    }
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 1);
+    EXPECT_EQ(app.raw_output(), "") << "the screen was touched";
+    EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
+
+    const std::string &message = app.standard_error();
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "not one line: " << message;
+    std::vector<int> sizes = {80, 22, c.columns, c.rows};
+    std::sort(sizes.begin(), sizes.end());
+    const std::vector<int> named = numbers_in(message);
+    EXPECT_TRUE(std::includes(named.begin(), named.end(), sizes.begin(), sizes.end()))
+        << "the sizes needed (80x22) and found (" << c.columns << "x" << c.rows
+        << ") are not both named: " << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(start_up_screen, terminal_size, testing::ValuesIn(SIZE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The title screen and the moves of its menu highlight, as a terminal shows them.
+#include <vector>
+
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+TEST(title_menu_screen, first_screen_cell_for_cell)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    EXPECT_TRUE(app.screen().alternate_screen());
+    EXPECT_EQ(app.standard_error(), "");
+}
+
+// The check above must see each kind of fault: the real title screen with
+// one thing spoiled in the emulator is no title screen.
+struct spoiled_case {
+    const char *name;
+    const char *bytes;
+};
+
+constexpr spoiled_case SPOILED_CASES[] = {
+    {"version_in_green", "\033[3;33H\033[0;40;32m "},
+    {"title_on_blue", "\033[3;25H\033[0;44;32mヌ"},
+    {"frame_in_yellow", "\033[8;30H\033[0;40;33m+"},
+    {"second_item_reversed_too", "\033[10;31H\033[0;40;37;7m "},
+    {"selected_item_plain", "\033[9;31H\033[0;40;37m "},
+    {"stray_character", "\033[21;1H\033[0;40;37mx"},
+    {"date_one_column_right", "\033[1;61H\033[0;40;37m 【 1995年6月1日 】"},
+    {"cursor_shown", "\033[?25h"},
+};
+
+TEST(title_menu_screen, check_sees_a_spoiled_title_screen)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    for (const spoiled_case &c : SPOILED_CASES) {
+        SCOPED_TRACE(c.name);
+        emulated_screen replay(80, 25);
+        replay.feed(app.raw_output());
+        ASSERT_TRUE(title_screen_shown(replay, 0));
+        replay.feed(c.bytes);
+        EXPECT_FALSE(title_screen_shown(replay, 0)) << replay.describe();
+    }
+}
+
+struct date_case {
+    const char *name;
+    const char *faked_time;
+    const char *date_line;
+};
+
+// Month and day without leading zeros; the longest line ends at column 79.
+constexpr date_case DATE_CASES[] = {
+    {"single_digits", "@1995-06-01 12:00:00", "【 1995年6月1日 】"},
+    {"double_digits", "@1999-12-31 12:00:00", "【 1999年12月31日 】"},
+    {"leap_day", "@2024-02-29 00:00:01", "【 2024年2月29日 】"},
+};
+
+class title_date : public testing::TestWithParam<date_case> {};
+
+TEST_P(title_date, shown_at_the_top_right)
+{
+    session_options options;
+    options.faked_time = GetParam().faked_time;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0, GetParam().date_line));
+}
+
+INSTANTIATE_TEST_SUITE_P(title_menu_screen, title_date, testing::ValuesIn(DATE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// One step: keys sent together, and the item highlighted once they are read.
+// A key that must change nothing is followed in its step by one that moves
+// the highlight, so that the step's end can be seen on the screen.
+struct menu_step {
+    const char *keys;
+    int selected;
+};
+
+struct moves_case {
+    const char *name;
+    std::vector<menu_step> steps;
+};
+
+const moves_case MOVES_CASES[] = {
+    {"down_to_the_last_item_and_no_further",
+     {{KEY_DOWN, 1}, {KEY_DOWN, 2}, {KEY_DOWN, 3}, {"\033[B\033[A", 2}}},
+    {"up_on_the_first_item_stays", {{"\033[A\033[B", 1}, {KEY_UP, 0}, {"\033[A\033[B", 1}}},
+    {"ss3_arrows", {{KEY_DOWN_SS3, 1}, {KEY_DOWN_SS3, 2}, {KEY_UP_SS3, 1}, {KEY_UP_SS3, 0}}},
+    {"arrows_with_modifiers", {{"\033[1;5B", 1}, {"\033[1;2B", 2}, {"\033[1;3A", 1}}},
+    {"ctrl_j_and_ctrl_k", {{"\n", 1}, {"\n", 2}, {"\013", 1}}},
+    {"function_keys_change_nothing",
+     {{"\033[15~\033[B", 1}, {"\033OP\033[B", 2}, {"\033[24;2~\033[A", 1}}},
+    {"other_keys_change_nothing",
+     {{"x\033[B", 1}, {"ヌ\033[B", 2}, {"\t \033[A", 1}, {"\032\033[Hq\033[A", 0}}},
+};
+
+class menu_moves : public testing::TestWithParam<moves_case> {};
+
+TEST_P(menu_moves, highlight_follows_the_keys)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    for (const menu_step &step : GetParam().steps) {
+        app.send(step.keys);
+        ASSERT_TRUE(wait_for_title_screen(app, step.selected))
+            << "after keys " << testing::PrintToString(std::string(step.keys));
+    }
+    EXPECT_TRUE(app.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(title_menu_screen, menu_moves, testing::ValuesIn(MOVES_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(title_menu_screen, reading_with_no_person_redraws_the_title)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    // Blank the emulated screen: only a redraw of the whole title screen
+    // brings it back.
+    app.scribble("\033[2J");
+    ASSERT_FALSE(title_screen_shown(app.screen(), 1));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    // Still the menu, with the same selection to move from.
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "title_screen_check.h"
+
+#include <sstream>
+
+namespace {
+
+struct piece {
+    const char *name;
+    int column;
+    int row;
+    const char *text;
+    int colour;
+};
+
+constexpr piece TITLE_PIECES[] = {
+    {"title", 24, 2, "ヌメリア", COLOUR_GREEN},
+    {"version", 32, 2, "   Version 1.0", COLOUR_RED},
+    {"credit", 24, 3, "   Programed by ぬえもり", COLOUR_WHITE},
+};
+
+constexpr int FRAME_COLUMN = 24;
+constexpr int FRAME_FIRST_ROW = 7;
+constexpr const char *FRAME_ROWS[] = {
+    "     +----------------+     ",
+    "     |                |     ",
+    "    .|                |.    ",
+    "    ||                ||    ",
+    "   +<|                |>+   ",
+    " _^-_+----------------+_-^_ ",
+};
+constexpr int FRAME_WIDTH = 28;
+
+constexpr int MENU_COLUMN = 30;
+constexpr int MENU_FIRST_ROW = 8;
+constexpr int MENU_ITEMS = 4;
+constexpr int LABEL_WIDTH = 16;
+constexpr const char *MENU_LABELS[MENU_ITEMS] = {
+    "   データ登録   ",
+    "   占い開始     ",
+    "   データ記録   ",
+    "   終了         ",
+};
+
+// The columns at which each character of text starts, from column on, and
+// the column behind the text last.
+std::vector<int> character_columns(int column, std::string_view text)
+{
+    std::vector<int> columns;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        columns.push_back(column);
+        column += lead < 0x80 ? 1 : 2;
+        at += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    }
+    columns.push_back(column);
+    return columns;
+}
+
+// Text at its place, every character in colour on black, reversed or not.
+testing::AssertionResult piece_shown(const emulated_screen &screen, const char *name, int column,
+                                     int row, std::string_view text, int colour, bool reversed)
+{
+    if (!screen.shows(column, row, text))
+        return testing::AssertionFailure()
+               << name << ": \"" << text << "\" not at (" << column << ", " << row << "), found \""
+               << screen.text(column, row, character_columns(0, text).back()) << "\"";
+    std::vector<int> columns = character_columns(column, text);
+    columns.pop_back();
+    for (int at : columns) {
+        if (screen.foreground(at, row) != colour || screen.reversed(at, row) != reversed ||
+            screen.background(at, row) != COLOUR_BLACK)
+            return testing::AssertionFailure()
+                   << name << ": cell (" << at << ", " << row << ") \"" << screen.cell(at, row)
+                   << "\" has colour " << screen.foreground(at, row) << " on "
+                   << screen.background(at, row) << (screen.reversed(at, row) ? " reversed" : "")
+                   << ", expected " << colour << " on " << COLOUR_BLACK
+                   << (reversed ? " reversed" : "");
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+std::string title_screen_text(const std::string &date_line)
+{
+    std::vector<std::string> rows(13);
+    rows[0] = std::string(60, ' ') + date_line;
+    rows[2] = std::string(24, ' ') + "ヌメリア   Version 1.0";
+    rows[3] = std::string(24, ' ') + "   Programed by ぬえもり";
+    for (int index = 0; index < 6; ++index) {
+        const std::string frame = FRAME_ROWS[index];
+        const int item = FRAME_FIRST_ROW + index - MENU_FIRST_ROW;
+        rows[FRAME_FIRST_ROW + index] =
+            std::string(FRAME_COLUMN, ' ') +
+            (item >= 0 && item < MENU_ITEMS
+                 ? frame.substr(0, MENU_COLUMN - FRAME_COLUMN) + MENU_LABELS[item] +
+                       frame.substr(MENU_COLUMN - FRAME_COLUMN + LABEL_WIDTH)
+                 : frame);
+    }
+    std::string text;
+    for (const std::string &row : rows)
+        text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+    text.pop_back();
+    return text;
+}
+
+testing::AssertionResult title_screen_shown(const emulated_screen &screen, int selected,
+                                            const std::string &date_line)
+{
+    const std::string expected = title_screen_text(date_line);
+    if (screen.contents() != expected)
+        return testing::AssertionFailure() << "the screen's text is not the title screen's; expected\n"
+                                           << expected;
+    for (const piece &p : TITLE_PIECES)
+        if (auto shown = piece_shown(screen, p.name, p.column, p.row, p.text, p.colour, false); !shown)
+            return shown;
+    if (auto shown = piece_shown(screen, "date", 60, 0, date_line, COLOUR_WHITE, false); !shown)
+        return shown;
+    for (int index = 0; index < 6; ++index) {
+        const std::string frame = FRAME_ROWS[index];
+        const int row = FRAME_FIRST_ROW + index;
+        const bool holds_label = row >= MENU_FIRST_ROW && row < MENU_FIRST_ROW + MENU_ITEMS;
+        const int left = holds_label ? MENU_COLUMN - FRAME_COLUMN : FRAME_WIDTH;
+        const int right = MENU_COLUMN - FRAME_COLUMN + LABEL_WIDTH;
+        if (auto shown = piece_shown(screen, "frame", FRAME_COLUMN, row, frame.substr(0, left),
+                                     COLOUR_GREEN, false);
+            !shown)
+            return shown;
+        if (holds_label)
+            if (auto shown = piece_shown(screen, "frame", FRAME_COLUMN + right, row,
+                                         frame.substr(right), COLOUR_GREEN, false);
+                !shown)
+                return shown;
+    }
+    for (int item = 0; item < MENU_ITEMS; ++item) {
+        std::ostringstream name;
+        name << "menu item " << item;
+        if (auto shown = piece_shown(screen, name.str().c_str(), MENU_COLUMN, MENU_FIRST_ROW + item,
+                                     MENU_LABELS[item], COLOUR_WHITE, item == selected);
+            !shown)
+            return shown;
+    }
+    if (screen.cursor_visible())
+        return testing::AssertionFailure() << "the cursor is shown";
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
+                                               const std::string &date_line)
+{
+    testing::AssertionResult last = testing::AssertionFailure();
+    auto waited = app.wait_until(
+        [&] {
+            last = title_screen_shown(app.screen(), selected, date_line);
+            return static_cast<bool>(last);
+        },
+        "the title screen with item " + std::to_string(selected) + " highlighted");
+    if (!waited)
+        waited << "\nlast difference: " << last.message();
+    return waited;
+}
+
