@@ -1,0 +1,66 @@
+// The terminal's key bytes decoded into PC-98 keys: cursor down and up as
+// 10 and 11, Enter as 13, a lone Escape as 27, a character of the terminal's
+// encoding as its Shift-JIS bytes. Every other escape sequence is read whole
+// and dropped.
+#pragma once
+
+#include <cstddef>
+
+#include "console/encoding.h"
+
+// How long a lone ESC waits for the rest of a sequence.
+inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 50;
+
+inline constexpr unsigned char KEY_CURSOR_DOWN = 10;
+inline constexpr unsigned char KEY_CURSOR_UP = 11;
+inline constexpr unsigned char KEY_ENTER = 13;
+inline constexpr unsigned char KEY_ESCAPE = 27;
+inline constexpr unsigned char KEY_ERASE_LINE = 0x15;  // Ctrl-U
+inline constexpr unsigned char KEY_BACKSPACE = 0x08;
+inline constexpr unsigned char KEY_DELETE = 0x7F;
+
+// A key: one or two Shift-JIS bytes.
+struct key_event {
+    unsigned char bytes[2];
+    std::size_t length;
+};
+
+enum key_decoder_state : unsigned char {
+    KEYS_GROUND,
+    KEYS_ESCAPE,
+    KEYS_CSI,
+    KEYS_SS3,
+    KEYS_STRING,         // OSC, DCS, APC, PM, SOS: up to BEL or ESC backslash
+    KEYS_STRING_ESCAPE,
+    KEYS_MOUSE,          // the three bytes of an X10 mouse report
+    KEYS_CHARACTER,      // the rest of a multi-byte character
+};
+
+struct key_decoder {
+    terminal_encoding encoding;
+    iconv_t to_cp932;  // from the terminal's codeset, unless it is CP932
+    key_decoder_state state;
+    bool csi_first;      // no byte after "ESC [" yet
+    bool csi_cursor;     // no private marker or intermediate: may be a cursor key
+    int mouse_bytes_left;
+    unsigned char character[4];
+    std::size_t character_length;
+    std::size_t character_needed;
+    bool discard_character;  // typed with Alt
+};
+
+// False when iconv cannot convert from the charset to CP932.
+bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset);
+void key_decoder_close(key_decoder &decoder);
+
+// Takes one byte; true when it completes a key, stored in key.
+bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key);
+
+// True while a sequence or a character is unfinished: the caller then waits
+// at most KEY_SEQUENCE_TIMEOUT_MS for the next byte, and calls
+// key_timeout when none came (or the input has ended).
+bool key_decoder_waiting(const key_decoder &decoder);
+
+// No byte came in time: a lone ESC is the Escape key (true, in key);
+// anything else unfinished is dropped.
+bool key_timeout(key_decoder &decoder, key_event &key);

@@ -1,0 +1,42 @@
+// The small editor behind read_line: typed characters are kept as Shift-JIS
+// and echoed, Backspace erases the last character whole (on the screen too),
+// Ctrl-U erases the line, Enter ends it. The echo is PC-98 console bytes,
+// written through the translator like any other output.
+#pragma once
+
+#include <cstddef>
+
+#include "console/keys.h"
+
+// The longest line kept is one byte less.
+inline constexpr std::size_t LINE_EDITOR_BYTES = 512;
+// Room for the echo of one key: Ctrl-U on a full line writes the most.
+inline constexpr std::size_t LINE_ECHO_BYTES = 2 * LINE_EDITOR_BYTES + 256;
+
+struct line_editor {
+    char text[LINE_EDITOR_BYTES];
+    std::size_t length;
+    std::size_t limit;  // bytes that may be taken
+    // Each character: where it starts on the screen and its bytes.
+    unsigned char start_column[LINE_EDITOR_BYTES];
+    unsigned char start_row[LINE_EDITOR_BYTES];
+    unsigned char width[LINE_EDITOR_BYTES];
+    std::size_t characters;
+    // Where the line began, and where the console's cursor is now, as the
+    // translator has it.
+    int begin_column;
+    int begin_row;
+    int column;
+    int row;
+};
+
+// Begins a line for a buffer of size bytes (the zero byte included), with
+// the cursor at (column, row); column is 80 after a character that filled
+// the row.
+void line_editor_begin(line_editor &editor, std::size_t size, int column, int row);
+
+// Applies one key. The bytes to write go to echo (LINE_ECHO_BYTES of room),
+// their count to echo_length. True when Enter ended the line: text then holds
+// it, zero-terminated.
+bool line_editor_key(line_editor &editor, const key_event &key, char *echo,
+                     std::size_t &echo_length);

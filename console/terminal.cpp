@@ -1,0 +1,181 @@
+#include "console/terminal.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/encoding.h"
+#include "console/escape_sequences.h"
+#include "console/terminal_io.h"
+#include "console/terminfo.h"
+
+namespace {
+
+constexpr int NEEDED_COLUMNS = 80;
+constexpr int NEEDED_ROWS = 22;  // no screen uses a row below 21
+constexpr char CANCEL_SEQUENCE = '\030';
+
+// Every signal that ends the program: the terminal is restored first.
+constexpr int RESTORING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                     SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+terminal_sequences sequences;
+bool opened;
+termios saved_modes;
+bool modes_changed;
+bool screen_entered;
+volatile std::sig_atomic_t restored;
+// CAN, normal attributes, cursor shown, the alternate screen left.
+char restore_bytes[3 * SEQUENCE_BYTES + 2];
+std::size_t restore_length;
+
+// Async-signal-safe: tcsetattr and write of bytes prepared at start-up.
+void put_terminal_back(bool from_signal)
+{
+    if (restored)
+        return;
+    restored = 1;
+    if (screen_entered) {
+        // A signal may have cut a write short inside a sequence: CAN ends it.
+        std::size_t skip = from_signal ? 0 : 1;
+        write_all(STDOUT_FILENO, restore_bytes + skip, restore_length - skip);
+    }
+    if (modes_changed)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+void restore_and_reraise(int signal_number)
+{
+    put_terminal_back(true);
+    // The handler was reset to the default action: once it returns, the
+    // signal ends the process and the exit status says which one it was
+    // (130 after Ctrl-C).
+    raise(signal_number);
+}
+
+void install_signal_handlers()
+{
+    struct sigaction action {};
+    action.sa_handler = restore_and_reraise;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal_number : RESTORING_SIGNALS)
+        sigaction(signal_number, &action, nullptr);
+}
+
+void prepare_restore_bytes()
+{
+    restore_bytes[0] = CANCEL_SEQUENCE;
+    restore_bytes[1] = '\0';
+    std::strcat(restore_bytes, sequences.normal);
+    std::strcat(restore_bytes, sequences.show_cursor);
+    std::strcat(restore_bytes, sequences.leave_full_screen);
+    restore_length = std::strlen(restore_bytes);
+}
+
+// No echo, no line buffering, no CR/LF translation, no flow control, no
+// output processing. Ctrl-C still raises SIGINT (a break); Ctrl-Z is an
+// ordinary key, since no screen could be drawn again after a suspend.
+void enter_raw_mode()
+{
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
+        return;
+    termios raw = saved_modes;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL
+                                          | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    modes_changed = true;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+[[noreturn]] void refuse(const char *reason)
+{
+    std::fprintf(stderr, "numeria: %s\n", reason);
+    std::exit(1);
+}
+
+// The terminal on standard output: big enough and able to address the
+// cursor. A size nobody reports is taken from terminfo, else trusted.
+void check_terminal(bool have_terminfo)
+{
+    char reason[160];
+    if (have_terminfo) {
+        if (!terminfo_string("cup")) {
+            const char *type = std::getenv("TERM");
+            std::snprintf(reason, sizeof reason,
+                          "needs a terminal with cursor addressing; TERM=%s has none",
+                          type ? type : "");
+            refuse(reason);
+        }
+    }
+    int columns = 0;
+    int rows = 0;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        columns = size.ws_col;
+        rows = size.ws_row;
+    }
+    if ((columns <= 0 || rows <= 0) && have_terminfo) {
+        columns = terminfo_number("cols");
+        rows = terminfo_number("lines");
+    }
+    if (columns <= 0 || rows <= 0)
+        return;
+    if (columns < NEEDED_COLUMNS || rows < NEEDED_ROWS) {
+        std::snprintf(reason, sizeof reason,
+                      "needs a terminal of at least %d columns and %d rows; this one has %d "
+                      "columns and %d rows",
+                      NEEDED_COLUMNS, NEEDED_ROWS, columns, rows);
+        refuse(reason);
+    }
+}
+
+void restore_at_exit()
+{
+    put_terminal_back(false);
+}
+
+} // namespace
+
+void open_terminal()
+{
+    if (opened)
+        return;
+    opened = true;
+    std::setlocale(LC_ALL, "");
+    terminal_charset charset = charset_from_codeset(nl_langinfo(CODESET));
+    bool have_terminfo = terminfo_setup();
+    load_terminal_sequences(sequences, have_terminfo);
+    // A codeset iconv does not know is taken as UTF-8, as today's terminals are.
+    if (!start_terminal_io(&sequences, charset)
+        && !start_terminal_io(&sequences, charset_from_codeset("UTF-8")))
+        refuse("iconv cannot convert from CP932 to UTF-8");
+
+    bool output_is_terminal = isatty(STDOUT_FILENO);
+    if (output_is_terminal)
+        check_terminal(have_terminfo);
+    prepare_restore_bytes();
+    install_signal_handlers();
+    std::atexit(restore_at_exit);
+    enter_raw_mode();
+    if (output_is_terminal) {
+        screen_entered = true;
+        write_all(STDOUT_FILENO, sequences.enter_full_screen, std::strlen(sequences.enter_full_screen));
+    }
+}
+
+void restore_terminal()
+{
+    put_terminal_back(false);
+}

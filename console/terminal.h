@@ -1,0 +1,14 @@
+// The terminal session: what the program asks of the terminal when it
+// starts, and puts back on every way out.
+#pragma once
+
+// Called first, before anything is written: the locale's encoding, the
+// terminal's capabilities, the size check (a terminal smaller than 80 by 22
+// or without cursor addressing ends the program with status 1, the screen
+// untouched), raw keyboard mode, the alternate screen and the signal
+// handlers that restore the terminal.
+void open_terminal();
+
+// Puts the terminal back as it was: tty modes, cursor shown, attributes
+// normal, the alternate screen left. Does it once; later calls do nothing.
+void restore_terminal();

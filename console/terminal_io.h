@@ -1,0 +1,36 @@
+// The program's output and keys, between the stream seam and the file
+// descriptors: one output buffer written in as few writes as possible, and
+// the keyboard's bytes read and decoded.
+#pragma once
+
+#include <cstddef>
+
+#include "console/encoding.h"
+#include "console/escape_sequences.h"
+#include "console/keys.h"
+
+// Sets up the translator and the key decoder; false (and nothing set up)
+// when iconv cannot convert between CP932 and the charset.
+bool start_terminal_io(const terminal_sequences *sequences, const terminal_charset &charset);
+
+// Translates PC-98 console bytes into the output buffer, writing it out
+// whenever it fills.
+void write_screen(const char *bytes, std::size_t length);
+
+// Writes out everything held, an unfinished sequence included.
+void flush_screen();
+
+// Flushes the screen, then waits for the next key. False at the end of
+// input, and at every call after it.
+bool read_keyboard(key_event &key);
+
+// Where the console's cursor is now (column 80 after a full row).
+void screen_cursor(int *column, int *row);
+
+// Writes a text of PC-98 bytes to standard error, converted for the
+// restored terminal.
+void write_farewell(const char *text);
+
+// write() of all the bytes, resumed after a signal; gives up on an error.
+// Safe in a signal handler.
+void write_all(int descriptor, const char *bytes, std::size_t length);

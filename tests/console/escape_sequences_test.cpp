@@ -1,0 +1,77 @@
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/escape_sequences.h"
+#include "console/terminfo.h"
+
+namespace {
+
+// Sets TERM for one test and puts it back.
+struct terminal_type {
+    std::string saved;
+    bool had;
+    explicit terminal_type(const char *name)
+    {
+        const char *old = std::getenv("TERM");
+        had = old != nullptr;
+        saved = old ? old : "";
+        setenv("TERM", name, 1);
+    }
+    ~terminal_type()
+    {
+        if (had)
+            setenv("TERM", saved.c_str(), 1);
+        else
+            unsetenv("TERM");
+    }
+};
+
+TEST(terminal_sequences, come_from_the_terminfo_entry)
+{
+    terminal_type type("xterm-256color");
+    ASSERT_TRUE(terminfo_setup());
+    terminal_sequences sequences{};
+    load_terminal_sequences(sequences, true);
+    EXPECT_STREQ(sequences.clear, "\033[H\033[2J");
+    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_WHITE], "\033(B\033[m\033[40m\033[37m");
+    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033(B\033[m\033[40m\033[37m\033[7m");
+    EXPECT_STREQ(sequences.show_cursor, "\033[?12l\033[?25h");
+    EXPECT_STREQ(terminfo_format(sequences.cursor_address, 21, 23), "\033[22;24H");
+}
+
+// A VT100 entry has delays, which only tputs would honour, and no colours
+// or cursor hiding.
+TEST(terminal_sequences, drop_delays_and_fill_in_what_the_entry_lacks)
+{
+    terminal_type type("vt100");
+    ASSERT_TRUE(terminfo_setup());
+    terminal_sequences sequences{};
+    load_terminal_sequences(sequences, true);
+    EXPECT_STREQ(sequences.clear, "\033[H\033[J");
+    EXPECT_STREQ(terminfo_format(sequences.cursor_address, 0, 0), "\033[1;1H");
+    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033[m\017\033[40m\033[37m\033[7m");
+    EXPECT_STREQ(sequences.hide_cursor, "\033[?25l");
+    EXPECT_STREQ(sequences.enter_full_screen, "\033[?1049h");
+}
+
+struct delay_case {
+    const char *text;
+    const char *expected;
+};
+
+class terminfo_delays : public testing::TestWithParam<delay_case> {};
+
+TEST_P(terminfo_delays, are_removed)
+{
+    std::string text = GetParam().text;
+    strip_terminfo_delays(text.data());
+    EXPECT_STREQ(text.c_str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(marks, terminfo_delays,
+                         testing::Values(delay_case{"\033[H$<50>", "\033[H"}, delay_case{"a$<2*/>b$<1>", "ab"},
+                                         delay_case{"cost $5", "cost $5"}, delay_case{"a$<2", "a$<2"}));
+
+} // namespace

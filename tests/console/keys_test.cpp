@@ -1,0 +1,158 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/keys.h"
+#include "host_terminal_support.h"
+
+namespace {
+
+using keys = std::vector<std::string>;
+
+const std::string DOWN = "\x0a";
+const std::string UP = "\x0b";
+const std::string ENTER = "\x0d";
+const std::string GETA = "〓";
+
+struct key_case {
+    const char *name;
+    std::string input;
+    keys expected;
+    friend void PrintTo(const key_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class utf8_keys : public testing::TestWithParam<key_case> {};
+
+// The input arrives in one read; nothing is left waiting afterwards.
+TEST_P(utf8_keys, decode_to_pc98_keys)
+{
+    open_decoder keyboard("UTF-8");
+    EXPECT_EQ(keyboard.feed(GetParam().input), GetParam().expected);
+    EXPECT_FALSE(key_decoder_waiting(keyboard.state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cursor_keys, utf8_keys,
+    testing::Values(key_case{"csi_down", "\033[B", {DOWN}}, key_case{"csi_up", "\033[A", {UP}},
+                    key_case{"ss3_down", "\033OB", {DOWN}}, key_case{"ss3_up", "\033OA", {UP}},
+                    key_case{"ctrl_down", "\033[1;5B", {DOWN}}, key_case{"shift_up", "\033[1;2A", {UP}},
+                    key_case{"ss3_with_modifier", "\033O5B", {DOWN}},
+                    key_case{"alt_prefix_up", "\033\033[A", {UP}},
+                    key_case{"ctrl_j_and_ctrl_k", "\n\v", {DOWN, UP}},
+                    key_case{"enter_and_keypad_enter", "\r\033OM", {ENTER, ENTER}},
+                    key_case{"right_and_left_ignored", "\033[C\033[D\033OC", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every other sequence is read whole and dropped: none of its bytes
+// becomes a key, and the key after it is read as itself.
+INSTANTIATE_TEST_SUITE_P(
+    swallowed, utf8_keys,
+    testing::Values(key_case{"function_key", "\033[15~x", {"x"}}, key_case{"f1_ss3", "\033OPx", {"x"}},
+                    key_case{"home", "\033[Hx", {"x"}},
+                    key_case{"x10_mouse", "\033[M !!x", {"x"}},
+                    key_case{"sgr_mouse", "\033[<0;10;5Mx", {"x"}},
+                    key_case{"private_report_ending_in_a", "\033[?1;2Ax", {"x"}},
+                    key_case{"focus_in_and_out", "\033[I\033[Ox", {"x"}},
+                    key_case{"paste_markers", "\033[200~ab\033[201~", {"a", "b"}},
+                    key_case{"osc_reply_with_st", "\033]11;rgb:0000/0000/0000\033\\x", {"x"}},
+                    key_case{"osc_reply_with_bel", "\033]0;title\ax", {"x"}},
+                    key_case{"dcs_string", "\033P1$r0m\033\\x", {"x"}},
+                    key_case{"string_ended_by_a_sequence", "\033]0;t\033[B", {DOWN}},
+                    key_case{"alt_letter", "\033ax", {"x"}},
+                    key_case{"alt_character", "\033" + utf8(u8"é") + "x", {"x"}},
+                    key_case{"csi_cut_by_a_control", "\033[1\rx", {ENTER, "x"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    characters, utf8_keys,
+    testing::Values(key_case{"kana_is_one_key", utf8(u8"デx"), {"デ", "x"}},
+                    key_case{"kanji", utf8(u8"誕"), {"誕"}},
+                    key_case{"half_width_kana_is_one_byte", utf8(u8"ｱ"), {"ｱ"}},
+                    key_case{"not_in_cp932", utf8(u8"é😀"), {GETA, GETA}},
+                    key_case{"c1_control_dropped", "\xc2\x9bx", {"x"}},
+                    key_case{"invalid_bytes_dropped", "\xff\xc0x", {"x"}},
+                    key_case{"cut_character_dropped", "\xe3\x83x", {"x"}},
+                    key_case{"editing_keys", "\x7f\x08\x15", {"\x7f", "\x08", "\x15"}},
+                    key_case{"ctrl_z_is_a_key", "\x1a", {"\x1a"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(key_decoding, a_lone_escape_is_escape_after_the_timeout)
+{
+    open_decoder keyboard("UTF-8");
+    EXPECT_EQ(keyboard.feed("\033"), keys{});
+    EXPECT_TRUE(key_decoder_waiting(keyboard.state));
+    EXPECT_EQ(keyboard.timeout(), keys{"\x1b"});
+    EXPECT_FALSE(key_decoder_waiting(keyboard.state));
+    // What comes after the timeout is ordinary keys.
+    EXPECT_EQ(keyboard.feed("[B"), (keys{"[", "B"}));
+}
+
+TEST(key_decoding, escape_twice_is_one_escape)
+{
+    open_decoder keyboard("UTF-8");
+    keyboard.feed("\033\033");
+    EXPECT_EQ(keyboard.timeout(), keys{"\x1b"});
+}
+
+TEST(key_decoding, a_sequence_cut_short_by_the_timeout_is_dropped)
+{
+    open_decoder keyboard("UTF-8");
+    EXPECT_EQ(keyboard.feed("\033[1;5"), keys{});
+    EXPECT_EQ(keyboard.timeout(), keys{});
+    EXPECT_EQ(keyboard.feed("x"), keys{"x"});
+}
+
+struct split_case {
+    const char *name;
+    std::string first;
+    std::string second;
+    keys expected;
+    friend void PrintTo(const split_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class split_keys : public testing::TestWithParam<split_case> {};
+
+TEST_P(split_keys, join_across_reads)
+{
+    open_decoder keyboard("UTF-8");
+    EXPECT_EQ(keyboard.feed(GetParam().first), keys{});
+    EXPECT_TRUE(key_decoder_waiting(keyboard.state));
+    EXPECT_EQ(keyboard.feed(GetParam().second), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reads, split_keys,
+    testing::Values(split_case{"escape_then_bracket", "\033", "[B", {DOWN}},
+                    split_case{"inside_the_parameters", "\033[1;", "5A", {UP}},
+                    split_case{"mouse_report", "\033[M ", "!!x", {"x"}},
+                    split_case{"string_terminator", "\033]0;t\033", "\\x", {"x"}},
+                    split_case{"utf8_character", "\xe3\x83", "\x87", {"デ"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct locale_case {
+    const char *name;
+    const char *codeset;
+    std::string input;
+    keys expected;
+    friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class locale_keys : public testing::TestWithParam<locale_case> {};
+
+TEST_P(locale_keys, give_cp932_characters)
+{
+    open_decoder keyboard(GetParam().codeset);
+    EXPECT_EQ(keyboard.feed(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    codesets, locale_keys,
+    testing::Values(locale_case{"shift_jis_unchanged", "SHIFT_JIS", "デｱx", {"デ", "ｱ", "x"}},
+                    locale_case{"shift_jis_arrow", "SHIFT_JIS", "\033[B", {DOWN}},
+                    locale_case{"euc_jp_kana", "EUC-JP", "\xa5\xc7\x8e\xb1", {"デ", "ｱ"}},
+                    locale_case{"euc_jp_wave_dash", "EUC-JP", "\xa1\xc1", {"～"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
