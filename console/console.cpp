@@ -64,6 +64,11 @@ void wait_key_title()
     wait_key_with_prompt(19, "何かキーを押したらタイトルに戻るのだぁ！");
 }
 
+void text_from_host(const char *text, char *shown, std::size_t size)
+{
+    stream_host_text(text, shown, size);
+}
+
 void end_program(int status)
 {
     print("\033[2J");

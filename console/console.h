@@ -23,5 +23,8 @@ bool read_line(char *buffer, std::size_t size);
 void wait_key_continue();
 void wait_key_title();
 
+// A text of the host system, such as a file path, as Shift-JIS for print.
+void text_from_host(const char *text, char *shown, std::size_t size);
+
 // Quitting: a cleared screen, the cursor shown, and the process ends.
 [[noreturn]] void end_program(int status);

@@ -1,7 +1,10 @@
 #include "console/encoding.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+
+#include "console/sjis.h"
 
 namespace {
 
@@ -83,6 +86,36 @@ long convert_whole(iconv_t converter, const char *input, std::size_t length, cha
     if (iconv(converter, nullptr, nullptr, &out, &out_left) == static_cast<std::size_t>(-1))
         return -1;
     return static_cast<long>(size - out_left);
+}
+
+void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::size_t size)
+{
+    if (size == 0)
+        return;
+    std::size_t length = std::strlen(text);
+    if (to_cp932 == NO_CONVERTER) {
+        sjis_copy_cut(shown, size, text, length);
+        return;
+    }
+    iconv(to_cp932, nullptr, nullptr, nullptr, nullptr);
+    char *in = const_cast<char *>(text);
+    std::size_t in_left = length;
+    char *out = shown;
+    std::size_t out_left = size - 1;
+    while (in_left > 0 && out_left > 0) {
+        if (iconv(to_cp932, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        // A byte that begins no character of the codeset, or no character
+        // that Shift-JIS holds.
+        *out++ = '?';
+        --out_left;
+        ++in;
+        --in_left;
+        iconv(to_cp932, nullptr, nullptr, nullptr, nullptr);
+    }
+    *out = '\0';
 }
 
 bool is_surely_wide(std::uint32_t code_point)

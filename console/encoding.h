@@ -32,6 +32,12 @@ terminal_charset charset_from_codeset(const char *codeset);
 long convert_whole(iconv_t converter, const char *input, std::size_t length, char *output,
                    std::size_t size);
 
+// Converts a text of the host system (a file path, in the locale's codeset)
+// into Shift-JIS for the screen: what cannot be converted shows as one "?"
+// per byte. NO_CONVERTER: the text is Shift-JIS already. Always ends shown
+// with a zero byte, cut at a character boundary where it does not fit.
+void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::size_t size);
+
 // True for code points that every terminal draws two columns wide (East
 // Asian Wide and Fullwidth). Ambiguous ones ("■", "☆", Greek, Cyrillic, box
 // drawing) are not among them: most Western set-ups draw them one column wide.

@@ -24,6 +24,11 @@ int stream_read_key();
 // line's length, or -1 at the end of input with the buffer untouched.
 int stream_read_line(char *buffer, std::size_t size);
 
+// Converts a text of the host system (a file path) into Shift-JIS for the
+// screen, into shown (size bytes, zero byte included); what Shift-JIS
+// cannot hold becomes "?".
+void stream_host_text(const char *text, char *shown, std::size_t size);
+
 // Ends the process with status after putting the terminal back as it was.
 // A farewell text (PC-98 bytes, or null) is shown after the terminal has been
 // restored, so that it stays readable in the user's shell.

@@ -135,6 +135,13 @@ bool read_keyboard(key_event &key)
     }
 }
 
+void host_text_for_screen(const char *text, char *shown, std::size_t size)
+{
+    if (!started)
+        open_terminal();
+    convert_for_screen(keyboard.to_cp932, text, shown, size);
+}
+
 void screen_cursor(int *column, int *row)
 {
     *column = screen.column;

@@ -27,6 +27,10 @@ bool read_keyboard(key_event &key);
 // Where the console's cursor is now (column 80 after a full row).
 void screen_cursor(int *column, int *row);
 
+// A host text (a file path) as Shift-JIS for the screen, converted from the
+// locale's codeset.
+void host_text_for_screen(const char *text, char *shown, std::size_t size);
+
 // Writes a text of PC-98 bytes to standard error, converted for the
 // restored terminal.
 void write_farewell(const char *text);

@@ -45,6 +45,11 @@ int stream_read_line(char *buffer, std::size_t size)
     }
 }
 
+void stream_host_text(const char *text, char *shown, std::size_t size)
+{
+    host_text_for_screen(text, shown, size);
+}
+
 void stream_exit(int status, const char *farewell)
 {
     flush_screen();

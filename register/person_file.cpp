@@ -39,8 +39,10 @@ const char *system_reason(int error)
 [[noreturn]] void fail_load(const char *path, int error)
 {
     print("File Open Error\n");
+    char shown[PATH_MAX];
+    text_from_host(path, shown, sizeof shown);
     char farewell[PATH_MAX + 256];
-    std::snprintf(farewell, sizeof farewell, "File Open Error: %s: %s\n", path,
+    std::snprintf(farewell, sizeof farewell, "File Open Error: %s: %s\n", shown,
                   system_reason(error));
     stream_exit(LOAD_FAILURE_STATUS, farewell);
 }
@@ -50,7 +52,9 @@ void show_save_error(const char *path, int error)
     print("\033[2J");
     print("\033[37m");
     print("File Open Error\n");
-    print("%s\n", path);
+    char shown[PATH_MAX];
+    text_from_host(path, shown, sizeof shown);
+    print("%s\n", shown);
     print("%s\n", system_reason(error));
     wait_key_title();
 }

@@ -78,12 +78,14 @@ bool find_program_path(const char *argument_zero, char *path, std::size_t size)
 
 void announce_and_load_person_file(const char *path)
 {
+    char shown[PATH_MAX];
+    text_from_host(path, shown, sizeof shown);
     bool exists = path[0] != '\0' && access(path, F_OK) == 0;
     if (!exists) {
-        print("DATAFILE(\033[33m%s\033[37m)が見つかりません\n", path);
+        print("DATAFILE(\033[33m%s\033[37m)が見つかりません\n", shown);
         return;
     }
-    print("DATAFILE(\033[33m%s\033[37m)を読み込みます\n", path);
+    print("DATAFILE(\033[33m%s\033[37m)を読み込みます\n", shown);
     load_person_file(path);
 }
 

@@ -75,6 +75,12 @@ int stream_read_line(char *buffer, std::size_t size)
     return static_cast<int>(kept);
 }
 
+// Host texts are taken as they are, so tests see the path they gave.
+void stream_host_text(const char *text, char *shown, std::size_t size)
+{
+    sjis_copy_cut(shown, size, text, std::strlen(text));
+}
+
 void stream_exit(int status, const char *farewell)
 {
     throw program_exit{status, farewell ? farewell : ""};

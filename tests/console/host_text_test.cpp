@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/encoding.h"
+#include "console/host_terminal_support.h"
+
+namespace {
+
+// File paths come in the locale's codeset and are shown as Shift-JIS.
+struct host_text_case {
+    const char *name;
+    const char *codeset;  // the converter's source; null for Shift-JIS paths
+    std::string text;
+    std::size_t size;
+    std::string shown;
+};
+
+class HostText : public ::testing::TestWithParam<host_text_case> {};
+
+TEST_P(HostText, IsShownAsShiftJis)
+{
+    const host_text_case &test = GetParam();
+    iconv_t converter = test.codeset ? iconv_open("CP932", test.codeset) : NO_CONVERTER;
+    if (test.codeset) {
+        ASSERT_NE(converter, NO_CONVERTER);
+    }
+    char shown[64];
+    std::memset(shown, 'x', sizeof shown);
+    convert_for_screen(converter, test.text.c_str(), shown, test.size);
+    EXPECT_EQ(std::string(shown), test.shown);
+    if (converter != NO_CONVERTER)
+        iconv_close(converter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    paths, HostText,
+    ::testing::Values(
+        host_text_case{"Utf8Kanji", "UTF-8", utf8(u8"/home/太郎/numeria.DAT"), 64,
+                       "/home/\x91\xbe\x98\x59/numeria.DAT"},
+        host_text_case{"Utf8InvalidByte", "UTF-8", "/a\xff" "b", 64, "/a?b"},
+        host_text_case{"Utf8OutsideShiftJis", "UTF-8", utf8(u8"/x/😀/y"), 64, "/x/????" "/y"},
+        host_text_case{"Utf8CutToTheBuffer", "UTF-8", utf8(u8"/太郎"), 4, "/\x91\xbe"},
+        host_text_case{"EucJp", "EUC-JP-MS", "/\xc2\xc0\xcf\xba", 64, "/\x91\xbe\x98\x59"},
+        host_text_case{"ShiftJisAsItIs", nullptr, "/\x91\xbe\x98\x59", 64, "/\x91\xbe\x98\x59"},
+        host_text_case{"ShiftJisCutAtACharacter", nullptr, "/\x91\xbe\x98\x59", 5, "/\x91\xbe"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
