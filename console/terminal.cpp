@@ -68,6 +68,9 @@ void install_signal_handlers()
     action.sa_flags = SA_RESETHAND;
     for (int signal_number : RESTORING_SIGNALS)
         sigaction(signal_number, &action, nullptr);
+    // Ctrl-Z is a key here; a stop sent from elsewhere would leave the
+    // terminal raw under the user's shell, with no screen to come back to.
+    std::signal(SIGTSTP, SIG_IGN);
 }
 
 void prepare_restore_bytes()
