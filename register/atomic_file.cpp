@@ -152,6 +152,10 @@ int replace_file_atomically(const char *path, const char *bytes, std::size_t len
     bool replaces_old = stat(target, &old_status) == 0;
     if (!replaces_old && errno != ENOENT)
         return errno;
+    // A file the user may not write stays as it is, as it would if it were
+    // opened for writing: the rename alone would not ask.
+    if (replaces_old && faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
+        return errno;
 
     char temporary[PATH_MAX];
     int descriptor = create_temporary(target, temporary, sizeof temporary);

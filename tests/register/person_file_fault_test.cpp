@@ -163,6 +163,26 @@ TEST(save_fault, into_a_read_only_directory_keeps_the_old_file)
     EXPECT_EQ(directory.names(), std::vector<std::string>{"read-only"});
 }
 
+// A person file made read-only is not replaced behind the user's back,
+// although its directory would let a new file be renamed over it.
+TEST(save_fault, over_a_read_only_file_keeps_the_old_file)
+{
+    scratch_directory directory;
+    ASSERT_EQ(chmod(directory.root.c_str(), 0777), 0);
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    child_save seen = save_in_child(path, [&] {
+        return drop_privileges() && access(directory.root.c_str(), W_OK) == 0
+            && access(path.c_str(), W_OK) != 0;
+    });
+
+    expect_failure_shown(seen, path, "Permission denied");
+    EXPECT_EQ(read_file(path), OLD_BYTES);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"}) << "no temporary is left";
+}
+
 TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_temporary)
 {
     scratch_directory directory;
