@@ -143,6 +143,14 @@ std::string repeated(const char *key, int count)
     return keys;
 }
 
+std::size_t occurrences(const std::string &text, const char *part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // Keys sent together, then the page and row they lead to.
 struct picker_step {
     std::string keys;
@@ -181,7 +189,15 @@ TEST_P(picker_paging, frame_rows_and_highlight_follow_the_keys)
     screen_session app(with_persons(c.persons));
     ASSERT_TRUE(open_picker(app, c.persons));
     for (const picker_step &step : c.steps) {
+        // Every key ends with its row highlighted again, so the reverse
+        // sequences written tell when all of a step's keys are read, also
+        // for keys that leave the picture as it was.
+        std::size_t before = app.raw_output().size();
+        std::size_t keys = occurrences(step.keys, "\033");
         app.send(step.keys);
+        ASSERT_TRUE(app.wait_until(
+            [&] { return occurrences(app.raw_output().substr(before), "\033[7m") >= keys; },
+            "every key read"));
         ASSERT_TRUE(wait_for_picker(app, c.persons, step.page_top, step.highlighted))
             << "after " << step.keys.size() << " key bytes";
     }
