@@ -27,6 +27,7 @@ constexpr birth_case BIRTHS[] = {
     {1969, 3, 1, 11},     // 731 reduces to 11
     {1969, 9, 6, 22},     // 796 reduces to 22
     {1969, 11, 5, 5},     // a month of 11 is only 2
+    {1969, 12, 11, 3},    // a day of 11 is only 2: 732
     {1969, 2, 22, 4},     // a day of 22 is only 4
     {1969, 12, 29, 11},   // the day reduces to 11
     {1975, 7, 4, 22},     // the year reduces to 22

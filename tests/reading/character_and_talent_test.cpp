@@ -65,11 +65,18 @@ struct character_case {
     const char *second_line;
 };
 
-// 11 and 22 keep their own lines; they are never shown as 2 or 4.
+// Every key of the table; 11 and 22 keep their own lines and are never
+// shown as 2 or 4. The lines of 1 end in an ASCII space, the others in a
+// full-width one.
 const character_case CHARACTER_CASES[] = {
     {1, "    強い意志　情熱的　寛大 ", "    世話好き　男性的　自信過剰 "},
     {2, "    豊かな感受性　親切　母性的　", "    繊細　内向的　わがまま　"},
+    {3, "    快活　開放的　楽観的　", "    正義感　率直　友好的　無思慮　"},
     {4, "    勤勉　合理的　向上心　", "    独立心　思慮深い　忍耐力　強情　"},
+    {5, "    機敏　知性的　柔軟　", "    器用　活動的　好奇心旺盛　神経質　"},
+    {6, "    温和　家庭的愛情　誠実　", "    献身的　美的センス　頑固　"},
+    {7, "    理知的　独創的　冷静　", "    内省的　洞察力　精神的　変わり者　"},
+    {8, "    情熱的　積極的　大胆　", "    現実的　自信家　支配的　横柄　"},
     {9, "    包容力　情緒的　献身的　", "    同情深い　柔和　複雑な性格　"},
     {11, "    有能　卓越した才能　", "    豊かな霊感　理想主義的　自己中心　"},
     {22, "    有能　力強い意志力　", "    理想主義　強い意志力　短気　"},
@@ -96,16 +103,11 @@ TEST_P(character_lines, stand_on_rows_6_and_8_in_yellow)
     EXPECT_EQ(screen_colour(screen, 20, 4), YELLOW);
     EXPECT_EQ(screen_colour(screen, 10, 4), WHITE);
 
-    std::string first = test.first_line ? test.first_line : " ***** Data Nothing *****";
-    EXPECT_EQ(screen_text(screen, 10, 6, static_cast<int>(first.size())), first);
-    EXPECT_EQ(screen_colour(screen, 10, 6), YELLOW);
-    int first_end = 10 + static_cast<int>(first.size());
-    EXPECT_TRUE(screen_blank(screen, first_end, 6, 72 - first_end));
+    const char *first = test.first_line ? test.first_line : " ***** Data Nothing *****";
+    EXPECT_TRUE(shows_line(screen, 10, 6, first, YELLOW));
     EXPECT_TRUE(screen_blank(screen, 10, 7, 62)) << "row 7 always stays empty";
     if (test.second_line) {
-        std::string second = test.second_line;
-        EXPECT_EQ(screen_text(screen, 10, 8, static_cast<int>(second.size())), second);
-        EXPECT_EQ(screen_colour(screen, 10, 8), YELLOW);
+        EXPECT_TRUE(shows_line(screen, 10, 8, test.second_line, YELLOW));
     } else {
         EXPECT_TRUE(screen_blank(screen, 10, 8, 62));
     }
@@ -123,9 +125,17 @@ struct talent_case {
     const char *line;
 };
 
+// Every key of the table, then numbers without a text.
 const talent_case TALENT_CASES[] = {
     {1, " 人を統率し指導し、新しい物を創造、開拓する才能。"},
     {2, " 感性を用いた創作。神秘的な事柄や人と協調する才能。"},
+    {3, " 会話や文章における表現、芸術やクリエイティブな才能。"},
+    {4, " 規則性、正確さを要求される仕事を計画的に進める才能。"},
+    {5, " 敏速さ、機転、交渉力、適応力を要求される仕事の才能。"},
+    {6, " 責任ある仕事の遂行。調和をもたらす事。芸術の才能。"},
+    {7, " 精神的活動全般。直感と分析。人を教導し啓蒙する才能。"},
+    {8, " 人を統率し引っ張る能力。物質的繁栄をもたらす才能。"},
+    {9, " 人を感化させ教育する。柔軟性があり多方面での才能。"},
     {11, " 霊感による物質の創造、アイデア、それらを実現させる才能。"},
     {22, " あらゆる事への願望達成の力。カリスマ性を備えた才能。"},
     {0, " **** Nothing Data ****"},
@@ -146,11 +156,7 @@ TEST_P(talent_line, stands_on_row_16_in_yellow)
     std::string number = std::to_string(test.name_number);
     EXPECT_TRUE(shows(screen, 10, 14, "  姓名数  " + number));
     EXPECT_EQ(screen_colour(screen, 20, 14), YELLOW);
-    std::string line = test.line;
-    int width = static_cast<int>(line.size());
-    EXPECT_EQ(screen_text(screen, 10, 16, width), line);
-    EXPECT_EQ(screen_colour(screen, 10, 16), YELLOW);
-    EXPECT_TRUE(screen_blank(screen, 10 + width, 16, 62 - width));
+    EXPECT_TRUE(shows_line(screen, 10, 16, test.line, YELLOW));
     EXPECT_EQ(screen_text(screen, 9, 17, 64), "+" + std::string(62, '-') + "+");
 }
 

@@ -246,6 +246,46 @@ TEST_P(destiny_lists, show_seven_lines_to_a_page)
 INSTANTIATE_TEST_SUITE_P(line_counts, destiny_lists, testing::ValuesIn(PAGING_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct destiny_line_case {
+    std::int16_t value;
+    const char *frequent_line;
+    const char *missing_line;
+};
+
+// The line of frequent value 1 has no full stop.
+const destiny_line_case DESTINY_LINE_CASES[] = {
+    {1, "願望達成。地位と名誉の獲得。独立と出世。新境地を開く", "地味で平凡な運命。"},
+    {2, "豊かな交友関係。芸術に縁が多い。物に恵まれる。", "おおざっぱでラフな生活。"},
+    {3, "世俗的な楽しみに恵まれ社交性豊か。多彩な運命。", "質素で地味、堅実な運命。"},
+    {4, "安定し、確実な地位を築く。地味だが堅実な運命傾向。", "不安定で落ち着かない運命。"},
+    {5, "多彩な経験をし、移動や旅行の多いダイナミックな運命。", "狭い世界、変動なき運命。"},
+    {6, "愛情や家庭に恵まれ、芸術に縁多く、物質的にも豊かな運命。", "人間関係に難のある運命。"},
+    {7, "学問に縁多く、精神的な事柄、宗教等に傾く運命。", "知的経験が少ない運命。"},
+    {8, "社会的可能性が大きく、物質的繁栄を手に入れる運命。", "野心達成に障害がある。"},
+};
+
+class destiny_line : public testing::TestWithParam<destiny_line_case> {};
+
+// The value alone in both lists: its frequent line on row 12, its missing
+// line on row 13, and nothing below them.
+TEST_P(destiny_line, of_each_value_stands_in_its_list_colour)
+{
+    const destiny_line_case &test = GetParam();
+    set_reading_state({}, {test.value}, {test.value});
+    const pc98_screen &screen = played(run_screen(show_destiny_tendency, "k"));
+    EXPECT_TRUE(screen_blank(screen, 10, 12, 2));
+    EXPECT_TRUE(shows_line(screen, 12, 12, test.frequent_line, YELLOW));
+    EXPECT_TRUE(screen_blank(screen, 10, 13, 2));
+    EXPECT_TRUE(shows_line(screen, 12, 13, test.missing_line, RED));
+    for (int row = 14; row <= 19; ++row)
+        EXPECT_TRUE(screen_blank(screen, 10, row, 62)) << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(values, destiny_line, testing::ValuesIn(DESTINY_LINE_CASES),
+                         [](const testing::TestParamInfo<destiny_line_case> &info) {
+                             return number_name(info.param.value);
+                         });
+
 // Sixteen lines in three pages: the lines at the page starts and ends are
 // those of the values in list order.
 TEST(destiny_list_rows, pages_go_on_across_the_two_lists)

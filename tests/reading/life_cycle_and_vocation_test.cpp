@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,16 @@ struct life_cycle_case {
     const char *second_line;
 };
 
+// Every age number with a text, then numbers without one.
 const life_cycle_case LIFE_CYCLE_CASES[] = {
     {1, "独立に適した時期", "しかし、人には頼れず自分の力で立ち開拓しなければならない"},
+    {2, "創作活動や内政に適している", "焦りや取り越し苦労など精神のトラブルに注意"},
+    {3, "趣味や娯楽など小さな喜びごとに恵まれる時期", "楽しいが大望の実現にはまだ早い"},
+    {4, "自分を鍛え高めるのに適している", "厳しい状況かも知れないが忍耐で克服出来る"},
+    {5, "引っ越しや旅行など変化の激しい時期", "しかし、やがて穏やかになっていく"},
+    {6, "愛や友情家庭などに恵まれる平和で穏やかな時期", "物質的にも豊かになる"},
     {7, "変動があるがそれによって精神的に向上するきっかけとなる", "ハプニングに注意！"},
+    {8, "非常に忙しい充実した時期", "情熱で乗り切らなければならないが実りも大きい"},
     {9, "あらゆる事に恵まれる実りの豊かな時期", "幸運な時期だが受け身的な恩恵"},
     {0, nullptr, nullptr},
     {10, nullptr, nullptr},
@@ -85,15 +93,14 @@ TEST_P(life_cycle_lines, stand_on_rows_5_and_6_from_column_12)
     EXPECT_EQ(screen_colour(screen, 12, 3), WHITE);
     EXPECT_EQ(screen_colour(screen, 20, 3), YELLOW);
     EXPECT_TRUE(screen_blank(screen, 10, 5, 2));
+    EXPECT_TRUE(screen_blank(screen, 10, 6, 2));
     if (test.first_line) {
-        EXPECT_TRUE(shows(screen, 12, 5, test.first_line));
-        EXPECT_TRUE(shows(screen, 12, 6, test.second_line));
-        EXPECT_EQ(screen_colour(screen, 12, 6), YELLOW);
+        EXPECT_TRUE(shows_line(screen, 12, 5, test.first_line, YELLOW));
+        EXPECT_TRUE(shows_line(screen, 12, 6, test.second_line, YELLOW));
     } else {
-        EXPECT_TRUE(shows(screen, 12, 5, "**** Data Nothing ****"));
+        EXPECT_TRUE(shows_line(screen, 12, 5, "**** Data Nothing ****", YELLOW));
         EXPECT_TRUE(screen_blank(screen, 10, 6, 62));
     }
-    EXPECT_EQ(screen_colour(screen, 12, 5), YELLOW);
     // The vocation box is drawn as usual.
     EXPECT_TRUE(shows(screen, 10, 12, VOCATIONS_OF_1[0]));
 }
@@ -103,60 +110,98 @@ INSTANTIATE_TEST_SUITE_P(age_numbers, life_cycle_lines, testing::ValuesIn(LIFE_C
                              return number_name(info.param.age_number);
                          });
 
-struct vocation_count_case {
+struct vocation_line {
+    int row;
+    const char *line;
+};
+
+struct vocation_case {
     std::int32_t birth_number;
-    int lines;
+    std::vector<vocation_line> lines;
 };
 
-const vocation_count_case VOCATION_COUNT_CASES[] = {
-    {1, 3}, {2, 3}, {3, 4}, {4, 3}, {5, 4}, {6, 5}, {7, 3}, {8, 4}, {9, 3}, {11, 7}, {22, 6},
+// Every birth number with vocations, each line with its row. Every line
+// begins with four columns of blank, ASCII or full-width spaces as here.
+const vocation_case VOCATION_CASES[] = {
+    {1,
+     {{12, "    経営者　政治家　俳優　歌手　コメディアン"},
+      {13, "　  ダンサー　ファッションモデル  スポーツ選手"},
+      {14, "　  ベンチャービジネスマン　土木建築業　貿易商　宝石商　"}}},
+    {2,
+     {{12, "    発明家　詩人　小説家　考古学者　音楽家"},
+      {13, "　  神秘学者　占い師　マンガ家　雑誌編集者"},
+      {14, "　  料理関係　弁護士　サービス業  看護婦"}}},
+    {3,
+     {{12, "    マスコミ関係　通訳　外交官　小説家  大学教授"},
+      {13, "　  教育家　宗教家　パイロット  スチュワーデス"},
+      {14, "　  カメラマン　コピーライター　デザイナー　"},
+      {15, "    ジャーナリスト　モデル　タレント"}}},
+    {4,
+     {{12, "    科学者  研究者　技術者　設計士  建築家　会計士"},
+      {13, "　  土木関係　弁護士  農業　薬剤師　出版関係　"},
+      {14, "    不動産関係  骨董品関係　社会運動家"}}},
+    {5,
+     {{12, "    旅行代理業　ツアーコンダクター　外交官"},
+      {13, "    ジャーナリスト　記者　ルポライター　通訳"},
+      {14, "    小説家　アナウンサー　ニュースキャスター"},
+      {15, "    運送業　運転手　貿易商　スチュワーデス"}}},
+    {6,
+     {{12, "    芸術家　デザイナー　室内装飾家　"},
+      {13, "　  イラストレーター　マンガ家　タレント"},
+      {14, "    楽器製造販売　化粧品関係　美容師　"},
+      {15, "    スタイリスト　宝石・貴金属関係　園芸家"},
+      {16, "    調理師　教師　看護婦"}}},
+    {7,
+     {{12, "　　学者　大学教授　教育家　弁護士  医師　小説家"},
+      {13, "　  エンジニア　発明家  薬剤師　電気関係　工芸家"},
+      {14, "　  デザイナー  カウンセラー　福祉関係　神秘家"}}},
+    {8,
+     {{12, "    政治家　建築関係　自衛官　警察官  消防士　"},
+      {13, "    スポーツ選手　レーサー　外科医  料理人　漁師"},
+      {14, "　  理容士　金属関係  経営者　俳優　監督　探検家"},
+      {15, "  　マッサージ師  運送関係"}}},
+    {9,
+     {{12, "    福祉関係　医師　看護婦　教師  保母　宗教家"},
+      {13, " 　 占い師　神秘家  カウンセラー　美容師　飲食業"},
+      {14, "    サービス業　音楽関係　俳優　モデル　作家"}}},
+    {11,
+     {{12, "    発明家　詩人　小説家　音楽家  神秘学者　占い師"},
+      {13, "    マンガ家　雑誌編集者  料理関係　弁護士　サービス業"},
+      {14, "    看護婦  マスコミ関係　通訳　外交官　大学教授 "},
+      {15, "    教育家　宗教家　パイロット  スチュワーデス  "},
+      {16, "    カメラマン　コピーライター　デザイナー　ジャーナリスト"},
+      {17, "　  モデル　タレント　学者　医師　エンジニア　薬剤師"},
+      {18, "　  電気関係　工芸家  カウンセラー　福祉関係　"}}},
+    // The first three lines are those of 1.
+    {22,
+     {{12, "    経営者　政治家　俳優　歌手　コメディアン"},
+      {13, "　  ダンサー　ファッションモデル  スポーツ選手"},
+      {14, "　  ベンチャービジネスマン　土木建築業　貿易商　宝石商　"},
+      {15, "    建築関係　自衛官　警察官  消防士　レーサー　外科医"},
+      {16, "    料理人　漁師  理容士　金属関係  監督　探検家"},
+      {17, "  　マッサージ師  運送関係"}}},
 };
 
-class vocation_lines : public testing::TestWithParam<vocation_count_case> {};
+class vocation_lines : public testing::TestWithParam<vocation_case> {};
 
-TEST_P(vocation_lines, fill_rows_from_12_and_leave_the_rest_empty)
+TEST_P(vocation_lines, fill_their_rows_from_12_and_leave_the_rest_empty)
 {
-    const vocation_count_case &test = GetParam();
+    const vocation_case &test = GetParam();
     set_numbers(8, test.birth_number);
     const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
-    for (int row = 12; row < 12 + test.lines; ++row) {
-        EXPECT_FALSE(screen_blank(screen, 10, row, 62)) << "row " << row;
-        EXPECT_EQ(screen_colour(screen, 10, row), YELLOW) << "row " << row;
-        // Every line begins with four columns of blank, ASCII or full-width.
-        std::string lead = screen_text(screen, 10, row, 4);
-        for (std::size_t wide = lead.find("　"); wide != std::string::npos; wide = lead.find("　"))
-            lead.replace(wide, 2, "  ");
-        EXPECT_EQ(lead, "    ") << "row " << row;
-        EXPECT_FALSE(screen_blank(screen, 14, row, 1)) << "row " << row;
+    int next_row = 12;
+    for (const vocation_line &line : test.lines) {
+        EXPECT_TRUE(shows_line(screen, 10, line.row, line.line, YELLOW));
+        next_row = line.row + 1;
     }
-    for (int row = 12 + test.lines; row <= 19; ++row)
+    for (int row = next_row; row <= 19; ++row)
         EXPECT_TRUE(screen_blank(screen, 10, row, 62)) << "row " << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(birth_numbers, vocation_lines, testing::ValuesIn(VOCATION_COUNT_CASES),
-                         [](const testing::TestParamInfo<vocation_count_case> &info) {
+INSTANTIATE_TEST_SUITE_P(birth_numbers, vocation_lines, testing::ValuesIn(VOCATION_CASES),
+                         [](const testing::TestParamInfo<vocation_case> &info) {
                              return number_name(info.param.birth_number);
                          });
-
-TEST(vocation_rows, of_11_take_rows_12_to_18)
-{
-    set_numbers(8, 11);
-    const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
-    EXPECT_TRUE(shows(screen, 10, 12, "    発明家　詩人　小説家　音楽家  神秘学者　占い師"));
-    EXPECT_TRUE(shows(screen, 10, 14, "    看護婦  マスコミ関係　通訳　外交官　大学教授 "));
-    EXPECT_TRUE(shows(screen, 10, 16, "    カメラマン　コピーライター　デザイナー　ジャーナリスト"));
-    EXPECT_TRUE(shows(screen, 10, 18, "　  電気関係　工芸家  カウンセラー　福祉関係　"));
-}
-
-TEST(vocation_rows, of_22_begin_with_those_of_1)
-{
-    set_numbers(8, 22);
-    const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
-    for (int line = 0; line < 3; ++line)
-        EXPECT_TRUE(shows(screen, 10, 12 + line, VOCATIONS_OF_1[line]));
-    EXPECT_TRUE(shows(screen, 10, 15, "    建築関係　自衛官　警察官  消防士　レーサー　外科医"));
-    EXPECT_TRUE(shows(screen, 10, 17, "  　マッサージ師  運送関係"));
-}
 
 class vocation_fallback : public testing::TestWithParam<std::int32_t> {};
 

@@ -99,6 +99,27 @@ testing::AssertionResult shows(const pc98_screen &screen, int column, int row,
                                        << shown << "\"";
 }
 
+testing::AssertionResult shows_line(const pc98_screen &screen, int column, int row,
+                                    std::string_view text, int colour)
+{
+    testing::AssertionResult shown = shows(screen, column, row, text);
+    if (!shown)
+        return shown;
+    int end = column + static_cast<int>(text.size());
+    for (int cell = column; cell < end; ++cell)
+        if (screen_colour(screen, cell, row) != colour)
+            return testing::AssertionFailure() << "at (" << cell << ", " << row << ") the colour is "
+                                               << screen_colour(screen, cell, row) << ", not "
+                                               << colour;
+    if (end > 72 || !screen_blank(screen, end, row, 72 - end))
+        return testing::AssertionFailure()
+               << "row " << row << " goes on after the text: \""
+               << screen_text(screen, end, row, 73 - end) << "\"";
+    if (screen_text(screen, 72, row, 1) != "|")
+        return testing::AssertionFailure() << "the box side at (72, " << row << ") is gone";
+    return testing::AssertionSuccess();
+}
+
 std::string number_name(long number)
 {
     return number < 0 ? "minus_" + std::to_string(-number) : "n" + std::to_string(number);

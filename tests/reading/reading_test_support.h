@@ -41,5 +41,11 @@ std::string hex_bytes(std::string_view bytes);
 testing::AssertionResult shows(const pc98_screen &screen, int column, int row,
                                std::string_view text);
 
+// Whether text stands alone on a box row: from (column, row), every cell of
+// it in colour, the row blank after it up to column 71 and the box's right
+// side standing at column 72.
+testing::AssertionResult shows_line(const pc98_screen &screen, int column, int row,
+                                    std::string_view text, int colour);
+
 // A test name for a number: "n10", "minus_3".
 std::string number_name(long number);
