@@ -21,6 +21,7 @@ constexpr capability_fallback HIDE_CURSOR = {"civis", "\033[?25l"};
 constexpr capability_fallback SHOW_CURSOR = {"cnorm", "\033[?25h"};
 constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", "\033[?1049h"};
 constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
+constexpr capability_fallback SCROLL_REGION = {"csr", "\033[%i%p1%d;%p2%dr"};
 
 // The capability (delays removed) when the entry has it and it fits,
 // else the fallback.
@@ -87,6 +88,7 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
     load_capability(sequences.normal, NORMAL, use_terminfo);
     load_capability(sequences.enter_full_screen, ENTER_FULL_SCREEN, use_terminfo);
     load_capability(sequences.leave_full_screen, LEAVE_FULL_SCREEN, use_terminfo);
+    load_capability(sequences.scroll_region, SCROLL_REGION, use_terminfo);
 
     char background[SEQUENCE_BYTES];
     char foreground[SEQUENCE_BYTES];

@@ -21,6 +21,11 @@
 //   civis   "\033[?25l"                hide the cursor
 //   cnorm   "\033[?25h"                show the cursor
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
+//   csr     "\033[%i%p1%d;%p2%dr"      scroll region: set to the program's rows
+//                                      after smcup (a line feed or wrap on its
+//                                      last row scrolls them alone), reset to
+//                                      the whole terminal before rmcup
+//   "\r\n"                             a line feed, and a wrap on the last row
 //   rmcup   "\033[?1049l"              leave it on every way out
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
 //           handler, ending any sequence that a write cut short
@@ -34,6 +39,8 @@
 //   other CSI up to its final byte, other SS3 with one final byte,
 //   CSI M with three bytes (X10 mouse), OSC/DCS/APC/PM/SOS up to BEL or
 //   ESC \, and ESC with any other byte (Alt+key): read whole and ignored
+// Keys from a pipe have no Alt key: ESC with a byte other than [ O ] P _ ^ X
+// is Escape (27), and that byte is read again as a key of its own.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +72,7 @@ struct terminal_sequences {
     char normal[SEQUENCE_BYTES];
     char enter_full_screen[SEQUENCE_BYTES];
     char leave_full_screen[SEQUENCE_BYTES];
+    char scroll_region[SEQUENCE_BYTES];  // a terminfo format: first and last row from 0
     // normal, black background, the colour, reverse where the attribute has it
     char attribute[ATTRIBUTE_COUNT][4 * SEQUENCE_BYTES];
 };

@@ -142,12 +142,18 @@ bool feed_escape(key_decoder &decoder, unsigned char byte, key_event &key)
     case 'X':
         decoder.state = KEYS_STRING;
         return false;
-    case ESCAPE:
-        // Alt with an escape sequence or with Escape: still one key to come.
-        return false;
     default:
         break;
     }
+    if (decoder.source == KEYS_FROM_PIPE) {
+        // No Alt key sends these bytes: the Escape key, then the byte as
+        // itself (another ESC begins anew).
+        decoder.state = KEYS_GROUND;
+        decoder.has_pending = feed_ground(decoder, byte, decoder.pending);
+        return single_key(KEY_ESCAPE, key);
+    }
+    if (byte == ESCAPE)
+        return false;  // Alt with an escape sequence or with Escape: still one key to come
     if (byte >= 0x80)
         return begin_character(decoder, byte, true, key);
     decoder.state = KEYS_GROUND;  // Alt with a key: ignored
@@ -215,10 +221,11 @@ bool feed_character(key_decoder &decoder, unsigned char byte, key_event &key)
 
 } // namespace
 
-bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset)
+bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset, key_source source)
 {
     decoder = key_decoder{};
     decoder.encoding = charset.encoding;
+    decoder.source = source;
     decoder.state = KEYS_GROUND;
     decoder.to_cp932 = NO_CONVERTER;
     if (charset.encoding == ENCODING_CP932)
@@ -267,6 +274,15 @@ bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key)
         return feed_character(decoder, byte, key);
     }
     return false;
+}
+
+bool take_pending_key(key_decoder &decoder, key_event &key)
+{
+    if (!decoder.has_pending)
+        return false;
+    decoder.has_pending = false;
+    key = decoder.pending;
+    return true;
 }
 
 bool key_decoder_waiting(const key_decoder &decoder)

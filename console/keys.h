@@ -1,7 +1,8 @@
 // The terminal's key bytes decoded into PC-98 keys: cursor down and up as
 // 10 and 11, Enter as 13, a lone Escape as 27, a character of the terminal's
 // encoding as its Shift-JIS bytes. Every other escape sequence is read whole
-// and dropped.
+// and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
+// that begins no sequence is Escape, and the byte a key of its own.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +37,15 @@ enum key_decoder_state : unsigned char {
     KEYS_CHARACTER,      // the rest of a multi-byte character
 };
 
+// Where the bytes come from: a terminal's keyboard, or a pipe or file.
+enum key_source : unsigned char {
+    KEYS_FROM_TERMINAL,
+    KEYS_FROM_PIPE,
+};
+
 struct key_decoder {
     terminal_encoding encoding;
+    key_source source;
     iconv_t to_cp932;  // from the terminal's codeset, unless it is CP932
     key_decoder_state state;
     bool csi_first;      // no byte after "ESC [" yet
@@ -47,14 +55,22 @@ struct key_decoder {
     std::size_t character_length;
     std::size_t character_needed;
     bool discard_character;  // typed with Alt
+    // A second key from the last byte fed, waiting to be taken.
+    key_event pending;
+    bool has_pending;
 };
 
 // False when iconv cannot convert from the charset to CP932.
-bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset);
+bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset, key_source source);
 void key_decoder_close(key_decoder &decoder);
 
-// Takes one byte; true when it completes a key, stored in key.
+// Takes one byte; true when it completes a key, stored in key. A byte may
+// give two keys (from a pipe, the Escape before it and its own): the second
+// is then taken with take_pending_key before the next byte is fed.
 bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key);
+
+// The key left by the last feed_key_byte, if any: true, in key, once.
+bool take_pending_key(key_decoder &decoder, key_event &key);
 
 // True while a sequence or a character is unfinished: the caller then waits
 // at most KEY_SEQUENCE_TIMEOUT_MS for the next byte, and calls

@@ -35,6 +35,8 @@ void put_spaces(echo_text &echo, int count)
 
 // Where the cursor stood before character index was typed; the character's
 // own start when that was just past column 79, which cannot be addressed.
+// A place scrolled off the screen (never on a screen of 22 rows or more: a
+// line of 511 bytes takes 8 rows at most) is taken as the top-left corner.
 void position_before(const line_editor &editor, std::size_t index, int *column, int *row)
 {
     if (index == 0) {
@@ -48,6 +50,24 @@ void position_before(const line_editor &editor, std::size_t index, int *column, 
         *column = editor.start_column[index];
         *row = editor.start_row[index];
     }
+    if (*row < 0) {
+        *column = 0;
+        *row = 0;
+    }
+}
+
+// The cursor to column 0 of the next row; on the last row the screen
+// scrolls up under it, and with it every place kept.
+void next_row(line_editor &editor)
+{
+    editor.column = 0;
+    if (editor.row < editor.rows - 1) {
+        ++editor.row;
+        return;
+    }
+    --editor.begin_row;
+    for (std::size_t index = 0; index < editor.characters; ++index)
+        --editor.start_row[index];
 }
 
 void insert_character(line_editor &editor, const key_event &key, echo_text &echo)
@@ -55,14 +75,11 @@ void insert_character(line_editor &editor, const key_event &key, echo_text &echo
     if (editor.length + key.length > editor.limit)
         return;
     int width = static_cast<int>(key.length);
-    if (editor.column + width > SCREEN_COLUMNS) {
-        editor.column = 0;
-        if (editor.row < SCREEN_ROWS - 1)
-            ++editor.row;
-    }
+    if (editor.column + width > SCREEN_COLUMNS)
+        next_row(editor);
     std::size_t index = editor.characters++;
     editor.start_column[index] = static_cast<unsigned char>(editor.column);
-    editor.start_row[index] = static_cast<unsigned char>(editor.row);
+    editor.start_row[index] = static_cast<short>(editor.row);
     editor.width[index] = static_cast<unsigned char>(width);
     editor.column += width;
     std::memcpy(editor.text + editor.length, key.bytes, key.length);
@@ -79,12 +96,14 @@ void erase_from(line_editor &editor, std::size_t index, echo_text &echo)
     int column = -1;
     int row = -1;
     for (std::size_t erased = index; erased < editor.characters; ++erased) {
+        editor.length -= editor.width[erased];
+        if (editor.start_row[erased] < 0)
+            continue;  // off the screen
         if (editor.start_column[erased] != column || editor.start_row[erased] != row)
             put_cursor_address(echo, editor.start_column[erased], editor.start_row[erased]);
         put_spaces(echo, editor.width[erased]);
         column = editor.start_column[erased] + editor.width[erased];
         row = editor.start_row[erased];
-        editor.length -= editor.width[erased];
     }
     position_before(editor, index, &editor.column, &editor.row);
     put_cursor_address(echo, editor.column, editor.row);
@@ -93,8 +112,9 @@ void erase_from(line_editor &editor, std::size_t index, echo_text &echo)
 
 } // namespace
 
-void line_editor_begin(line_editor &editor, std::size_t size, int column, int row)
+void line_editor_begin(line_editor &editor, std::size_t size, int column, int row, int rows)
 {
+    editor.rows = rows;
     editor.length = 0;
     editor.characters = 0;
     editor.limit = size == 0 ? 0 : (size < LINE_EDITOR_BYTES ? size : LINE_EDITOR_BYTES) - 1;
@@ -114,9 +134,7 @@ bool line_editor_key(line_editor &editor, const key_event &key, char *echo_bytes
     if (key.length == 1 && first == KEY_ENTER) {
         editor.text[editor.length] = '\0';
         put(echo, "\n", 1);
-        editor.column = 0;
-        if (editor.row < SCREEN_ROWS - 1)
-            ++editor.row;
+        next_row(editor);
         done = true;
     } else if (key.length == 1 && (first == KEY_BACKSPACE || first == KEY_DELETE)) {
         if (editor.characters > 0)

@@ -19,21 +19,23 @@ struct line_editor {
     std::size_t limit;  // bytes that may be taken
     // Each character: where it starts on the screen and its bytes.
     unsigned char start_column[LINE_EDITOR_BYTES];
-    unsigned char start_row[LINE_EDITOR_BYTES];
+    short start_row[LINE_EDITOR_BYTES];  // below 0 once scrolled off the screen
     unsigned char width[LINE_EDITOR_BYTES];
     std::size_t characters;
     // Where the line began, and where the console's cursor is now, as the
-    // translator has it.
+    // translator has it. A wrap or Enter on the screen's last row scrolls
+    // the screen, and every position kept moves up with it.
     int begin_column;
     int begin_row;
     int column;
     int row;
+    int rows;  // of the screen
 };
 
 // Begins a line for a buffer of size bytes (the zero byte included), with
-// the cursor at (column, row); column is 80 after a character that filled
-// the row.
-void line_editor_begin(line_editor &editor, std::size_t size, int column, int row);
+// the cursor at (column, row) of a screen of rows rows; column is 80 after
+// a character that filled the row.
+void line_editor_begin(line_editor &editor, std::size_t size, int column, int row, int rows);
 
 // Applies one key. The bytes to write go to echo (LINE_ECHO_BYTES of room),
 // their count to echo_length. True when Enter ended the line: text then holds

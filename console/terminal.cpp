@@ -15,6 +15,7 @@
 #include "console/escape_sequences.h"
 #include "console/terminal_io.h"
 #include "console/terminfo.h"
+#include "console/translate.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ termios saved_modes;
 bool modes_changed;
 bool screen_entered;
 volatile std::sig_atomic_t restored;
-// CAN, normal attributes, cursor shown, the alternate screen left.
-char restore_bytes[3 * SEQUENCE_BYTES + 2];
+// The scroll region of the program's rows, and of the whole terminal.
+char program_region[SEQUENCE_BYTES];
+char whole_region[SEQUENCE_BYTES];
+// CAN, normal attributes, cursor shown, the whole terminal's scroll region,
+// the alternate screen left.
+char restore_bytes[4 * SEQUENCE_BYTES + 2];
 std::size_t restore_length;
 
 // Async-signal-safe: tcsetattr and write of bytes prepared at start-up.
@@ -79,6 +84,7 @@ void prepare_restore_bytes()
     restore_bytes[1] = '\0';
     std::strcat(restore_bytes, sequences.normal);
     std::strcat(restore_bytes, sequences.show_cursor);
+    std::strcat(restore_bytes, whole_region);
     std::strcat(restore_bytes, sequences.leave_full_screen);
     restore_length = std::strlen(restore_bytes);
 }
@@ -110,7 +116,8 @@ void enter_raw_mode()
 
 // The terminal on standard output: big enough and able to address the
 // cursor. A size nobody reports is taken from terminfo, else trusted.
-void check_terminal(bool have_terminfo)
+// Returns its rows, 0 when unknown.
+int check_terminal(bool have_terminfo)
 {
     char reason[160];
     if (have_terminfo) {
@@ -134,7 +141,7 @@ void check_terminal(bool have_terminfo)
         rows = terminfo_number("lines");
     }
     if (columns <= 0 || rows <= 0)
-        return;
+        return 0;
     if (columns < NEEDED_COLUMNS || rows < NEEDED_ROWS) {
         std::snprintf(reason, sizeof reason,
                       "needs a terminal of at least %d columns and %d rows; this one has %d "
@@ -142,6 +149,31 @@ void check_terminal(bool have_terminfo)
                       NEEDED_COLUMNS, NEEDED_ROWS, columns, rows);
         refuse(reason);
     }
+    return rows;
+}
+
+// The scroll region from row 0 to last_row, delays removed; empty when the
+// format gives nothing.
+void format_region(char (&target)[SEQUENCE_BYTES], int last_row)
+{
+    target[0] = '\0';
+    const char *text = terminfo_format(sequences.scroll_region, 0, last_row);
+    if (text && std::strlen(text) < sizeof target)
+        std::strcpy(target, text);
+    strip_terminfo_delays(target);
+}
+
+// The program's screen is the console's 25 rows, or the terminal's own when
+// it has fewer; in a taller terminal the rows below take no part, not even
+// in scrolling.
+void size_screen(int terminal_rows)
+{
+    int rows = terminal_rows > 0 && terminal_rows < SCREEN_ROWS ? terminal_rows : SCREEN_ROWS;
+    set_screen_rows(rows);
+    if (terminal_rows <= 0)
+        return;
+    format_region(program_region, rows - 1);
+    format_region(whole_region, terminal_rows - 1);
 }
 
 void restore_at_exit()
@@ -161,13 +193,14 @@ void open_terminal()
     bool have_terminfo = terminfo_setup();
     load_terminal_sequences(sequences, have_terminfo);
     // A codeset iconv does not know is taken as UTF-8, as today's terminals are.
-    if (!start_terminal_io(&sequences, charset)
-        && !start_terminal_io(&sequences, charset_from_codeset("UTF-8")))
+    key_source keys_from = isatty(STDIN_FILENO) ? KEYS_FROM_TERMINAL : KEYS_FROM_PIPE;
+    if (!start_terminal_io(&sequences, charset, keys_from)
+        && !start_terminal_io(&sequences, charset_from_codeset("UTF-8"), keys_from))
         refuse("iconv cannot convert from CP932 to UTF-8");
 
     bool output_is_terminal = isatty(STDOUT_FILENO);
     if (output_is_terminal)
-        check_terminal(have_terminfo);
+        size_screen(check_terminal(have_terminfo));
     prepare_restore_bytes();
     install_signal_handlers();
     std::atexit(restore_at_exit);
@@ -175,6 +208,8 @@ void open_terminal()
     if (output_is_terminal) {
         screen_entered = true;
         write_all(STDOUT_FILENO, sequences.enter_full_screen, std::strlen(sequences.enter_full_screen));
+        // Also puts the cursor at (0, 0), where the translator has it.
+        write_all(STDOUT_FILENO, program_region, std::strlen(program_region));
     }
 }
 

@@ -79,10 +79,11 @@ void write_all(int descriptor, const char *bytes, std::size_t length)
     }
 }
 
-bool start_terminal_io(const terminal_sequences *sequences, const terminal_charset &charset)
+bool start_terminal_io(const terminal_sequences *sequences, const terminal_charset &charset,
+                       key_source keys_from)
 {
     bool screen_open = translator_open(screen, sequences, charset);
-    bool keyboard_open = key_decoder_open(keyboard, charset);
+    bool keyboard_open = key_decoder_open(keyboard, charset, keys_from);
     started = screen_open && keyboard_open && (charset.encoding == ENCODING_UTF8
                                                || charset.encoding == ENCODING_CP932
                                                || screen.to_terminal != NO_CONVERTER);
@@ -122,6 +123,8 @@ bool read_keyboard(key_event &key)
         open_terminal();
     flush_screen();
     for (;;) {
+        if (take_pending_key(keyboard, key))
+            return true;
         int byte = next_input_byte(key_decoder_waiting(keyboard) ? KEY_SEQUENCE_TIMEOUT_MS : -1);
         if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
             if (key_timeout(keyboard, key))
@@ -146,6 +149,16 @@ void screen_cursor(int *column, int *row)
 {
     *column = screen.column;
     *row = screen.row;
+}
+
+void set_screen_rows(int rows)
+{
+    translator_set_rows(screen, rows);
+}
+
+int screen_rows()
+{
+    return screen.rows;
 }
 
 void write_farewell(const char *text)

@@ -11,7 +11,8 @@
 
 // Sets up the translator and the key decoder; false (and nothing set up)
 // when iconv cannot convert between CP932 and the charset.
-bool start_terminal_io(const terminal_sequences *sequences, const terminal_charset &charset);
+bool start_terminal_io(const terminal_sequences *sequences, const terminal_charset &charset,
+                       key_source keys_from);
 
 // Translates PC-98 console bytes into the output buffer, writing it out
 // whenever it fills.
@@ -26,6 +27,11 @@ bool read_keyboard(key_event &key);
 
 // Where the console's cursor is now (column 80 after a full row).
 void screen_cursor(int *column, int *row);
+
+// The rows of the program's screen: SCREEN_ROWS, or fewer in a smaller
+// terminal. Its last row scrolls.
+void set_screen_rows(int rows);
+int screen_rows();
 
 // A host text (a file path) as Shift-JIS for the screen, converted from the
 // locale's codeset.

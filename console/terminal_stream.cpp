@@ -28,7 +28,7 @@ int stream_read_line(char *buffer, std::size_t size)
     int column = 0;
     int row = 0;
     screen_cursor(&column, &row);
-    line_editor_begin(editor, size, column, row);
+    line_editor_begin(editor, size, column, row, screen_rows());
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))

@@ -127,15 +127,20 @@ int clamp(int value, int low, int high)
 }
 
 // Where a character of width columns starts: on the next row when it would
-// pass column 79. The screen never scrolls for it.
+// pass column 79. On the last row the screen scrolls up under it, as a line
+// feed there does; the terminal is addressed for any other row, since it may
+// be wider than 80 columns.
 void place_character(translator &state, int width, output_buffer &out)
 {
     if (state.column + width <= SCREEN_COLUMNS)
         return;
     state.column = 0;
-    if (state.row < SCREEN_ROWS - 1)
+    if (state.row < state.rows - 1) {
         ++state.row;
-    put_cursor_address(state, out);
+        put_cursor_address(state, out);
+    } else {
+        put(out, "\r\n", 2);
+    }
 }
 
 void put_ascii(translator &state, char byte, output_buffer &out)
@@ -218,11 +223,12 @@ void put_character(translator &state, const unsigned char *bytes, std::size_t le
         put_cursor_address(state, out);
 }
 
+// On the last row the terminal scrolls, and the cursor stays on that row.
 void put_line_feed(translator &state, output_buffer &out)
 {
     put(out, "\r\n", 2);
     state.column = 0;
-    if (state.row < SCREEN_ROWS - 1)
+    if (state.row < state.rows - 1)
         ++state.row;
 }
 
@@ -241,7 +247,7 @@ void apply_sequence(translator &state, const sequence_match &match, output_buffe
         break;
     }
     case SEQUENCE_CURSOR_ADDRESS:
-        state.row = clamp(match.first, 1, SCREEN_ROWS) - 1;
+        state.row = clamp(match.first, 1, state.rows) - 1;
         state.column = clamp(match.second, 1, SCREEN_COLUMNS) - 1;
         put_cursor_address(state, out);
         break;
@@ -322,6 +328,7 @@ bool translator_open(translator &state, const terminal_sequences *sequences,
     state.sequences = sequences;
     state.encoding = charset.encoding;
     state.attribute = ATTRIBUTE_WHITE;
+    state.rows = SCREEN_ROWS;
     state.to_unicode = iconv_open("UCS-4LE", "CP932");
     state.to_terminal = NO_CONVERTER;
     if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
@@ -337,6 +344,12 @@ void translator_close(translator &state)
         iconv_close(state.to_terminal);
     state.to_unicode = NO_CONVERTER;
     state.to_terminal = NO_CONVERTER;
+}
+
+void translator_set_rows(translator &state, int rows)
+{
+    state.rows = clamp(rows, 1, SCREEN_ROWS);
+    state.row = clamp(state.row, 0, state.rows - 1);
 }
 
 std::size_t translate(translator &state, const char *bytes, std::size_t length, output_buffer &out)

@@ -3,6 +3,9 @@
 // sequences into the terminal's, and every other control byte shown as "?".
 // The translator keeps the PC-98 cursor position, so that every character
 // takes as many columns as it has Shift-JIS bytes, on an 80-column screen.
+// As on the console, a line feed or a character wrapping on the screen's
+// last row scrolls the screen up one row; the terminal is sent the same
+// scroll (its scroll region ends with that row), so both keep one picture.
 #pragma once
 
 #include <cstddef>
@@ -31,15 +34,21 @@ struct translator {
     unsigned char pending[16];
     std::size_t pending_length;
     int column;  // 0 to 80; 80 when the last character filled the row
-    int row;     // 0 to 24
+    int row;     // 0 to rows - 1
+    int rows;    // of the screen: SCREEN_ROWS, or fewer in a smaller terminal
     int attribute;
 };
 
-// Sets up a translator for the charset, cursor at (0, 0), white. False when
+// Sets up a translator for the charset, cursor at (0, 0), white, SCREEN_ROWS
+// rows. False when
 // iconv has no CP932.
 bool translator_open(translator &state, const terminal_sequences *sequences,
                      const terminal_charset &charset);
 void translator_close(translator &state);
+
+// The screen's rows (1 to SCREEN_ROWS): a terminal with fewer rows than the
+// console shows the program on all of its own.
+void translator_set_rows(translator &state, int rows);
 
 // Translates bytes into out, as far as out has room for: stops once fewer
 // than TRANSLATE_STEP_BYTES are free. Returns the count of bytes taken.

@@ -1,22 +1,26 @@
 // The translator's UTF-8 output shown by a terminal emulator that draws
 // East Asian Ambiguous characters one column wide, as most Western set-ups do.
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include "console/terminfo.h"
 #include "host_terminal_support.h"
 
 namespace {
 
 struct emulator {
-    VTerm *terminal = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
+    VTerm *terminal;
     VTermScreen *screen = nullptr;
     VTermScreenCallbacks callbacks{};
     int title_changes = 0;
     int bells = 0;
 
-    emulator()
+    explicit emulator(int rows = SCREEN_ROWS) : terminal(vterm_new(rows, SCREEN_COLUMNS))
     {
         vterm_set_utf8(terminal, 1);
         screen = vterm_obtain_screen(terminal);
@@ -56,6 +60,16 @@ struct emulator {
         for (int column = from; column < from + count; ++column)
             text.push_back(cell(row, column) ? cell(row, column) : U' ');
         return text;
+    }
+
+    // A row of ASCII text without its trailing blanks.
+    std::string ascii_row(int row) const
+    {
+        std::string text;
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            text.push_back(cell(row, column) > 0 && cell(row, column) < 0x80
+                               ? static_cast<char>(cell(row, column)) : ' ');
+        return text.substr(0, text.find_last_not_of(' ') + 1);
     }
 };
 
@@ -124,5 +138,56 @@ TEST(emulated_screen, control_sequences_in_text_show_as_question_marks)
     EXPECT_EQ(shown.title_changes, 0);
     EXPECT_EQ(shown.bells, 0);
 }
+
+struct scrolling_case {
+    const char *name;
+    int terminal_rows;
+    friend void PrintTo(const scrolling_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class emulated_scrolling : public testing::TestWithParam<scrolling_case> {};
+
+// Text running past the bottom in line feeds and wraps: the terminal, its
+// scroll region set to the screen's rows as at start-up, scrolls where the
+// translator does, so its cursor is always where the translator has it, and
+// the screen shows the last rows written.
+TEST_P(emulated_scrolling, keeps_the_terminal_where_the_translator_has_it)
+{
+    const int terminal_rows = GetParam().terminal_rows;
+    const int rows = std::min(terminal_rows, SCREEN_ROWS);
+    open_translator screen("UTF-8");
+    translator_set_rows(screen.state, rows);
+    emulator shown(terminal_rows);
+    shown.feed(terminfo_format(fallback_sequences().scroll_region, 0, rows - 1));
+
+    std::vector<std::string> pieces;
+    std::vector<std::string> written;
+    for (int line = 0; line < 30; ++line) {
+        written.push_back("L" + std::to_string(line));
+        pieces.push_back(written.back() + "\n");
+    }
+    written.push_back(std::string(80, 'x'));
+    written.push_back(std::string(79, 'y'));
+    pieces.push_back(written[written.size() - 2] + written.back());
+    pieces.push_back("デz");  // does not fit after the y: starts the next row
+    for (const std::string &piece : pieces) {
+        shown.feed(screen.write(piece));
+        EXPECT_EQ(shown.cursor().row, screen.state.row) << "after " << piece;
+        EXPECT_EQ(shown.cursor().col, screen.state.column) << "after " << piece;
+    }
+
+    EXPECT_EQ(shown.cursor().row, rows - 1);
+    EXPECT_EQ(shown.cell(rows - 1, 0), U'デ');
+    EXPECT_EQ(shown.cell(rows - 1, 2), U'z');
+    for (int row = 0; row < rows - 1; ++row)
+        EXPECT_EQ(shown.ascii_row(row), written[written.size() - (rows - 1) + row]) << "row " << row;
+    for (int row = rows; row < terminal_rows; ++row)
+        EXPECT_EQ(shown.ascii_row(row), "") << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, emulated_scrolling,
+                         testing::Values(scrolling_case{"console_size", 25}, scrolling_case{"smallest", 22},
+                                         scrolling_case{"taller", 30}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,6 +39,7 @@ TEST(terminal_sequences, come_from_the_terminfo_entry)
     EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033(B\033[m\033[40m\033[37m\033[7m");
     EXPECT_STREQ(sequences.show_cursor, "\033[?12l\033[?25h");
     EXPECT_STREQ(terminfo_format(sequences.cursor_address, 21, 23), "\033[22;24H");
+    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 24), "\033[1;25r");
 }
 
 // A VT100 entry has delays, which only tputs would honour, and no colours
@@ -54,6 +55,16 @@ TEST(terminal_sequences, drop_delays_and_fill_in_what_the_entry_lacks)
     EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033[m\017\033[40m\033[37m\033[7m");
     EXPECT_STREQ(sequences.hide_cursor, "\033[?25l");
     EXPECT_STREQ(sequences.enter_full_screen, "\033[?1049h");
+    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 21), "\033[1;22r");
+}
+
+// A terminal type nobody knows gets the ECMA-48 sequences.
+TEST(terminal_sequences, fall_back_without_an_entry)
+{
+    terminal_sequences sequences{};
+    load_terminal_sequences(sequences, false);
+    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 21), "\033[1;22r");
+    EXPECT_STREQ(sequences.leave_full_screen, "\033[?1049l");
 }
 
 struct delay_case {

@@ -64,9 +64,9 @@ std::string open_translator::finish()
     return std::string(out->bytes, out->length);
 }
 
-open_decoder::open_decoder(const char *codeset)
+open_decoder::open_decoder(const char *codeset, key_source source)
 {
-    if (!key_decoder_open(state, charset_from_codeset(codeset)))
+    if (!key_decoder_open(state, charset_from_codeset(codeset), source))
         ADD_FAILURE() << "no key decoder for " << codeset;
 }
 
@@ -90,6 +90,8 @@ std::vector<std::string> open_decoder::feed(std::string_view bytes)
     for (char byte : bytes) {
         key_event key{};
         if (feed_key_byte(state, static_cast<unsigned char>(byte), key))
+            keys.push_back(key_text(key));
+        if (take_pending_key(state, key))
             keys.push_back(key_text(key));
     }
     return keys;

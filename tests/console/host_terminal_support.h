@@ -31,11 +31,12 @@ struct open_translator {
     std::string finish();
 };
 
-// Keys decoded from reads: the bytes of each read are fed in, and where
-// timeout_after holds the decoder is told that no byte came.
+// Keys decoded from reads: the bytes of each read are fed in (every key a
+// byte gives, the pending one too); timeout() tells the decoder that no
+// byte came.
 struct open_decoder {
     key_decoder state{};
-    explicit open_decoder(const char *codeset);
+    explicit open_decoder(const char *codeset, key_source source = KEYS_FROM_TERMINAL);
     ~open_decoder();
     std::vector<std::string> feed(std::string_view bytes);
     std::vector<std::string> timeout();

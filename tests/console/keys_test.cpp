@@ -104,6 +104,59 @@ TEST(key_decoding, a_sequence_cut_short_by_the_timeout_is_dropped)
     EXPECT_EQ(keyboard.feed("x"), keys{"x"});
 }
 
+struct source_case {
+    const char *name;
+    std::string input;
+    keys from_terminal;
+    keys from_pipe;
+    friend void PrintTo(const source_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class keys_by_source : public testing::TestWithParam<source_case> {};
+
+// At a terminal an ESC with another byte is Alt with a key (dropped); a pipe
+// has no Alt key, so there it is Escape and the byte a key of its own.
+// Sequences read the same both ways. The input ends with a pause.
+TEST_P(keys_by_source, decode_as_their_source_sends_them)
+{
+    const source_case &c = GetParam();
+    open_decoder terminal("UTF-8", KEYS_FROM_TERMINAL);
+    keys from_terminal = terminal.feed(c.input);
+    for (const std::string &key : terminal.timeout())
+        from_terminal.push_back(key);
+    EXPECT_EQ(from_terminal, c.from_terminal);
+
+    open_decoder pipe("UTF-8", KEYS_FROM_PIPE);
+    keys from_pipe = pipe.feed(c.input);
+    for (const std::string &key : pipe.timeout())
+        from_pipe.push_back(key);
+    EXPECT_EQ(from_pipe, c.from_pipe);
+}
+
+const std::string ESC = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    escapes, keys_by_source,
+    testing::Values(
+        source_case{"escape_then_line_feed", "\033\n", {}, {ESC, DOWN}},
+        source_case{"escape_then_enter", "\033\r", {}, {ESC, ENTER}},
+        source_case{"escape_then_ctrl_k", "\033\v", {}, {ESC, UP}},
+        source_case{"escape_then_letter", "\033ax", {"x"}, {ESC, "a", "x"}},
+        source_case{"escape_then_backspace", "\033\x7f", {}, {ESC, "\x7f"}},
+        source_case{"escape_then_character", "\033" + utf8(u8"デ"), {}, {ESC, "デ"}},
+        source_case{"escape_then_arrow", "\033\033[B", {DOWN}, {ESC, DOWN}},
+        source_case{"escape_twice", "\033\033", {ESC}, {ESC, ESC}},
+        source_case{"escape_three_times", "\033\033\033", {ESC}, {ESC, ESC, ESC}},
+        source_case{"lone_escape", "\033", {ESC}, {ESC}},
+        source_case{"csi_arrow", "\033[1;5Ax", {UP, "x"}, {UP, "x"}},
+        source_case{"ss3_enter", "\033OM", {ENTER}, {ENTER}},
+        source_case{"function_key", "\033[15~x", {"x"}, {"x"}},
+        source_case{"f1", "\033OPx", {"x"}, {"x"}},
+        source_case{"osc_string", "\033]0;t\ax", {"x"}, {"x"}},
+        source_case{"dcs_string", "\033P1$r0m\033\\x", {"x"}, {"x"}},
+        source_case{"apc_pm_sos_strings", "\033_a\a\033^b\a\033Xc\ax", {"x"}, {"x"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct split_case {
     const char *name;
     std::string first;

@@ -34,9 +34,9 @@ struct editing {
     std::string echo;
     bool done = false;
 
-    editing(std::size_t size, int column, int row)
+    editing(std::size_t size, int column, int row, int rows = SCREEN_ROWS)
     {
-        line_editor_begin(*editor, size, column, row);
+        line_editor_begin(*editor, size, column, row, rows);
     }
 
     void type(const std::vector<key_event> &keys)
@@ -145,6 +145,71 @@ TEST(line_editing, cursor_agrees_with_the_translator)
             screen.write(line.echo);
             EXPECT_EQ(line.editor->column, screen.state.column) << script;
             EXPECT_EQ(line.editor->row, screen.state.row) << script;
+        }
+    }
+}
+
+struct scroll_case {
+    const char *name;
+    int rows;
+    int column;  // where the line begins, on the screen's last row
+    std::string typed;
+    std::string expected_text;
+    std::string expected_echo;
+    friend void PrintTo(const scroll_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class scrolled_editing : public testing::TestWithParam<scroll_case> {};
+
+// A line wrapping on the last row scrolls the screen up: the characters
+// typed before are a row higher, and are erased there.
+TEST_P(scrolled_editing, erases_where_the_characters_went)
+{
+    const scroll_case &c = GetParam();
+    editing line(256, c.column, c.rows - 1, c.rows);
+    line.type(c.typed);
+    EXPECT_EQ(line.text(), c.expected_text);
+    EXPECT_EQ(line.echo, c.expected_echo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, scrolled_editing,
+    testing::Values(
+        scroll_case{"backspace_back_across_the_scroll", 25, 5, std::string(75, 'a') + "赤\x7f\x7f",
+                    std::string(74, 'a'),
+                    std::string(75, 'a') + "赤" + address(25, 1) + "  " + address(25, 1) + address(24, 80) + " "
+                        + address(24, 80)},
+        scroll_case{"ctrl_u_after_the_scroll", 22, 5, std::string(75, 'x') + "デ\x15", "",
+                    std::string(75, 'x') + "デ" + address(21, 6) + std::string(75, ' ') + address(22, 1) + "  "
+                        + address(21, 6)},
+        scroll_case{"two_scrolls", 22, 5, std::string(75, 'q') + std::string(80, 'r') + "s\x7f\x7f",
+                    std::string(75, 'q') + std::string(79, 'r'),
+                    std::string(75, 'q') + std::string(80, 'r') + "s" + address(22, 1) + " " + address(22, 1)
+                        + address(21, 80) + " " + address(21, 80)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Lines typed on the last row of a 25- and a 22-row screen, scrolling as
+// they wrap and end: the editor's cursor stays the translator's.
+TEST(line_editing, cursor_agrees_with_the_translator_across_scrolls)
+{
+    const std::vector<std::string> scripts = {
+        std::string(160, 'a') + "\x7f\x7f\x7f" + "bc\r",
+        std::string(74, 'x') + "デデ\x7f\x7f\x7f" + "赤馬太郎\x15" + "q\r",
+        std::string(75, 'z') + "\r",
+    };
+    for (int rows : {25, 22}) {
+        for (const std::string &script : scripts) {
+            open_translator screen("UTF-8");
+            translator_set_rows(screen.state, rows);
+            screen.write(address(rows, 6));
+            editing line(256, screen.state.column, screen.state.row, rows);
+            for (const key_event &key : keys_of(script)) {
+                line.echo.clear();
+                line.type(std::vector<key_event>{key});
+                screen.write(line.echo);
+                EXPECT_EQ(line.editor->column, screen.state.column) << rows << " rows: " << script;
+                EXPECT_EQ(line.editor->row, screen.state.row) << rows << " rows: " << script;
+            }
         }
     }
 }

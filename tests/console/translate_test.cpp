@@ -82,15 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
         translation_case{"hide_and_show_cursor", "\033[>5h\033[>5l", "\033[?25l\033[?25h"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The screen is 80 columns wide whatever the terminal's width, and never
-// scrolls for a character.
+// The screen is 80 columns wide whatever the terminal's width; a character
+// that wraps on the last row scrolls the screen, like a line feed there.
 INSTANTIATE_TEST_SUITE_P(
     wrapping, utf8_translation,
     testing::Values(
         translation_case{"past_column_79", "\033[1;79Habc", address(1, 79) + "ab" + address(2, 1) + "c"},
         translation_case{"double_byte_at_column_79_moves_whole", "\033[1;80Hデ",
                          address(1, 80) + address(2, 1) + utf8(u8"デ")},
-        translation_case{"bottom_row_stays", "\033[25;80Hab", address(25, 80) + "a" + address(25, 1) + "b"},
+        translation_case{"wrap_on_the_bottom_row_scrolls", "\033[25;80Hab", address(25, 80) + "a\r\nb"},
+        translation_case{"double_byte_wrapping_on_the_bottom_row", "\033[25;80Hデ",
+                         address(25, 80) + "\r\n" + utf8(u8"デ")},
+        translation_case{"square_wrapping_on_the_bottom_row", "\033[25;80H■",
+                         address(25, 80) + "\r\n  " + address(25, 1) + utf8(u8"■") + address(25, 3)},
         translation_case{"square_filling_the_row", "\033[1;79H■a",
                          address(1, 79) + "  " + address(1, 79) + utf8(u8"■") + address(2, 1) + "a"},
         translation_case{"line_feed_after_a_full_row", "\033[1;80Ha\nb", address(1, 80) + "a\r\nb"}),
@@ -103,6 +107,45 @@ TEST(translation, line_feed_on_the_bottom_row_stays_there)
     EXPECT_EQ(screen.state.row, 24);
     EXPECT_EQ(screen.state.column, 0);
 }
+
+struct rows_case {
+    const char *name;
+    int rows;
+    std::string input;
+    std::string expected;
+    int column;
+    int row;
+    friend void PrintTo(const rows_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class screen_rows : public testing::TestWithParam<rows_case> {};
+
+// The screen's last row is the console's row 24, or a smaller terminal's
+// last: there a line feed or a wrap scrolls, and the cursor stays on it.
+TEST_P(screen_rows, scroll_on_the_last_row)
+{
+    open_translator screen("UTF-8");
+    translator_set_rows(screen.state, GetParam().rows);
+    EXPECT_EQ(screen.write(GetParam().input), GetParam().expected);
+    EXPECT_EQ(screen.state.column, GetParam().column);
+    EXPECT_EQ(screen.state.row, GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, screen_rows,
+    testing::Values(
+        rows_case{"line_feeds_on_the_last_row", 25, "\033[25;1Hx\n\ny", address(25, 1) + "x\r\n\r\ny", 1, 24},
+        rows_case{"wrap_above_the_last_row", 25, "\033[24;80Hab", address(24, 80) + "a" + address(25, 1) + "b", 1,
+                  24},
+        rows_case{"text_filling_the_last_row_twice", 25, "\033[25;1H" + std::string(161, 'x'),
+                  address(25, 1) + std::string(80, 'x') + "\r\n" + std::string(80, 'x') + "\r\nx", 1, 24},
+        rows_case{"line_feed_on_row_21_of_22", 22, "\033[22;1H\n\n", address(22, 1) + "\r\n\r\n", 0, 21},
+        rows_case{"line_feed_above_the_last_of_22", 22, "\033[21;1H\n", address(21, 1) + "\r\n", 0, 21},
+        rows_case{"wrap_on_row_21_of_22", 22, "\033[22;80Hab", address(22, 80) + "a\r\nb", 1, 21},
+        rows_case{"wrap_above_the_last_of_22", 22, "\033[21;80Hab", address(21, 80) + "a" + address(22, 1) + "b",
+                  1, 21},
+        rows_case{"address_below_22_rows_clamped", 22, "\033[25;3Hx", address(22, 3) + "x", 3, 21}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(translation, a_write_split_anywhere_gives_the_same_bytes)
 {
