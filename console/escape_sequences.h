@@ -23,8 +23,13 @@
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
 //   csr     "\033[%i%p1%d;%p2%dr"      scroll region: set to the program's rows
 //                                      after smcup (a line feed or wrap on its
-//                                      last row scrolls them alone), reset to
-//                                      the whole terminal before rmcup
+//                                      last row scrolls them alone), and again
+//                                      after a resize (SIGWINCH), followed by
+//                                      a cup to where the cursor was
+//   "\033[r"                           the whole terminal's scroll region, at
+//                                      whatever size it has now: before rmcup
+//                                      (csr of the ECMA-48 form; any other csr
+//                                      is formatted for the rows last known)
 //   "\r\n"                             a line feed, and a wrap on the last row
 //   rmcup   "\033[?1049l"              leave it on every way out
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
@@ -34,8 +39,10 @@
 //   CSI [params] B, SS3 [params] B     cursor down, any modifiers: key 10
 //   CSI [params] A, SS3 [params] A     cursor up, any modifiers: key 11
 //   SS3 M                              keypad Enter: key 13
-//   ESC alone for 50 ms                Escape: key 27
+//   ESC alone for 50 ms                Escape: key 27 (once a sequence has
+//                                      begun, its next byte is awaited 500 ms)
 //   ESC ESC ...                        Alt with the key that follows
+//   CSI [ with one byte                the Linux console's F1-F5: ignored
 //   other CSI up to its final byte, other SS3 with one final byte,
 //   CSI M with three bytes (X10 mouse), OSC/DCS/APC/PM/SOS up to BEL or
 //   ESC \, and ESC with any other byte (Alt+key): read whole and ignored

@@ -164,6 +164,10 @@ bool feed_csi(key_decoder &decoder, unsigned char byte, key_event &key)
 {
     bool first = decoder.csi_first;
     decoder.csi_first = false;
+    if (first && byte == '[') {
+        decoder.state = KEYS_CSI_LINUX;
+        return false;
+    }
     if (first && byte == 'M') {
         decoder.state = KEYS_MOUSE;
         decoder.mouse_bytes_left = 3;
@@ -252,6 +256,9 @@ bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key)
         return feed_csi(decoder, byte, key);
     case KEYS_SS3:
         return feed_ss3(decoder, byte, key);
+    case KEYS_CSI_LINUX:
+        decoder.state = KEYS_GROUND;
+        return false;
     case KEYS_STRING:
         if (byte == BELL)
             decoder.state = KEYS_GROUND;
@@ -288,6 +295,18 @@ bool take_pending_key(key_decoder &decoder, key_event &key)
 bool key_decoder_waiting(const key_decoder &decoder)
 {
     return decoder.state != KEYS_GROUND;
+}
+
+int key_decoder_timeout_ms(const key_decoder &decoder)
+{
+    switch (decoder.state) {
+    case KEYS_GROUND:
+        return -1;
+    case KEYS_ESCAPE:
+        return KEY_ESCAPE_TIMEOUT_MS;
+    default:
+        return KEY_SEQUENCE_TIMEOUT_MS;
+    }
 }
 
 bool key_timeout(key_decoder &decoder, key_event &key)

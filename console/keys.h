@@ -9,8 +9,12 @@
 
 #include "console/encoding.h"
 
-// How long a lone ESC waits for the rest of a sequence.
-inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 50;
+// How long a lone ESC waits for a byte that begins a sequence: none, and it
+// is the Escape key.
+inline constexpr int KEY_ESCAPE_TIMEOUT_MS = 50;
+// How long a sequence once begun ("ESC [", "ESC O", a string) waits for its
+// next byte: a slow link (ssh, a loaded machine) may part its bytes.
+inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 500;
 
 inline constexpr unsigned char KEY_CURSOR_DOWN = 10;
 inline constexpr unsigned char KEY_CURSOR_UP = 11;
@@ -30,6 +34,7 @@ enum key_decoder_state : unsigned char {
     KEYS_GROUND,
     KEYS_ESCAPE,
     KEYS_CSI,
+    KEYS_CSI_LINUX,      // "ESC [ [": the Linux console's F1-F5, one byte more
     KEYS_SS3,
     KEYS_STRING,         // OSC, DCS, APC, PM, SOS: up to BEL or ESC backslash
     KEYS_STRING_ESCAPE,
@@ -73,9 +78,14 @@ bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key);
 bool take_pending_key(key_decoder &decoder, key_event &key);
 
 // True while a sequence or a character is unfinished: the caller then waits
-// at most KEY_SEQUENCE_TIMEOUT_MS for the next byte, and calls
-// key_timeout when none came (or the input has ended).
+// at most key_decoder_timeout_ms for the next byte, and calls key_timeout
+// when none came (or the input has ended).
 bool key_decoder_waiting(const key_decoder &decoder);
+
+// How long to wait for the next byte: KEY_ESCAPE_TIMEOUT_MS after a lone
+// ESC, KEY_SEQUENCE_TIMEOUT_MS inside a sequence or a character, -1 (no
+// limit) when nothing is unfinished.
+int key_decoder_timeout_ms(const key_decoder &decoder);
 
 // No byte came in time: a lone ESC is the Escape key (true, in key);
 // anything else unfinished is dropped.

@@ -125,6 +125,18 @@ void line_editor_begin(line_editor &editor, std::size_t size, int column, int ro
     editor.text[0] = '\0';
 }
 
+void line_editor_set_rows(line_editor &editor, int rows)
+{
+    editor.rows = rows < 1 ? 1 : rows;
+    int shift = editor.row - (editor.rows - 1);
+    if (shift <= 0)
+        return;
+    editor.row -= shift;
+    editor.begin_row -= shift;
+    for (std::size_t index = 0; index < editor.characters; ++index)
+        editor.start_row[index] = static_cast<short>(editor.start_row[index] - shift);
+}
+
 bool line_editor_key(line_editor &editor, const key_event &key, char *echo_bytes,
                      std::size_t &echo_length)
 {

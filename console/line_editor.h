@@ -37,6 +37,11 @@ struct line_editor {
 // a character that filled the row.
 void line_editor_begin(line_editor &editor, std::size_t size, int column, int row, int rows);
 
+// The screen now has rows rows (the terminal was resized): a cursor below
+// the last row moves up to it, as the translator's does, and every place
+// kept moves up with it.
+void line_editor_set_rows(line_editor &editor, int rows);
+
 // Applies one key. The bytes to write go to echo (LINE_ECHO_BYTES of room),
 // their count to echo_length. True when Enter ended the line: text then holds
 // it, zero-terminated.

@@ -33,9 +33,13 @@ termios saved_modes;
 bool modes_changed;
 bool screen_entered;
 volatile std::sig_atomic_t restored;
+volatile std::sig_atomic_t resize_pending;
 // The scroll region of the program's rows, and of the whole terminal.
 char program_region[SEQUENCE_BYTES];
 char whole_region[SEQUENCE_BYTES];
+// The whole terminal's region without parameters: right for whatever size
+// the terminal has by the time the program ends.
+constexpr char WHOLE_REGION_NOW[] = "\033[r";
 // CAN, normal attributes, cursor shown, the whole terminal's scroll region,
 // the alternate screen left.
 char restore_bytes[4 * SEQUENCE_BYTES + 2];
@@ -65,7 +69,12 @@ void restore_and_reraise(int signal_number)
     raise(signal_number);
 }
 
-void install_signal_handlers()
+void note_resize(int)
+{
+    resize_pending = 1;
+}
+
+void install_signal_handlers(bool output_is_terminal)
 {
     struct sigaction action {};
     action.sa_handler = restore_and_reraise;
@@ -76,6 +85,13 @@ void install_signal_handlers()
     // Ctrl-Z is a key here; a stop sent from elsewhere would leave the
     // terminal raw under the user's shell, with no screen to come back to.
     std::signal(SIGTSTP, SIG_IGN);
+    if (output_is_terminal) {
+        struct sigaction resized {};
+        resized.sa_handler = note_resize;
+        sigemptyset(&resized.sa_mask);
+        resized.sa_flags = SA_RESTART;
+        sigaction(SIGWINCH, &resized, nullptr);
+    }
 }
 
 void prepare_restore_bytes()
@@ -152,6 +168,15 @@ int check_terminal(bool have_terminfo)
     return rows;
 }
 
+// The terminal's rows now; 0 when it does not say.
+int rows_now()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_row;
+}
+
 // The scroll region from row 0 to last_row, delays removed; empty when the
 // format gives nothing.
 void format_region(char (&target)[SEQUENCE_BYTES], int last_row)
@@ -163,17 +188,29 @@ void format_region(char (&target)[SEQUENCE_BYTES], int last_row)
     strip_terminfo_delays(target);
 }
 
+// A csr of the ECMA-48 form (DECSTBM) resets to the whole terminal without
+// parameters.
+bool region_resets_without_rows()
+{
+    const char *format = sequences.scroll_region;
+    std::size_t length = std::strlen(format);
+    return std::strncmp(format, "\033[", 2) == 0 && length > 2 && format[length - 1] == 'r';
+}
+
 // The program's screen is the console's 25 rows, or the terminal's own when
 // it has fewer; in a taller terminal the rows below take no part, not even
-// in scrolling.
-void size_screen(int terminal_rows)
+// in scrolling. Returns the screen's rows.
+int size_screen(int terminal_rows)
 {
     int rows = terminal_rows > 0 && terminal_rows < SCREEN_ROWS ? terminal_rows : SCREEN_ROWS;
-    set_screen_rows(rows);
     if (terminal_rows <= 0)
-        return;
+        return rows;
     format_region(program_region, rows - 1);
-    format_region(whole_region, terminal_rows - 1);
+    if (region_resets_without_rows())
+        std::strcpy(whole_region, WHOLE_REGION_NOW);
+    else
+        format_region(whole_region, terminal_rows - 1);
+    return rows;
 }
 
 void restore_at_exit()
@@ -200,9 +237,9 @@ void open_terminal()
 
     bool output_is_terminal = isatty(STDOUT_FILENO);
     if (output_is_terminal)
-        size_screen(check_terminal(have_terminfo));
+        set_screen_rows(size_screen(check_terminal(have_terminfo)));
     prepare_restore_bytes();
-    install_signal_handlers();
+    install_signal_handlers(output_is_terminal);
     std::atexit(restore_at_exit);
     enter_raw_mode();
     if (output_is_terminal) {
@@ -216,4 +253,28 @@ void open_terminal()
 void restore_terminal()
 {
     put_terminal_back(false);
+}
+
+bool take_terminal_resize(int *rows, const char **region)
+{
+    if (!resize_pending)
+        return false;
+    resize_pending = 0;
+    int terminal_rows = rows_now();
+    if (terminal_rows <= 0)
+        return false;
+    // A terminal made smaller than the program needs keeps it going on the
+    // rows there are.
+    *rows = size_screen(terminal_rows);
+    *region = program_region;
+    if (!region_resets_without_rows()) {
+        // The restoring bytes change: no signal may find them half written.
+        sigset_t all;
+        sigset_t before;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before);
+        prepare_restore_bytes();
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    return true;
 }

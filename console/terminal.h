@@ -12,3 +12,9 @@ void open_terminal();
 // Puts the terminal back as it was: tty modes, cursor shown, attributes
 // normal, the alternate screen left. Does it once; later calls do nothing.
 void restore_terminal();
+
+// True once after the terminal's size changed (SIGWINCH, noted by a flag):
+// *rows is then the program's screen rows for the new size (SCREEN_ROWS, or
+// the terminal's own when fewer, even below 22) and *region the scroll region
+// of those rows, to be set again: terminals reset it on a resize.
+bool take_terminal_resize(int *rows, const char **region);

@@ -94,10 +94,22 @@ bool start_terminal_io(const terminal_sequences *sequences, const terminal_chars
     return started;
 }
 
+void apply_terminal_resize()
+{
+    int rows = 0;
+    const char *region = nullptr;
+    if (!started || !take_terminal_resize(&rows, &region))
+        return;
+    if (pending_output.length + TRANSLATE_STEP_BYTES > sizeof pending_output.bytes)
+        send_pending_output();
+    translator_resize(screen, rows, region, pending_output);
+}
+
 void write_screen(const char *bytes, std::size_t length)
 {
     if (!started)
         open_terminal();
+    apply_terminal_resize();
     while (length > 0) {
         std::size_t taken = translate(screen, bytes, length, pending_output);
         bytes += taken;
@@ -111,6 +123,7 @@ void flush_screen()
 {
     if (!started)
         return;
+    apply_terminal_resize();
     if (pending_output.length + TRANSLATE_STEP_BYTES > sizeof pending_output.bytes)
         send_pending_output();
     translate_finish(screen, pending_output);
@@ -125,7 +138,7 @@ bool read_keyboard(key_event &key)
     for (;;) {
         if (take_pending_key(keyboard, key))
             return true;
-        int byte = next_input_byte(key_decoder_waiting(keyboard) ? KEY_SEQUENCE_TIMEOUT_MS : -1);
+        int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
         if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
             if (key_timeout(keyboard, key))
                 return true;

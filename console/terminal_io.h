@@ -18,6 +18,11 @@ bool start_terminal_io(const terminal_sequences *sequences, const terminal_chars
 // whenever it fills.
 void write_screen(const char *bytes, std::size_t length);
 
+// After a resize of the terminal: the screen's rows set for its new size,
+// and its scroll region and the cursor sent again (both held in the output
+// buffer). Nothing when the size has not changed. Output calls it first.
+void apply_terminal_resize();
+
 // Writes out everything held, an unfinished sequence included.
 void flush_screen();
 

@@ -33,6 +33,10 @@ int stream_read_line(char *buffer, std::size_t size)
         key_event key{};
         if (!read_keyboard(key))
             return -1;
+        // The echo is worked out for the screen as the terminal has it now.
+        apply_terminal_resize();
+        if (editor.rows != screen_rows())
+            line_editor_set_rows(editor, screen_rows());
         char echo[LINE_ECHO_BYTES];
         std::size_t echo_length = 0;
         bool done = line_editor_key(editor, key, echo, echo_length);

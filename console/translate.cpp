@@ -352,6 +352,13 @@ void translator_set_rows(translator &state, int rows)
     state.row = clamp(state.row, 0, state.rows - 1);
 }
 
+void translator_resize(translator &state, int rows, const char *region, output_buffer &out)
+{
+    translator_set_rows(state, rows);
+    put_text(out, region);
+    put_cursor_address(state, out);
+}
+
 std::size_t translate(translator &state, const char *bytes, std::size_t length, output_buffer &out)
 {
     std::size_t taken = 0;

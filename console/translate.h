@@ -50,6 +50,12 @@ void translator_close(translator &state);
 // console shows the program on all of its own.
 void translator_set_rows(translator &state, int rows);
 
+// After the terminal's size changed: the screen's rows as translator_set_rows
+// takes them, then region (the scroll region of those rows, which also homes
+// the cursor; may be empty) and a cursor address to where the console's
+// cursor is. out needs TRANSLATE_STEP_BYTES free.
+void translator_resize(translator &state, int rows, const char *region, output_buffer &out);
+
 // Translates bytes into out, as far as out has room for: stops once fewer
 // than TRANSLATE_STEP_BYTES are free. Returns the count of bytes taken.
 std::size_t translate(translator &state, const char *bytes, std::size_t length, output_buffer &out);

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"string_ended_by_a_sequence", "\033]0;t\033[B", {DOWN}},
                     key_case{"alt_letter", "\033ax", {"x"}},
                     key_case{"alt_character", "\033" + utf8(u8"é") + "x", {"x"}},
-                    key_case{"csi_cut_by_a_control", "\033[1\rx", {ENTER, "x"}}),
+                    key_case{"csi_cut_by_a_control", "\033[1\rx", {ENTER, "x"}},
+                    key_case{"linux_console_f1_to_f5", "\033[[A\033[[B\033[[C\033[[D\033[[Ex", {"x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +104,48 @@ TEST(key_decoding, a_sequence_cut_short_by_the_timeout_is_dropped)
     EXPECT_EQ(keyboard.timeout(), keys{});
     EXPECT_EQ(keyboard.feed("x"), keys{"x"});
 }
+
+struct wait_case {
+    const char *name;
+    std::string input;
+    int shortest_ms;  // the wait for the next byte lies between these
+    int longest_ms;
+    friend void PrintTo(const wait_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class key_waits : public testing::TestWithParam<wait_case> {};
+
+// A lone ESC is the Escape key soon; once a sequence has begun, its bytes
+// may come slowly (ssh, a busy machine: 60 ms apart and more) and are still
+// one sequence.
+TEST_P(key_waits, for_the_next_byte)
+{
+    open_decoder keyboard("UTF-8");
+    keyboard.feed(GetParam().input);
+    const int wait_ms = key_decoder_timeout_ms(keyboard.state);
+    EXPECT_GE(wait_ms, GetParam().shortest_ms);
+    EXPECT_LE(wait_ms, GetParam().longest_ms);
+}
+
+constexpr int ESCAPE_KEY_SHORTEST = 20;
+constexpr int ESCAPE_KEY_LONGEST = 100;
+constexpr int SEQUENCE_SHORTEST = 300;
+constexpr int SEQUENCE_LONGEST = 2000;
+
+INSTANTIATE_TEST_SUITE_P(
+    timeouts, key_waits,
+    testing::Values(wait_case{"nothing_unfinished", "x", -1, -1},
+                    wait_case{"lone_escape", "\033", ESCAPE_KEY_SHORTEST, ESCAPE_KEY_LONGEST},
+                    wait_case{"escape_after_escape", "\033\033", ESCAPE_KEY_SHORTEST, ESCAPE_KEY_LONGEST},
+                    wait_case{"csi_begun", "\033[", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"csi_parameters", "\033[1;5", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"ss3_begun", "\033O", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"string_begun", "\033]11;rgb:00", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"string_terminator_begun", "\033]0;t\033", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"mouse_report", "\033[M ", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"linux_console_function_key", "\033[[", SEQUENCE_SHORTEST, SEQUENCE_LONGEST},
+                    wait_case{"utf8_character", "\xe3\x83", SEQUENCE_SHORTEST, SEQUENCE_LONGEST}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct source_case {
     const char *name;
@@ -181,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     split_case{"inside_the_parameters", "\033[1;", "5A", {UP}},
                     split_case{"mouse_report", "\033[M ", "!!x", {"x"}},
                     split_case{"string_terminator", "\033]0;t\033", "\\x", {"x"}},
-                    split_case{"utf8_character", "\xe3\x83", "\x87", {"デ"}}),
+                    split_case{"utf8_character", "\xe3\x83", "\x87", {"デ"}},
+                    split_case{"linux_console_function_key", "\033[[", "Bx", {"x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct locale_case {

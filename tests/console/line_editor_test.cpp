@@ -214,6 +214,22 @@ TEST(line_editing, cursor_agrees_with_the_translator_across_scrolls)
     }
 }
 
+// The terminal made shorter under a line that reaches its new bottom: the
+// rows move up with the cursor, and Backspace still erases where the
+// characters stand.
+TEST(line_editing, backspace_after_the_screen_is_made_shorter)
+{
+    editing line(256, 5, 23, SCREEN_ROWS);
+    line.type(std::string(75, 'a') + "赤");
+    line_editor_set_rows(*line.editor, 22);
+    EXPECT_EQ(line.editor->row, 21);
+    EXPECT_EQ(line.editor->column, 2);
+    line.echo.clear();
+    line.type("\x7f\x7f");
+    EXPECT_EQ(line.echo, address(22, 1) + "  " + address(22, 1) + address(21, 80) + " " + address(21, 80));
+    EXPECT_EQ(line.text(), std::string(74, 'a'));
+}
+
 TEST(line_editing, a_character_cp932_cannot_hold_is_taken_as_geta)
 {
     open_decoder keyboard("UTF-8");

@@ -147,6 +147,48 @@ INSTANTIATE_TEST_SUITE_P(
         rows_case{"address_below_22_rows_clamped", 22, "\033[25;3Hx", address(22, 3) + "x", 3, 21}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct resize_case {
+    const char *name;
+    int rows_before;
+    std::string before;  // written before the resize
+    int rows_after;
+    std::string after;   // written after it
+    std::string expected;  // from the resize on
+    friend void PrintTo(const resize_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class screen_resize : public testing::TestWithParam<resize_case> {};
+
+const std::string REGION = "<region>";
+
+// After a resize the scroll region is set again and the cursor put back
+// where the console has it; then the new last row is the one that scrolls.
+TEST_P(screen_resize, sets_the_region_and_the_cursor_again)
+{
+    const resize_case &c = GetParam();
+    open_translator screen("UTF-8");
+    translator_set_rows(screen.state, c.rows_before);
+    screen.write(c.before);
+    output_buffer out{};
+    translator_resize(screen.state, c.rows_after, REGION.c_str(), out);
+    EXPECT_EQ(std::string(out.bytes, out.length) + screen.write(c.after), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rows, screen_resize,
+    testing::Values(
+        resize_case{"taller_then_a_line_feed_on_row_24", 22, "\033[22;4H", 30, "\n\n\n\n",
+                    REGION + address(22, 4) + "\r\n\r\n\r\n\r\n"},
+        resize_case{"taller_scrolls_on_row_24_then", 22, "\033[22;4H", 25, "\n\n\n\nx" + std::string(80, 'y'),
+                    REGION + address(22, 4) + "\r\n\r\n\r\n\r\nx" + std::string(79, 'y') + "\r\ny"},
+        resize_case{"shorter_with_the_cursor_below_it", 25, "\033[25;7H", 22, "\na",
+                    REGION + address(22, 7) + "\r\na"},
+        resize_case{"shorter_wraps_on_its_last_row", 25, "\033[18;80H", 20, "ab",
+                    REGION + address(18, 80) + "a" + address(19, 1) + "b"},
+        resize_case{"below_the_smallest_allowed", 25, "\033[25;1H", 10, "\033[25;2Hx",
+                    REGION + address(10, 1) + address(10, 2) + "x"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(translation, a_write_split_anywhere_gives_the_same_bytes)
 {
     const std::string text = "a\033[32mデ■\033[5;17Hx\n\033[>5h\033]0;t\a誕";

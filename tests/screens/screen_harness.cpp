@@ -216,6 +216,14 @@ void emulated_screen::feed(std::string_view bytes)
     vterm_screen_flush_damage(screen_);
 }
 
+void emulated_screen::resize(int columns, int rows)
+{
+    columns_ = columns;
+    rows_ = rows;
+    vterm_set_size(terminal_, rows, columns);
+    vterm_screen_flush_damage(screen_);
+}
+
 void emulated_screen::on_property(int property, bool value)
 {
     if (property == VTERM_PROP_CURSORVISIBLE)
@@ -413,6 +421,9 @@ screen_session::screen_session(session_options options)
         file << *options.person_file;
     }
 
+    if (options.before_start)
+        options.before_start(directory_);
+
     std::vector<std::string> arguments = {program};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     const std::vector<std::string> environment = session_environment(options);
@@ -572,6 +583,25 @@ void screen_session::send_signal(int signal_number)
 {
     if (running_)
         kill(pid_, signal_number);
+}
+
+void screen_session::resize(int columns, int rows)
+{
+    // Made shorter, xterm keeps the cursor's row in sight: the rows above go
+    // up by as many as it would fall below the new bottom (libvterm alone
+    // would cut the bottom rows off). The cursor is saved and restored
+    // around each reset of the region, which homes it.
+    const int excess = screen_.cursor().row - (rows - 1);
+    if (excess > 0)
+        screen_.feed("\0337\033[r\033[" + std::to_string(screen_.rows()) + ";1H" +
+                     std::string(static_cast<std::size_t>(excess), '\n') + "\0338");
+    screen_.resize(columns, rows);
+    screen_.feed("\0337\033[r\0338");
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)
+        fail_setup("TIOCSWINSZ");
 }
 
 testing::AssertionResult screen_session::wait_until(const std::function<bool()> &condition,

@@ -112,6 +112,8 @@ struct emulated_screen {
     emulated_screen &operator=(const emulated_screen &) = delete;
 
     void feed(std::string_view bytes);
+    // A new size, the contents kept as libvterm keeps them.
+    void resize(int columns, int rows);
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -184,6 +186,9 @@ struct session_options {
     bool stdin_is_terminal = true;
     // True: standard error is the terminal too, and standard_error() is empty.
     bool stderr_is_terminal = false;
+    // Called with the session's directory once it is set up, just before the
+    // program starts (to put something odd where its person file goes).
+    std::function<void(const std::string &directory)> before_start;
 };
 
 // The time a wait may take: longer under the sanitizers.
@@ -204,6 +209,12 @@ struct screen_session {
     // Ends the piped standard input (only with stdin_is_terminal false).
     void close_input();
     void send_signal(int signal_number);
+    // Resizes the terminal while the program runs, as a user dragging the
+    // window does: the emulator takes the new size and, as xterm and tmux
+    // do, forgets its scroll region and (made shorter) scrolls the rows up
+    // that the cursor's row would leave, the cursor staying on its text; then the
+    // pseudo-terminal's size changes, which sends SIGWINCH to the program.
+    void resize(int columns, int rows);
     // Writes bytes into the emulator only, as if the program had written them
     // (not kept in raw_output()): blank it with "\033[2J" before a key after
     // which the program must draw a whole screen again.

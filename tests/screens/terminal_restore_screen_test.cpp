@@ -1,6 +1,12 @@
 // Every way out of the program gives the terminal back as it was.
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <functional>
+#include <regex>
+#include <string>
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -45,7 +51,23 @@ const ending_case ENDING_CASES[] = {
     {"ctrl_c", break_key, 130},
     {"sigterm", signal_of(SIGTERM), 128 + SIGTERM},
     {"sighup", signal_of(SIGHUP), 128 + SIGHUP},
+    {"sigquit", signal_of(SIGQUIT), 128 + SIGQUIT},
+    {"crash_sigsegv", signal_of(SIGSEGV), 128 + SIGSEGV},
+    {"crash_sigabrt", signal_of(SIGABRT), 128 + SIGABRT},
 };
+
+// The bytes after the program's last colour (each of its colours is normal
+// attributes, black background and the colour): what the restore sent, and
+// the program's text after that colour.
+std::string after_last_colour(const std::string &output)
+{
+    static const std::regex COLOUR("\033\\[3[0-7]m");
+    std::size_t end = std::string::npos;
+    for (auto match = std::sregex_iterator(output.begin(), output.end(), COLOUR);
+         match != std::sregex_iterator(); ++match)
+        end = static_cast<std::size_t>(match->position() + match->length());
+    return end == std::string::npos ? std::string() : output.substr(end);
+}
 
 class ending : public testing::TestWithParam<ending_case> {};
 
@@ -66,6 +88,12 @@ TEST_P(ending, restores_the_terminal)
     EXPECT_EQ(pen.background, COLOUR_DEFAULT);
     EXPECT_FALSE(pen.reversed);
     EXPECT_FALSE(pen.bold);
+    // Leaving the alternate screen gives back the pen saved on entering it,
+    // on many terminals but not all: the restore resets the attributes itself.
+    const std::string restore = after_last_colour(app.raw_output());
+    EXPECT_TRUE(restore.find("\033[m") != std::string::npos
+                || restore.find("\033[0m") != std::string::npos)
+        << testing::PrintToString(restore);
     // The user's own screen was never written on.
     EXPECT_EQ(screen.contents(), "") << screen.describe();
     EXPECT_EQ(app.standard_error(), "");
@@ -90,6 +118,53 @@ TEST(terminal_restore_screen, end_of_piped_keys_quits)
     EXPECT_FALSE(app.screen().alternate_screen());
     EXPECT_TRUE(app.screen().cursor_visible());
     EXPECT_FALSE(app.screen().pen().reversed);
+}
+
+// The terminal as the program reads it: raw, but Ctrl-C still a break and
+// Ctrl-Z an ordinary key (no suspend).
+TEST(terminal_restore_screen, keyboard_modes_while_running)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    const termios before = app.terminal_modes_before();
+    const termios now = app.terminal_modes_now();
+    ASSERT_NE(before.c_cc[VSUSP], _POSIX_VDISABLE);
+    EXPECT_EQ(now.c_cc[VSUSP], _POSIX_VDISABLE);
+    struct flag_case {
+        const char *name;
+        tcflag_t flags;
+        tcflag_t flag;
+        bool set;
+    };
+    const flag_case flags[] = {
+        {"ECHO", now.c_lflag, ECHO, false},   {"ICANON", now.c_lflag, ICANON, false},
+        {"ISIG", now.c_lflag, ISIG, true},    {"ICRNL", now.c_iflag, ICRNL, false},
+        {"INLCR", now.c_iflag, INLCR, false}, {"IXON", now.c_iflag, IXON, false},
+    };
+    for (const flag_case &c : flags)
+        EXPECT_EQ((c.flags & c.flag) != 0, c.set) << c.name;
+    app.send(KEY_CTRL_C);
+    ASSERT_TRUE(app.wait_for_exit());
+}
+
+// The person file cannot be read (it is a folder): the reason stays on the
+// user's own screen once the program's screen is gone.
+TEST(terminal_restore_screen, person_file_error_is_left_on_the_users_screen)
+{
+    session_options options;
+    options.stderr_is_terminal = true;
+    options.before_start = [](const std::string &directory) {
+        ASSERT_EQ(mkdir((directory + "/numeria.DAT").c_str(), 0700), 0);
+    };
+    screen_session app(options);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 255);
+    EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
+    const emulated_screen &screen = app.screen();
+    EXPECT_FALSE(screen.alternate_screen());
+    EXPECT_TRUE(screen.cursor_visible());
+    EXPECT_EQ(screen.contents(), "File Open Error: " + app.person_file_path() + ": Is a directory")
+        << screen.describe();
 }
 
 }  // namespace
