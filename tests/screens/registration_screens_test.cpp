@@ -4,66 +4,19 @@
 #include <vector>
 
 #include "screen_harness.h"
+#include "registration_form_check.h"
 #include "title_screen_check.h"
 
 namespace {
 
-const char *const PROMPTS[] = {
-    "   名前（姓）を入力してね！ Ex.) 赤馬",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
-    "   名前（名）を入力してね！ Ex.) 太郎",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
-    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
-    "   生まれた月を入力してね！ Ex.) 12",
-    "   生まれた日を入力してね！ Ex.) 18",
-};
-constexpr int FIELDS = 7;
 constexpr int FIRST_PROMPT_ROW = 2;
-constexpr int REPLY_COLUMN = 5;
 constexpr int DATE_ROW = 17;
 constexpr int NAMES_ROW = 18;
 constexpr int QUESTION_ROW = 20;
-const char QUESTION[] = "間違いありませんか？(Y/N):";
-constexpr int QUESTION_END_COLUMN = 26;
 
 int prompt_row(int field)
 {
     return FIRST_PROMPT_ROW + 2 * field;
-}
-
-// Columns a text takes on the console: two for every character that is not ASCII.
-int width_of(const std::string &utf8)
-{
-    return static_cast<int>(to_sjis(utf8).size());
-}
-
-// The UTF-8 characters of a text, one string each.
-std::vector<std::string> characters_of(const std::string &utf8)
-{
-    std::vector<std::string> characters;
-    for (std::size_t at = 0; at < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[at]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        characters.push_back(utf8.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
-// Every character of text, as it stands from (column, row), in colour and
-// not reversed (the first cell of a two-column character holds its colour).
-testing::AssertionResult all_in_colour(const emulated_screen &screen, int column, int row,
-                                       const std::string &text, int colour)
-{
-    for (const std::string &character : characters_of(text)) {
-        if (screen.foreground(column, row) != colour || screen.reversed(column, row))
-            return testing::AssertionFailure()
-                << "(" << column << ", " << row << ") has colour " << screen.foreground(column, row)
-                << (screen.reversed(column, row) ? " reversed" : "") << ", not " << colour << "\n"
-                << screen.describe();
-        column += width_of(character);
-    }
-    return testing::AssertionSuccess();
 }
 
 // Opens the form from the first menu item.
@@ -72,46 +25,29 @@ testing::AssertionResult open_form(screen_session &app)
     if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
         return shown;
     app.send(KEY_ENTER);
-    return app.wait_for_text(0, prompt_row(0), PROMPTS[0]);
+    return app.wait_for_text(0, prompt_row(0), FORM_PROMPTS[0]);
 }
 
 // Types the seven replies, checking each prompt in green with the cursor
 // waiting behind its "   : ", and each echoed reply in white.
 void type_replies(screen_session &app, const std::vector<std::string> &replies)
 {
-    for (int field = 0; field < FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELDS; ++field) {
         int row = prompt_row(field);
-        ASSERT_TRUE(app.wait_for_text(0, row, PROMPTS[field]));
+        ASSERT_TRUE(app.wait_for_text(0, row, FORM_PROMPTS[field]));
         ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : "));
         ASSERT_TRUE(app.wait_until(
             [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN, row + 1}; },
             "the cursor behind the prompt"));
         const emulated_screen &screen = app.screen();
         EXPECT_TRUE(screen.cursor_visible());
-        EXPECT_TRUE(all_in_colour(screen, 0, row, PROMPTS[field], COLOUR_GREEN));
+        EXPECT_TRUE(all_in_colour(screen, 0, row, FORM_PROMPTS[field], COLOUR_GREEN));
         EXPECT_TRUE(all_in_colour(screen, 0, row + 1, "   : ", COLOUR_GREEN));
         app.send(replies[field] + KEY_ENTER);
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > row + 1; },
                                    "the reply read"));
         EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, replies[field]));
         EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, replies[field], COLOUR_WHITE));
-    }
-}
-
-// One piece of a confirmation line: its text and colour, placed one after another.
-struct piece {
-    std::string text;
-    int colour;
-};
-
-void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces)
-{
-    int column = 0;
-    for (const piece &part : pieces) {
-        EXPECT_TRUE(screen.shows(column, row, part.text))
-            << "\"" << part.text << "\" at (" << column << ", " << row << ")\n" << screen.describe();
-        EXPECT_TRUE(all_in_colour(screen, column, row, part.text, part.colour));
-        column += width_of(part.text);
     }
 }
 

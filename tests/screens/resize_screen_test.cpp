@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_harness.h"
+#include "registration_form_check.h"
 #include "title_screen_check.h"
 
 namespace {
@@ -61,42 +62,14 @@ TEST_P(scroll_region_after_exit, is_the_whole_terminal)
 INSTANTIATE_TEST_SUITE_P(resize_screen, scroll_region_after_exit, testing::ValuesIn(EXIT_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-constexpr int FIELDS = 7;
-const char *const PROMPTS[FIELDS] = {
-    "   名前（姓）を入力してね！ Ex.) 赤馬",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
-    "   名前（名）を入力してね！ Ex.) 太郎",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
-    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
-    "   生まれた月を入力してね！ Ex.) 12",
-    "   生まれた日を入力してね！ Ex.) 18",
-};
 // Replies of about 200 bytes, three rows each when echoed, so that the form
 // scrolls again and again; the words after the first are ignored.
-const std::string REPLIES[FIELDS] = {
+const std::string REPLIES[FORM_FIELDS] = {
     "赤馬 " + std::string(190, 'b'), "akauma " + std::string(190, 'c'),
     "太郎 " + std::string(190, 'd'),  "tarou " + std::string(190, 'e'),
     "1969 " + std::string(190, 'f'), "12 " + std::string(190, 'g'),
     "18",
 };
-constexpr int REPLY_COLUMN = 5;
-const char QUESTION[] = "間違いありませんか？(Y/N):";
-constexpr int QUESTION_END_COLUMN = 26;
-const char DATE_LINE[] = "あなたは 1969 年 12 月 18 日 生まれの";
-const char NAMES_LINE[] = "          赤馬 太郎 （akauma tarou） さん 25歳 ですね";
-
-testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field)
-{
-    return app.wait_until(
-        [&] {
-            const emulated_screen &screen = app.screen();
-            const screen_position cursor = screen.cursor();
-            return cursor.column == REPLY_COLUMN && cursor.row > 0
-                && screen.row_text(cursor.row) == "   :"
-                && screen.row_text(cursor.row - 1) == PROMPTS[field];
-        },
-        std::string("the reply prompt of field ") + std::to_string(field));
-}
 
 struct resize_step {
     int field;  // whose reply is awaited when the terminal is resized
@@ -111,8 +84,8 @@ struct form_case {
 
 const form_case FORM_CASES[] = {
     {"taller", {{0, 30}}},
-    {"shorter_with_the_cursor_below_it", {{FIELDS - 1, 22}}},
-    {"below_the_smallest_allowed", {{FIELDS - 1, 20}}},
+    {"shorter_with_the_cursor_below_it", {{FORM_FIELDS - 1, 22}}},
+    {"below_the_smallest_allowed", {{FORM_FIELDS - 1, 20}}},
     {"shorter_then_taller", {{2, 22}, {4, 30}}},
 };
 
@@ -127,7 +100,7 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
     int terminal_rows = CONSOLE_ROWS;
-    for (int field = 0; field < FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELDS; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field));
         for (const resize_step &step : c.resizes) {
             if (step.field == field) {
@@ -149,7 +122,7 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
     // The month's reply ends on a row of its own, its third.
     const std::string month_line = "   : " + REPLIES[5];
     const std::vector<std::string> bottom = {
-        month_line.substr(160), PROMPTS[FIELDS - 1], "   : 18", "", DATE_LINE, NAMES_LINE, "",
+        month_line.substr(160), FORM_PROMPTS[FORM_FIELDS - 1], "   : 18", "", EXAMPLE_DATE_LINE, EXAMPLE_NAMES_LINE, "",
         QUESTION,
     };
     for (std::size_t line = 0; line < bottom.size(); ++line) {

@@ -6,24 +6,11 @@
 #include <vector>
 
 #include "screen_harness.h"
+#include "registration_form_check.h"
 #include "title_screen_check.h"
 
 namespace {
 
-constexpr int FIELDS = 7;
-const char *const PROMPTS[FIELDS] = {
-    "   名前（姓）を入力してね！ Ex.) 赤馬",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
-    "   名前（名）を入力してね！ Ex.) 太郎",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
-    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
-    "   生まれた月を入力してね！ Ex.) 12",
-    "   生まれた日を入力してね！ Ex.) 18",
-};
-const char REPLY_PROMPT[] = "   : ";
-constexpr int REPLY_COLUMN = 5;
-const char QUESTION[] = "間違いありませんか？(Y/N):";
-constexpr int QUESTION_END_COLUMN = 26;
 constexpr int CONSOLE_COLUMNS = 80;
 constexpr int CONSOLE_ROWS = 25;
 
@@ -40,26 +27,6 @@ const std::string DAY_ROW = "18" + std::string(CONSOLE_COLUMNS - REPLY_COLUMN - 
 const std::string DAY_TYPED = DAY_ROW + "赤馬";
 const std::string DAY_REPLY = DAY_ROW + "赤";
 
-const std::string DATE_LINE = "あなたは 1969 年 12 月 18 日 生まれの";
-const std::string NAMES_LINE = "          赤馬 太郎 （akauma tarou） さん 25歳 ですね";
-
-// The UTF-8 characters of a text, one string each.
-std::vector<std::string> characters_of(const std::string &utf8)
-{
-    std::vector<std::string> characters;
-    for (std::size_t at = 0; at < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[at]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        characters.push_back(utf8.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
-int width_of(const std::string &utf8)
-{
-    return static_cast<int>(to_sjis(utf8).size());
-}
 
 // A line as the console shows it: cut into rows of 80 columns, a character
 // that does not fit moving whole to the next row.
@@ -85,61 +52,14 @@ void add_rows(std::vector<std::string> &rows, const std::string &line)
 std::vector<std::string> form_rows(const std::vector<std::string> &replies)
 {
     std::vector<std::string> rows = {"", ""};
-    for (int field = 0; field < FIELDS; ++field) {
-        add_rows(rows, PROMPTS[field]);
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        add_rows(rows, FORM_PROMPTS[field]);
         add_rows(rows, REPLY_PROMPT + replies[field]);
     }
-    for (const std::string &line : {std::string(), DATE_LINE, NAMES_LINE, std::string()})
+    for (const std::string &line : {std::string(), std::string(EXAMPLE_DATE_LINE), std::string(EXAMPLE_NAMES_LINE), std::string()})
         add_rows(rows, line);
     add_rows(rows, QUESTION);
     return rows;
-}
-
-// Every character of text from (column, row) in colour, not reversed.
-testing::AssertionResult all_in_colour(const emulated_screen &screen, int column, int row,
-                                       const std::string &text, int colour)
-{
-    for (const std::string &character : characters_of(text)) {
-        if (screen.foreground(column, row) != colour || screen.reversed(column, row))
-            return testing::AssertionFailure()
-                << "(" << column << ", " << row << ") has colour " << screen.foreground(column, row)
-                << (screen.reversed(column, row) ? " reversed" : "") << ", not " << colour << "\n"
-                << screen.describe();
-        column += width_of(character);
-    }
-    return testing::AssertionSuccess();
-}
-
-struct piece {
-    std::string text;
-    int colour;
-};
-
-// A line of pieces, one after another from column 0, each whole and in its colour.
-void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces)
-{
-    int column = 0;
-    for (const piece &part : pieces) {
-        EXPECT_TRUE(screen.shows(column, row, part.text))
-            << "\"" << part.text << "\" at (" << column << ", " << row << ")\n" << screen.describe();
-        EXPECT_TRUE(all_in_colour(screen, column, row, part.text, part.colour));
-        column += width_of(part.text);
-    }
-}
-
-// Until the reply to field is awaited: its prompt on the row above the
-// cursor, which waits behind "   : ".
-testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field)
-{
-    return app.wait_until(
-        [&] {
-            const emulated_screen &screen = app.screen();
-            screen_position cursor = screen.cursor();
-            return cursor.column == REPLY_COLUMN && cursor.row > 0
-                && screen.row_text(cursor.row) == "   :"
-                && screen.row_text(cursor.row - 1) == PROMPTS[field];
-        },
-        std::string("the reply prompt of field ") + std::to_string(field));
 }
 
 struct terminal_case {
@@ -166,11 +86,11 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
 
-    for (int field = 0; field < FIELDS - 1; ++field) {
+    for (int field = 0; field < FORM_FIELDS - 1; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field));
         app.send(LONG_REPLIES[field] + KEY_ENTER);
     }
-    ASSERT_TRUE(wait_for_reply_prompt(app, FIELDS - 1));
+    ASSERT_TRUE(wait_for_reply_prompt(app, FORM_FIELDS - 1));
     app.send(DAY_TYPED);
     ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(0, last, "赤馬"); },
                                "the day's reply wrapped onto the last row"));
@@ -183,7 +103,7 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
         const emulated_screen &screen = app.screen();
         EXPECT_EQ(screen.row_text(last), "赤") << screen.describe();
         EXPECT_EQ(screen.row_text(last - 1), REPLY_PROMPT + DAY_ROW) << screen.describe();
-        EXPECT_EQ(screen.row_text(last - 2), PROMPTS[FIELDS - 1]) << screen.describe();
+        EXPECT_EQ(screen.row_text(last - 2), FORM_PROMPTS[FORM_FIELDS - 1]) << screen.describe();
         EXPECT_TRUE(all_in_colour(screen, 0, last - 1, REPLY_PROMPT, COLOUR_GREEN));
         EXPECT_TRUE(all_in_colour(screen, REPLY_COLUMN, last - 1, DAY_ROW, COLOUR_WHITE));
         EXPECT_TRUE(all_in_colour(screen, 0, last, "赤", COLOUR_WHITE));

@@ -1,0 +1,56 @@
+#include "registration_form_check.h"
+
+std::vector<std::string> characters_of(const std::string &utf8)
+{
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        characters.push_back(utf8.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+int width_of(const std::string &utf8)
+{
+    return static_cast<int>(to_sjis(utf8).size());
+}
+
+testing::AssertionResult all_in_colour(const emulated_screen &screen, int column, int row,
+                                       const std::string &text, int colour)
+{
+    for (const std::string &character : characters_of(text)) {
+        if (screen.foreground(column, row) != colour || screen.reversed(column, row))
+            return testing::AssertionFailure()
+                << "(" << column << ", " << row << ") has colour " << screen.foreground(column, row)
+                << (screen.reversed(column, row) ? " reversed" : "") << ", not " << colour << "\n"
+                << screen.describe();
+        column += width_of(character);
+    }
+    return testing::AssertionSuccess();
+}
+
+void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces)
+{
+    int column = 0;
+    for (const piece &part : pieces) {
+        EXPECT_TRUE(screen.shows(column, row, part.text))
+            << "\"" << part.text << "\" at (" << column << ", " << row << ")\n" << screen.describe();
+        EXPECT_TRUE(all_in_colour(screen, column, row, part.text, part.colour));
+        column += width_of(part.text);
+    }
+}
+
+testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field)
+{
+    return app.wait_until(
+        [&] {
+            const emulated_screen &screen = app.screen();
+            const screen_position cursor = screen.cursor();
+            return cursor.column == REPLY_COLUMN && cursor.row > 0
+                && screen.row_text(cursor.row) == "   :"
+                && screen.row_text(cursor.row - 1) == FORM_PROMPTS[field];
+        },
+        std::string("the reply prompt of field ") + std::to_string(field));
+}

@@ -1,0 +1,51 @@
+// What the registration form shows, for the screen tests that type into it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen_harness.h"
+
+inline constexpr int FORM_FIELDS = 7;
+inline constexpr const char *FORM_PROMPTS[FORM_FIELDS] = {
+    "   名前（姓）を入力してね！ Ex.) 赤馬",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
+    "   名前（名）を入力してね！ Ex.) 太郎",
+    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
+    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
+    "   生まれた月を入力してね！ Ex.) 12",
+    "   生まれた日を入力してね！ Ex.) 18",
+};
+inline constexpr const char *REPLY_PROMPT = "   : ";
+inline constexpr int REPLY_COLUMN = 5;
+inline constexpr const char *QUESTION = "間違いありませんか？(Y/N):";
+inline constexpr int QUESTION_END_COLUMN = 26;
+
+// The confirmation of the example person (1969-12-18), registered on 1995-06-01.
+inline constexpr const char *EXAMPLE_DATE_LINE = "あなたは 1969 年 12 月 18 日 生まれの";
+inline constexpr const char *EXAMPLE_NAMES_LINE =
+    "          赤馬 太郎 （akauma tarou） さん 25歳 ですね";
+
+// The UTF-8 characters of a text, one string each.
+std::vector<std::string> characters_of(const std::string &utf8);
+
+// Columns a text takes on the console: two for every character that is not ASCII.
+int width_of(const std::string &utf8);
+
+// Every character of text, as it stands from (column, row), in colour and
+// not reversed (the first cell of a two-column character holds its colour).
+testing::AssertionResult all_in_colour(const emulated_screen &screen, int column, int row,
+                                       const std::string &text, int colour);
+
+// One piece of a line: its text and colour, placed one after another.
+struct piece {
+    std::string text;
+    int colour;
+};
+
+// A line of pieces from column 0, each whole and in its colour.
+void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces);
+
+// Until the reply to field is awaited: its prompt on the row above the
+// cursor, which waits behind "   : ", wherever scrolling has put them.
+testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field);
