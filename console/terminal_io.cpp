@@ -64,6 +64,13 @@ int next_input_byte(int timeout_ms)
     return input[input_taken++];
 }
 
+// The translator writes one step at a time: room for it, sending what is held.
+void make_room_for_a_step()
+{
+    if (pending_output.length + TRANSLATE_STEP_BYTES > sizeof pending_output.bytes)
+        send_pending_output();
+}
+
 } // namespace
 
 void write_all(int descriptor, const char *bytes, std::size_t length)
@@ -100,8 +107,7 @@ void apply_terminal_resize()
     const char *region = nullptr;
     if (!started || !take_terminal_resize(&rows, &region))
         return;
-    if (pending_output.length + TRANSLATE_STEP_BYTES > sizeof pending_output.bytes)
-        send_pending_output();
+    make_room_for_a_step();
     translator_resize(screen, rows, region, pending_output);
 }
 
@@ -124,8 +130,7 @@ void flush_screen()
     if (!started)
         return;
     apply_terminal_resize();
-    if (pending_output.length + TRANSLATE_STEP_BYTES > sizeof pending_output.bytes)
-        send_pending_output();
+    make_room_for_a_step();
     translate_finish(screen, pending_output);
     send_pending_output();
 }
