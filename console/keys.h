@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "console/encoding.h"
+#include "console/key_codes.h"
 
 // How long a lone ESC waits for a byte that begins a sequence: none, and it
 // is the Escape key.
@@ -16,10 +17,6 @@ inline constexpr int KEY_ESCAPE_TIMEOUT_MS = 50;
 // next byte: a slow link (ssh, a loaded machine) may part its bytes.
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 500;
 
-inline constexpr unsigned char KEY_CURSOR_DOWN = 10;
-inline constexpr unsigned char KEY_CURSOR_UP = 11;
-inline constexpr unsigned char KEY_ENTER = 13;
-inline constexpr unsigned char KEY_ESCAPE = 27;
 inline constexpr unsigned char KEY_ERASE_LINE = 0x15;  // Ctrl-U
 inline constexpr unsigned char KEY_BACKSPACE = 0x08;
 inline constexpr unsigned char KEY_DELETE = 0x7F;

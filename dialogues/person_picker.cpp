@@ -1,6 +1,7 @@
 #include "dialogues/person_picker.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "register/person_table.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr std::int16_t FRAME_BOTTOM_ROW = 19;
 constexpr std::int16_t LIST_COLUMN = 15;
 constexpr std::int16_t LIST_FIRST_ROW = 3;
 
-constexpr std::int16_t KEY_DOWN = 10;
-constexpr std::int16_t KEY_UP = 11;
-constexpr std::int16_t KEY_ENTER = 13;
-constexpr std::int16_t KEY_ESCAPE = 27;
 
 // Row r of the page, in the given colour: a person, or blanks past the last.
 void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
@@ -76,9 +73,9 @@ std::int16_t pick_person()
             return -1;
         if (key == KEY_ENTER)
             return static_cast<std::int16_t>(page_top + cursor_row);
-        if (key == KEY_DOWN && page_top + cursor_row + 1 < person_count)
+        if (key == KEY_CURSOR_DOWN && page_top + cursor_row + 1 < person_count)
             ++cursor_row;
-        if (key == KEY_UP && page_top + cursor_row > 0)
+        if (key == KEY_CURSOR_UP && page_top + cursor_row > 0)
             --cursor_row;
         if (cursor_row == PICKER_ROWS) {
             page_top = static_cast<std::int16_t>(page_top + PICKER_ROWS);

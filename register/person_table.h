@@ -34,6 +34,9 @@ struct reading_values {
 
 extern person_slots person_table;
 extern std::int16_t person_count;
+// True while the table differs from the person file as last loaded or saved:
+// a registration, an edit or a deletion since then.
+extern bool person_table_changed;
 
 extern std::int32_t today_year;
 extern std::int32_t today_month;

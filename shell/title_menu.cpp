@@ -1,6 +1,7 @@
 #include "shell/title_menu.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
 #include "register/person_file.h"
@@ -30,9 +31,6 @@ constexpr const char *FRAME_ROWS[] = {
     " _^-_+----------------+_-^_ ",
 };
 
-constexpr std::int16_t KEY_DOWN = 10;
-constexpr std::int16_t KEY_UP = 11;
-constexpr std::int16_t KEY_ENTER = 13;
 
 enum menu_item : std::int16_t { ITEM_REGISTER, ITEM_READING, ITEM_SAVE, ITEM_QUIT };
 
@@ -117,9 +115,9 @@ void run_main_menu(const char *path)
     for (;;) {
         std::int16_t key = read_key();
         draw_menu_item(selection, false);
-        if (key == KEY_DOWN && selection < MENU_ITEMS - 1)
+        if (key == KEY_CURSOR_DOWN && selection < MENU_ITEMS - 1)
             ++selection;
-        if (key == KEY_UP && selection > 0)
+        if (key == KEY_CURSOR_UP && selection > 0)
             --selection;
         draw_menu_item(selection, true);
         if (key != KEY_ENTER)
