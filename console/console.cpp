@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/key_codes.h"
 #include "console/stream.h"
+#include "register/recovery_file.h"
 
 namespace {
 
@@ -44,14 +46,32 @@ void move_cursor(std::int16_t column, std::int16_t row)
 std::int16_t read_key()
 {
     int key = stream_read_key();
+    if (key == STREAM_SIGNAL)
+        leave_on_signal();
     if (key == STREAM_END)
         end_program(0);
     return static_cast<std::int16_t>(key);
 }
 
+std::int16_t read_yes_no_key()
+{
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return 'Y';
+        if (key == 'N' || key == 'n')
+            return 'N';
+        if (key == KEY_ESCAPE)
+            return KEY_ESCAPE;
+    }
+}
+
 bool read_line(char *buffer, std::size_t size)
 {
-    return stream_read_line(buffer, size) >= 0;
+    int length = stream_read_line(buffer, size);
+    if (length == STREAM_SIGNAL)
+        leave_on_signal();
+    return length >= 0;
 }
 
 void wait_key_continue()

@@ -12,11 +12,17 @@ void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void move_cursor(std::int16_t column, std::int16_t row);
 
 // One key without echo, 0 to 255. At the end of input the program ends as on
-// quitting, since no key can come any more.
+// quitting, since no key can come any more. A hang-up, a termination or a
+// break during the wait ends it too, unsaved persons first put in the
+// recovery file.
 std::int16_t read_key();
 
+// Waits for Y or N, in either case, or Escape, passing over every other key:
+// 'Y', 'N' or KEY_ESCAPE.
+std::int16_t read_yes_no_key();
+
 // One echoed line without its line end. False at the end of input, with the
-// buffer left as it was.
+// buffer left as it was. Signals end the program as for read_key.
 bool read_line(char *buffer, std::size_t size);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set.

@@ -1,11 +1,13 @@
 #include "console/terminal.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -23,9 +25,11 @@ constexpr int NEEDED_COLUMNS = 80;
 constexpr int NEEDED_ROWS = 22;  // no screen uses a row below 21
 constexpr char CANCEL_SEQUENCE = '\030';
 
-// Every signal that ends the program: the terminal is restored first.
-constexpr int RESTORING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                     SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Signals that end the program at once: the terminal is restored first.
+constexpr int RESTORING_SIGNALS[] = {SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end it in the normal flow, so that unsaved persons can be
+// written first: the handler notes the signal and the wait for a key returns.
+constexpr int EXIT_SIGNALS[] = {SIGHUP, SIGTERM, SIGINT};
 
 terminal_sequences sequences;
 bool opened;
@@ -34,6 +38,10 @@ bool modes_changed;
 bool screen_entered;
 volatile std::sig_atomic_t restored;
 volatile std::sig_atomic_t resize_pending;
+volatile std::sig_atomic_t exit_signal;
+// Written to by the handler, so that a wait in poll() wakes up even when the
+// signal came just before it began.
+int signal_pipe[2] = {-1, -1};
 // The scroll region of the program's rows, and of the whole terminal.
 char program_region[SEQUENCE_BYTES];
 char whole_region[SEQUENCE_BYTES];
@@ -74,6 +82,24 @@ void note_resize(int)
     resize_pending = 1;
 }
 
+// A second one while the first is being dealt with ends the program at once,
+// in case the normal flow is stuck.
+void note_exit_signal(int signal_number)
+{
+    if (exit_signal != 0) {
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        sigaction(signal_number, &default_action, nullptr);
+        restore_and_reraise(signal_number);
+        return;
+    }
+    exit_signal = signal_number;
+    int saved_errno = errno;
+    if (signal_pipe[1] >= 0)
+        (void)!write(signal_pipe[1], "", 1);
+    errno = saved_errno;
+}
+
 void install_signal_handlers(bool output_is_terminal)
 {
     struct sigaction action {};
@@ -82,6 +108,13 @@ void install_signal_handlers(bool output_is_terminal)
     action.sa_flags = SA_RESETHAND;
     for (int signal_number : RESTORING_SIGNALS)
         sigaction(signal_number, &action, nullptr);
+    if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signal_pipe[0] = signal_pipe[1] = -1;
+    struct sigaction noted {};
+    noted.sa_handler = note_exit_signal;
+    sigfillset(&noted.sa_mask);
+    for (int signal_number : EXIT_SIGNALS)
+        sigaction(signal_number, &noted, nullptr);
     // Ctrl-Z is a key here; a stop sent from elsewhere would leave the
     // terminal raw under the user's shell, with no screen to come back to.
     std::signal(SIGTSTP, SIG_IGN);
@@ -277,4 +310,29 @@ bool take_terminal_resize(int *rows, const char **region)
         sigprocmask(SIG_SETMASK, &before, nullptr);
     }
     return true;
+}
+
+int terminal_exit_signal()
+{
+    return exit_signal;
+}
+
+int terminal_signal_descriptor()
+{
+    return signal_pipe[0];
+}
+
+void end_on_exit_signal()
+{
+    int signal_number = exit_signal != 0 ? exit_signal : SIGTERM;
+    put_terminal_back(false);
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(signal_number, &default_action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
 }

@@ -18,3 +18,15 @@ void restore_terminal();
 // the terminal's own when fewer, even below 22) and *region the scroll region
 // of those rows, to be set again: terminals reset it on a resize.
 bool take_terminal_resize(int *rows, const char **region);
+
+// The hang-up, termination or break (SIGHUP, SIGTERM, SIGINT) that arrived,
+// 0 while none did. Its handler only notes it, and wakes the key wait.
+int terminal_exit_signal();
+
+// Readable once such a signal arrived (-1 when it cannot be had): a wait
+// polls it beside the keyboard.
+int terminal_signal_descriptor();
+
+// Restores the terminal and ends the process by the signal that arrived,
+// raised again with its default action.
+[[noreturn]] void end_on_exit_signal();

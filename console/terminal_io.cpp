@@ -12,6 +12,7 @@ namespace {
 
 constexpr int INPUT_TIMED_OUT = -1;
 constexpr int INPUT_ENDED = -2;
+constexpr int INPUT_SIGNALLED = -3;
 
 translator screen;
 key_decoder keyboard;
@@ -31,12 +32,14 @@ void send_pending_output()
 }
 
 // Waits until standard input can be read, or timeout_ms (negative: for
-// ever). False on a timeout.
+// ever), or a signal that ends the program arrived. False on a timeout.
 bool wait_for_input(int timeout_ms)
 {
-    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+    pollfd descriptors[] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signal_descriptor(), POLLIN, 0}};
     for (;;) {
-        int ready = poll(&descriptor, 1, timeout_ms);
+        if (terminal_exit_signal() != 0)
+            return true;
+        int ready = poll(descriptors, 2, timeout_ms);
         if (ready >= 0)
             return ready > 0;
         if (errno != EINTR)
@@ -45,14 +48,20 @@ bool wait_for_input(int timeout_ms)
 }
 
 // The next byte of standard input, INPUT_TIMED_OUT when none came within
-// timeout_ms (negative: no limit), INPUT_ENDED at its end.
+// timeout_ms (negative: no limit), INPUT_ENDED at its end, INPUT_SIGNALLED
+// once a signal that ends the program arrived (a hung-up terminal's input
+// ends too, but the signal says more).
 int next_input_byte(int timeout_ms)
 {
     while (input_taken == input_length) {
+        if (terminal_exit_signal() != 0)
+            return INPUT_SIGNALLED;
         if (input_ended)
             return INPUT_ENDED;
         if (!wait_for_input(timeout_ms))
             return INPUT_TIMED_OUT;
+        if (terminal_exit_signal() != 0)
+            return INPUT_SIGNALLED;
         ssize_t count = read(STDIN_FILENO, input, sizeof input);
         if (count > 0) {
             input_length = static_cast<std::size_t>(count);
@@ -141,9 +150,13 @@ bool read_keyboard(key_event &key)
         open_terminal();
     flush_screen();
     for (;;) {
+        if (terminal_exit_signal() != 0)
+            return false;
         if (take_pending_key(keyboard, key))
             return true;
         int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
+        if (byte == INPUT_SIGNALLED)
+            return false;
         if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
             if (key_timeout(keyboard, key))
                 return true;

@@ -27,7 +27,8 @@ void apply_terminal_resize();
 void flush_screen();
 
 // Flushes the screen, then waits for the next key. False at the end of
-// input, and at every call after it.
+// input, and at every call after it; false too once terminal_exit_signal()
+// tells of a signal that ends the program.
 bool read_keyboard(key_event &key);
 
 // Where the console's cursor is now (column 80 after a full row).

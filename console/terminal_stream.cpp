@@ -13,11 +13,21 @@ void stream_write(const char *bytes, std::size_t length)
     write_screen(bytes, length);
 }
 
+namespace {
+
+// Why no key came.
+int no_key()
+{
+    return terminal_exit_signal() != 0 ? STREAM_SIGNAL : STREAM_END;
+}
+
+} // namespace
+
 int stream_read_key()
 {
     key_event key{};
     if (!read_keyboard(key))
-        return STREAM_END;
+        return no_key();
     return key.bytes[0];
 }
 
@@ -32,7 +42,7 @@ int stream_read_line(char *buffer, std::size_t size)
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
-            return -1;
+            return no_key() == STREAM_SIGNAL ? STREAM_SIGNAL : -1;
         // The echo is worked out for the screen as the terminal has it now.
         apply_terminal_resize();
         if (editor.rows != screen_rows())
@@ -60,4 +70,17 @@ void stream_exit(int status, const char *farewell)
     restore_terminal();
     write_farewell(farewell);
     std::exit(status);
+}
+
+int stream_pending_signal()
+{
+    return terminal_exit_signal();
+}
+
+void stream_exit_on_signal(const char *farewell)
+{
+    flush_screen();
+    restore_terminal();
+    write_farewell(farewell);
+    end_on_exit_signal();
 }

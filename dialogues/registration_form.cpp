@@ -106,7 +106,9 @@ void register_person()
                                     person_table.birth_day[slot]);
     show_confirmation(slot);
     print("%s", QUESTION);
-    if (wait_yes_or_no())
+    if (wait_yes_or_no()) {
         ++person_count;
+        person_table_changed = true;
+    }
     print("\033[>5h");
 }

@@ -1,4 +1,5 @@
 #include "console/terminal.h"
+#include "shell/recovery_question.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char **argv)
 {
     open_terminal();
     start_up(argc > 0 ? argv[0] : nullptr);
+    ask_about_recovery_file(data_file_path);
     run_main_menu(data_file_path);
 }

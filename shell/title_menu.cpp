@@ -6,6 +6,7 @@
 #include "reading/reading_sequence.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
+#include "shell/title_question.h"
 
 namespace {
 
@@ -54,6 +55,30 @@ void draw_title_screen(std::int16_t selection)
     draw_menu_items(selection);
 }
 
+// Saves, asking first when another program changed the file. True when
+// nothing is left unsaved.
+bool save_from_menu(const char *path)
+{
+    std::int16_t result = save_person_file(path);
+    while (result == SAVE_FILE_CHANGED) {
+        if (!ask_overwrite_changed_file())
+            return false;
+        result = save_person_file(path, true);
+    }
+    return result == SAVE_DONE || result == SAVE_NOTHING_TO_DO;
+}
+
+// Quitting asks first while persons are not saved. Returns when the menu
+// goes on.
+void quit_from_menu(const char *path)
+{
+    if (!person_table_changed)
+        end_program(0);
+    title_answer answer = ask_quit_with_unsaved_persons();
+    if (answer == ANSWER_NO || (answer == ANSWER_YES && save_from_menu(path)))
+        end_program(0);
+}
+
 void run_menu_item(std::int16_t selection, const char *path)
 {
     switch (selection) {
@@ -66,7 +91,10 @@ void run_menu_item(std::int16_t selection, const char *path)
             run_reading();
         break;
     case ITEM_SAVE:
-        save_person_file(path);
+        save_from_menu(path);
+        break;
+    case ITEM_QUIT:
+        quit_from_menu(path);
         break;
     default:
         break;
@@ -122,8 +150,6 @@ void run_main_menu(const char *path)
         draw_menu_item(selection, true);
         if (key != KEY_ENTER)
             continue;
-        if (selection == ITEM_QUIT)
-            end_program(0);
         run_menu_item(selection, path);
         print("\033[2J");
         draw_title_screen(selection);
