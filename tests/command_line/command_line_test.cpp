@@ -110,7 +110,7 @@ struct option_case {
 };
 
 constexpr const char *HELP_LINE =
-    "使い方: numeria [-f ファイル | --file=ファイル | --file ファイル] [-h | --help] [-V | --version]";
+    "使い方: numeria [-f ファイル | --file=ファイル] [-h | --help] [-V | --version]";
 constexpr const char *VERSION_LINE = "numeria 1.0";
 constexpr const char *NO_FILE = "numeria: option '--file' needs a value (see 'numeria --help')";
 
