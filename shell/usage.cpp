@@ -1,13 +1,11 @@
 #include "shell/usage.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <langinfo.h>
 #include <unistd.h>
 
-#include "console/encoding.h"
+#include "printout/host_text.h"
 
 namespace {
 
@@ -49,9 +47,6 @@ constexpr char HELP_TEXT[] =
 
 constexpr char VERSION_TEXT[] = "numeria " NUMERIA_VERSION "\n";
 
-// Large enough for the help in any of the locales' encodings.
-constexpr std::size_t CONVERTED_BYTES = 3 * sizeof HELP_TEXT;
-
 bool write_whole(int descriptor, const char *bytes, std::size_t length)
 {
     while (length > 0) {
@@ -66,27 +61,16 @@ bool write_whole(int descriptor, const char *bytes, std::size_t length)
     return true;
 }
 
-// Writes Shift-JIS text converted to the locale's codeset, as the screens
-// are; a codeset that cannot hold the text gets UTF-8, as the screens do.
-bool write_in_locale(int descriptor, const char *text)
+// Writes Shift-JIS text to standard output in the locale's codeset, as the
+// screens show it.
+bool write_in_locale(const char *text)
 {
-    std::setlocale(LC_ALL, "");
-    static char converted[CONVERTED_BYTES];
-    long length = -1;
-    const char *codesets[] = {nl_langinfo(CODESET), "UTF-8"};
-    for (const char *codeset : codesets) {
-        terminal_charset charset = charset_from_codeset(codeset);
-        iconv_t converter = iconv_open(charset.iconv_name, "CP932");
-        if (converter == NO_CONVERTER)
-            continue;
-        length = convert_whole(converter, text, std::strlen(text), converted, sizeof converted);
-        iconv_close(converter);
-        if (length >= 0)
-            break;
-    }
-    if (length < 0)
+    host_writer writer{};
+    if (!open_host_writer(writer, stdout, false))
         return false;
-    return write_whole(descriptor, converted, static_cast<std::size_t>(length));
+    write_host_text(writer, text, std::strlen(text));
+    close_host_writer(writer);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
 int printed(bool written)
@@ -98,12 +82,12 @@ int printed(bool written)
 
 int print_help()
 {
-    return printed(write_in_locale(STDOUT_FILENO, HELP_TEXT));
+    return printed(write_in_locale(HELP_TEXT));
 }
 
 int print_version()
 {
-    return printed(write_in_locale(STDOUT_FILENO, VERSION_TEXT));
+    return printed(write_in_locale(VERSION_TEXT));
 }
 
 int report_usage_error(const char *problem)
