@@ -64,6 +64,12 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
 
 } // namespace
 
+int read_person_file(const char *path)
+{
+    file_identity read_file{};
+    return read_table_file(path, &read_file);
+}
+
 void load_person_file(const char *path)
 {
     file_identity loaded{};

@@ -24,6 +24,10 @@ extern person_file_state person_file_seen;
 // 255.
 void load_person_file(const char *path);
 
+// The same without the console: 0, or the error number of a file that
+// cannot be opened or read. The file is not remembered as loaded.
+int read_person_file(const char *path);
+
 // A file that cannot be read: "File Open Error" on the screen, and the
 // program ends with status 255, the reason left on the user's screen.
 [[noreturn]] void fail_load(const char *path, int error);

@@ -6,6 +6,7 @@
 #include "reading/reading_sequence.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
+#include "shell/person_file_location.h"
 #include "shell/title_question.h"
 
 namespace {
@@ -59,6 +60,10 @@ void draw_title_screen(std::int16_t selection)
 // nothing is left unsaved.
 bool save_from_menu(const char *path)
 {
+    // The data folder is made only when there is something to write into it;
+    // a folder that cannot be made shows as the save's own failure.
+    if (person_count > 0 || person_table_changed)
+        make_data_folder();
     std::int16_t result = save_person_file(path);
     while (result == SAVE_FILE_CHANGED) {
         if (!ask_overwrite_changed_file())
@@ -109,7 +114,7 @@ void draw_title_header()
     print("\033[32m");
     print("ヌメリア");
     print("\033[31m");
-    print("   Version 1.0");
+    print("   Version " NUMERIA_VERSION);
     move_cursor(24, 3);
     print("\033[37m");
     print("   Programed by ぬえもり");

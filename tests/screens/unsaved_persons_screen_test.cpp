@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -168,6 +169,8 @@ TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
     screen_session app;
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(register_from_menu(app, SECOND));
+    std::filesystem::create_directories(
+        std::filesystem::path(app.person_file_path()).parent_path());
     ASSERT_EQ(symlink((app.directory() + "/missing/persons.DAT").c_str(),
                       app.person_file_path().c_str()),
               0);
