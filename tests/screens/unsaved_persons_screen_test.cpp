@@ -246,10 +246,10 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     ASSERT_TRUE(wait_for_title_screen(next, 3));
     ASSERT_TRUE(move_to_item(next, 3, 2));
     next.send(KEY_ENTER);
-    ASSERT_TRUE(next.wait_until([&] { return next.read_person_file() == *recovered; },
-                                "the recovered table saved"));
+    ASSERT_TRUE(next.wait_until(
+        [&] { return next.read_person_file() == *recovered && access(shown_path.c_str(), F_OK) != 0; },
+        "the recovered table saved and its recovery file removed"));
     ASSERT_TRUE(wait_for_title_screen(next, 2));
-    EXPECT_NE(access(shown_path.c_str(), F_OK), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, signal_with_changes,
