@@ -11,6 +11,7 @@
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
+#include "shell/options.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -19,6 +20,17 @@ constexpr int NO_MATCH_STATUS = 1;
 constexpr int UNREADABLE_FILE_STATUS = 255;
 constexpr std::size_t SHOWN_BYTES = 256;
 constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
+
+// The options that only change what is printed.
+struct printout_option {
+    option_id id;
+    const char *name;
+};
+constexpr printout_option PRINTOUT_OPTIONS[] = {
+    {OPTION_JSON, "json"},
+    {OPTION_COLOR, "color"},
+    {OPTION_DATE, "date"},
+};
 
 bool is_leap_year(long year)
 {
@@ -60,8 +72,7 @@ bool wants_colour(colour_choice colour)
     return colour == COLOUR_ALWAYS;
 }
 
-} // namespace
-
+// "always", "auto" or "never"; null (the option alone) is "auto".
 bool parse_colour_choice(const char *value, colour_choice *choice)
 {
     if (value == nullptr || std::strcmp(value, "auto") == 0)
@@ -75,6 +86,7 @@ bool parse_colour_choice(const char *value, colour_choice *choice)
     return true;
 }
 
+// "YYYY-MM-DD", a day of the Gregorian calendar.
 bool parse_reading_date(const char *text, printout_request &request)
 {
     const char *at = text;
@@ -92,6 +104,43 @@ bool parse_reading_date(const char *text, printout_request &request)
     request.day = static_cast<std::int32_t>(day);
     return true;
 }
+
+bool fail(char *problem, std::size_t size, const char *text)
+{
+    std::snprintf(problem, size, "%s", text);
+    return false;
+}
+
+} // namespace
+
+bool printout_request_from(const command_line &line, printout_request &request, char *problem,
+                           std::size_t size)
+{
+    request = printout_request{};
+    bool list = line.given[OPTION_LIST];
+    bool reading = line.given[OPTION_READING];
+    if (list && reading)
+        return fail(problem, size, "options '--list' and '--reading' exclude each other");
+    if (!list && !reading) {
+        for (const printout_option &option : PRINTOUT_OPTIONS)
+            if (line.given[option.id]) {
+                std::snprintf(problem, size, "option '--%s' needs '--list' or '--reading'",
+                              option.name);
+                return false;
+            }
+        return true;
+    }
+    request.kind = list ? PRINT_LIST : PRINT_READING;
+    request.person = line.value[OPTION_READING];
+    request.json = line.given[OPTION_JSON];
+    request.colour = COLOUR_NEVER;
+    if (line.given[OPTION_COLOR] && !parse_colour_choice(line.value[OPTION_COLOR], &request.colour))
+        return fail(problem, size, "option '--color' takes 'always', 'auto' or 'never'");
+    if (line.given[OPTION_DATE] && !parse_reading_date(line.value[OPTION_DATE], request))
+        return fail(problem, size, "option '--date' takes a day as YYYY-MM-DD");
+    return true;
+}
+
 
 int run_printout(const printout_request &request, const char *person_file_path)
 {

@@ -2,6 +2,7 @@
 // list and one reading, as text or JSON, on standard output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum printout_kind : unsigned char {
@@ -27,11 +28,13 @@ struct printout_request {
     std::int32_t day;
 };
 
-// "always", "auto" or "never"; null (the option alone) is "auto".
-bool parse_colour_choice(const char *value, colour_choice *choice);
+struct command_line;
 
-// "YYYY-MM-DD", a day of the Gregorian calendar.
-bool parse_reading_date(const char *text, printout_request &request);
+// The request that the command line makes: PRINT_NOTHING for the full
+// screen. False with problem set (one line, as for a usage error) when the
+// options do not go together or a value is not one they take.
+bool printout_request_from(const command_line &line, printout_request &request, char *problem,
+                           std::size_t size);
 
 // Loads the person file at path (none there: no persons) and prints. The
 // exit status: 0; 1 when no person matches or the output cannot be
