@@ -148,7 +148,7 @@ bool line_editor_key(line_editor &editor, const key_event &key, char *echo_bytes
         put(echo, "\n", 1);
         next_row(editor);
         done = true;
-    } else if (key.length == 1 && (first == KEY_BACKSPACE || first == KEY_DELETE)) {
+    } else if (key.length == 1 && (first == KEY_BACKSPACE || first == KEY_RUBOUT)) {
         if (editor.characters > 0)
             erase_from(editor, editor.characters - 1, echo);
     } else if (key.length == 1 && first == KEY_ERASE_LINE) {
