@@ -25,6 +25,8 @@ void copy_slot(int to, int from)
     person_table.birth_day[to] = person_table.birth_day[from];
 }
 
+} // namespace
+
 void clear_slot(int slot)
 {
     person_table.family_kanji[slot][0] = '\0';
@@ -35,8 +37,6 @@ void clear_slot(int slot)
     person_table.birth_month[slot] = 0;
     person_table.birth_day[slot] = 0;
 }
-
-} // namespace
 
 void delete_person(int index)
 {
