@@ -66,12 +66,14 @@ std::int16_t read_yes_no_key()
     }
 }
 
-bool read_line(char *buffer, std::size_t size)
+line_result read_line(char *buffer, std::size_t size)
 {
-    int length = stream_read_line(buffer, size);
-    if (length == STREAM_SIGNAL)
+    int result = stream_read_line(buffer, size);
+    if (result == STREAM_SIGNAL)
         leave_on_signal();
-    return length >= 0;
+    if (result == STREAM_ESCAPE)
+        return LINE_ESCAPED;
+    return result >= 0 ? LINE_READ : LINE_ENDED;
 }
 
 void wait_key_continue()

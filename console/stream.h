@@ -14,6 +14,8 @@ inline constexpr int STREAM_END = -2;
 // a termination (SIGTERM) or a break (SIGINT, Ctrl-C) arrived during the
 // wait, or before it: the program is to end, every later wait returns it too.
 inline constexpr int STREAM_SIGNAL = -3;
+// Returned by stream_read_line when Escape ended the line.
+inline constexpr int STREAM_ESCAPE = -4;
 
 // Sends PC-98 console bytes to the screen.
 void stream_write(const char *bytes, std::size_t length);
@@ -25,8 +27,9 @@ int stream_read_key();
 
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes and a zero byte) and moves to column 0 of the next row. Returns the
-// line's length, or -1 at the end of input with the buffer untouched, or
-// STREAM_SIGNAL.
+// line's length, or -1 at the end of input with the buffer untouched.
+// Escape abandons the line: STREAM_ESCAPE, the buffer untouched, the cursor
+// left where it was. STREAM_SIGNAL as for stream_read_key.
 int stream_read_line(char *buffer, std::size_t size);
 
 // The signal behind STREAM_SIGNAL; 0 while none arrived.

@@ -90,6 +90,11 @@ int stream_read_line(char *buffer, std::size_t size)
             output.append(line);
             return STREAM_SIGNAL;
         }
+        if (keys.front() == 27) {
+            keys.pop_front();
+            output.append(line);
+            return STREAM_ESCAPE;
+        }
         line.push_back(static_cast<char>(keys.front()));
         keys.pop_front();
     }
