@@ -1,4 +1,4 @@
-#include "console/terminal.h"
+#include "terminal/terminal_io.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 
