@@ -307,3 +307,18 @@ bool cell_is_blank(const screen_cell &cell)
 {
     return cell.part == CELL_SINGLE && cell.bytes[0] == ' ';
 }
+
+bool model_clears_at(const screen_model &model, unsigned char byte)
+{
+    return byte == 'J' && model.pending_length == 3 && model.pending[0] == ESCAPE
+           && model.pending[1] == '[' && model.pending[2] == '2';
+}
+
+bool model_holds_text(const screen_model &model)
+{
+    for (int row = 0; row < model.rows; ++row)
+        for (const screen_cell &cell : model.cells[row])
+            if (!cell_is_blank(cell))
+                return true;
+    return false;
+}

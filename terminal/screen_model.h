@@ -79,5 +79,11 @@ void model_finish(screen_model &model);
 // in at the bottom.
 void model_set_rows(screen_model &model, int rows);
 
+// True when byte would complete a clear of the screen.
+bool model_clears_at(const screen_model &model, unsigned char byte);
+
+// True when any cell holds more than a blank.
+bool model_holds_text(const screen_model &model);
+
 // True for a blank cell: a one-byte space.
 bool cell_is_blank(const screen_cell &cell);

@@ -32,6 +32,7 @@ key_decoder keyboard;
 bool started;
 bool too_small;
 bool notice_shown;
+bool drawn_once;
 output_buffer frame;
 
 unsigned char input[256];
@@ -124,6 +125,7 @@ void draw()
         render(painter, screen, frame);
     }
     write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    drawn_once = true;
 }
 
 // Waits until standard input can be read, or timeout_ms (negative: for
@@ -218,6 +220,15 @@ void write_screen(const char *bytes, std::size_t length)
 {
     if (!started)
         open_terminal();
+    // The run's first picture (the start-up message) is shown before a clear
+    // takes it away, as the console shows every write at once; after that,
+    // what a screen shows before its wait is enough.
+    for (; !drawn_once && length > 0; ++bytes, --length) {
+        unsigned char byte = static_cast<unsigned char>(*bytes);
+        if (model_clears_at(screen, byte) && model_holds_text(screen))
+            draw();
+        model_write(screen, bytes, 1);
+    }
     model_write(screen, bytes, length);
 }
 

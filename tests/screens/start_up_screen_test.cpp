@@ -1,6 +1,4 @@
-// Start-up as a terminal shows it: the size check. (The person file's
-// message is cleared by the title at once, before anything is drawn: the
-// start-up's unit tests check its bytes.)
+// Start-up as a terminal shows it: the person file's message and the size check.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -9,6 +7,59 @@
 #include "title_screen_check.h"
 
 namespace {
+
+struct person_file_case {
+    const char *name;
+    std::optional<std::string> person_file;
+    const char *ending;
+};
+
+const person_file_case PERSON_FILE_CASES[] = {
+    {"missing", std::nullopt, ")が見つかりません"},
+    {"present", std::string(), ")を読み込みます"},
+};
+
+class person_file_message : public testing::TestWithParam<person_file_case> {};
+
+// The menu clears the message at once: it is looked at in a screen built
+// from the program's output up to the message's end.
+TEST_P(person_file_message, names_the_path_in_yellow)
+{
+    session_options options;
+    options.person_file = GetParam().person_file;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+
+    const std::string &raw = app.raw_output();
+    const std::string ending = GetParam().ending;
+    // Its last two characters: a row's end may come between the others.
+    const std::string last = ending.substr(ending.size() - 6);
+    const std::size_t found = raw.find(last);
+    ASSERT_NE(found, std::string::npos) << testing::PrintToString(raw);
+    emulated_screen message(80, 25);
+    message.feed(std::string_view(raw).substr(0, found + last.size()));
+
+    // A long path runs on into the next row, as on the console.
+    const std::string path = app.person_file_path();
+    const auto at = [](int column) { return screen_position{column % 80, column / 80}; };
+    const int path_column = 9;
+    const int ending_column = path_column + static_cast<int>(path.size());
+    std::string shown = message.contents();
+    std::erase(shown, '\n');
+    ASSERT_EQ(shown, "DATAFILE(" + path + ending) << message.describe();
+    for (int column = 0; column < path_column; ++column)
+        EXPECT_NE(message.foreground(column, 0), COLOUR_YELLOW) << "column " << column;
+    for (int column = path_column; column < ending_column; ++column)
+        EXPECT_EQ(message.foreground(at(column).column, at(column).row), COLOUR_YELLOW)
+            << "column " << column;
+    EXPECT_EQ(message.foreground(at(ending_column).column, at(ending_column).row), COLOUR_WHITE);
+    const screen_position after = at(ending_column + 1);  // が
+    EXPECT_EQ(message.foreground(after.column, after.row), COLOUR_WHITE);
+}
+
+INSTANTIATE_TEST_SUITE_P(start_up_screen, person_file_message,
+                         testing::ValuesIn(PERSON_FILE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct size_case {
     const char *name;
