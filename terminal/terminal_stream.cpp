@@ -31,6 +31,8 @@ int stream_read_line(char *buffer, std::size_t size)
         if (!read_keyboard(key))
             return -1;
         if (line_editor_key(editor, host_screen(), key)) {
+            if (editor.escaped)
+                return STREAM_ESCAPE;
             if (size > 0)
                 std::memcpy(buffer, editor.text, editor.length + 1);
             return static_cast<int>(editor.length);

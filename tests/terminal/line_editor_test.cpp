@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         editing_case{"backspace_then_more", "デ\x7fx", "x", INDENT + "x", 11},
         editing_case{"backspace_on_nothing", "\x7f", "", "", 10},
         editing_case{"ctrl_u_erases_the_line", "abデ\x15", "", "", 10},
-        editing_case{"other_control_keys_ignored", "\n\v\x1b\t\x01" "a", "a", INDENT + "a", 11},
+        editing_case{"other_control_keys_ignored", "\n\v\t\x01" "a", "a", INDENT + "a", 11},
         editing_case{"a_lone_lead_byte_ignored", "\x81", "", "", 10},
         editing_case{"half_width_kana_is_one_column", "ｱ\x7f", "", "", 10}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -206,5 +206,170 @@ TEST(line_editing, a_character_cp932_cannot_hold_is_taken_as_geta)
     EXPECT_TRUE(line.done);
     EXPECT_EQ(line.text(), "a〓誕");
 }
+
+TEST(line_editing, escape_abandons_the_line)
+{
+    editing line(256, 10, 5);
+    line.type("ab\033");
+    EXPECT_TRUE(line.done);
+    EXPECT_TRUE(line.editor->escaped);
+    EXPECT_EQ(line.row(5), INDENT + "ab");
+    EXPECT_EQ(line.cursor(), std::make_pair(12, 5));
+    editing enter(256, 10, 5);
+    enter.type("ab\r");
+    EXPECT_FALSE(enter.editor->escaped);
+}
+
+const std::string LEFT(1, KEY_CURSOR_LEFT);
+const std::string RIGHT(1, KEY_CURSOR_RIGHT);
+const std::string HOME(1, KEY_HOME);
+const std::string END(1, KEY_END);
+const std::string DELETE(1, KEY_DELETE);
+const std::string BACKSPACE = "\x7f";
+
+struct cursor_edit_case {
+    const char *name;
+    std::size_t size;
+    std::string typed;
+    std::string expected_text;
+    friend void PrintTo(const cursor_edit_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class cursor_editing : public testing::TestWithParam<cursor_edit_case> {};
+
+TEST_P(cursor_editing, inserts_and_deletes_where_the_cursor_stands)
+{
+    const cursor_edit_case &c = GetParam();
+    editing line(c.size, 5, 3);
+    line.type(c.typed + "\r");
+    EXPECT_TRUE(line.done);
+    EXPECT_EQ(line.text(), c.expected_text);
+    // Enter leaves the cursor below the whole line, whatever it stood on.
+    EXPECT_EQ(line.cursor(), std::make_pair(0, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, cursor_editing,
+    testing::Values(
+        cursor_edit_case{"insert_before_the_last", 256, "ac" + LEFT + "b", "abc"},
+        cursor_edit_case{"home_then_type", 256, "bc" + HOME + "a", "abc"},
+        cursor_edit_case{"end_after_home", 256, "ab" + HOME + END + "c", "abc"},
+        cursor_edit_case{"right_after_left", 256, "ab" + LEFT + LEFT + RIGHT + "x", "axb"},
+        cursor_edit_case{"right_at_the_end_stays", 256, "ab" + RIGHT + "c", "abc"},
+        cursor_edit_case{"left_at_the_start_stays", 256, "ab" + LEFT + LEFT + LEFT + "x", "xab"},
+        cursor_edit_case{"delete_under_the_cursor", 256, "abc" + HOME + DELETE, "bc"},
+        cursor_edit_case{"delete_the_last_from_before_it", 256, "abc" + LEFT + DELETE + "d", "abd"},
+        cursor_edit_case{"delete_at_the_end_does_nothing", 256, "abc" + DELETE, "abc"},
+        cursor_edit_case{"backspace_before_the_cursor", 256, "abc" + LEFT + BACKSPACE, "ac"},
+        cursor_edit_case{"backspace_at_the_start_does_nothing", 256, "abc" + HOME + BACKSPACE, "abc"},
+        cursor_edit_case{"double_byte_characters_are_passed_whole", 256, "赤馬" + LEFT + "x", "赤x馬"},
+        cursor_edit_case{"delete_a_double_byte_character", 256, "赤馬太" + HOME + RIGHT + DELETE, "赤太"},
+        cursor_edit_case{"ctrl_u_from_the_middle_then_type", 256, "abc" + LEFT + "\x15" + "x", "x"},
+        cursor_edit_case{"enter_in_the_middle_takes_the_whole_line", 256, "abc" + HOME, "abc"},
+        cursor_edit_case{"a_full_line_takes_no_insertion", 4, "abc" + HOME + "x", "abc"},
+        cursor_edit_case{"no_room_for_a_double_byte_character", 4, "ab" + HOME + "デ" + "x", "xab"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The rows that typing the editor's text from where the line began would
+// give, on a screen of rows rows (a character that would pass column 79
+// starts the next row; the last row scrolls), and where the cursor stands
+// before character `cursor`: what the model must show after every key.
+std::vector<std::string> typed_picture(const line_editor &editor, int column, int row, int rows,
+                                       std::pair<int, int> *cursor)
+{
+    std::vector<std::string> picture(rows);
+    std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(SCREEN_COLUMNS, " "));
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index <= editor.characters; ++index) {
+        int width = index < editor.characters ? editor.width[index] : 0;
+        if (column + width > SCREEN_COLUMNS) {
+            column = 0;
+            if (++row == rows) {
+                grid.erase(grid.begin());
+                grid.emplace_back(SCREEN_COLUMNS, " ");
+                --row;
+            }
+        }
+        if (index == editor.cursor)
+            *cursor = {column, row};
+        if (index == editor.characters)
+            break;
+        grid[row][column] = std::string(editor.text + offset, static_cast<std::size_t>(width));
+        if (width == 2)
+            grid[row][column + 1] = "";
+        offset += static_cast<std::size_t>(width);
+        column += width;
+    }
+    for (int line = 0; line < rows; ++line) {
+        for (const std::string &cell : grid[line])
+            picture[line] += cell;
+        picture[line] = picture[line].substr(0, picture[line].find_last_not_of(' ') + 1);
+    }
+    return picture;
+}
+
+struct drawn_case {
+    const char *name;
+    int rows;
+    int column;
+    int row;
+    std::string typed;
+    friend void PrintTo(const drawn_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class drawn_editing : public testing::TestWithParam<drawn_case> {};
+
+// After every key the model shows the text as if typed from its start,
+// nothing else, with the cursor where the editor has it.
+TEST_P(drawn_editing, shows_the_line_as_typed_from_its_start)
+{
+    const drawn_case &c = GetParam();
+    editing line(256, c.column, c.row, c.rows);
+    std::size_t step = 0;
+    for (const key_event &key : keys_of(c.typed)) {
+        line.type(std::vector<key_event>{key});
+        ++step;
+        // Where the line began, on the screen as it has scrolled since.
+        const int begin_row = static_cast<int>(line.editor->begin_line - line.model->scrolls);
+        std::pair<int, int> cursor{};
+        std::vector<std::string> expected =
+            typed_picture(*line.editor, line.editor->begin_column, begin_row, c.rows, &cursor);
+        for (int row = 0; row < c.rows; ++row)
+            ASSERT_EQ(line.row(row), row < begin_row ? "" : expected[row]) << "key " << step << ", row " << row;
+        // A character that filled the row leaves the cursor at column 80.
+        std::pair<int, int> shown = line.cursor();
+        if (shown.first == SCREEN_COLUMNS && cursor.first == 0)
+            shown = {0, shown.second + 1};
+        ASSERT_EQ(shown, cursor) << "key " << step;
+    }
+}
+
+std::string repeated(const std::string &piece, int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, drawn_editing,
+    testing::Values(
+        drawn_case{"moves_and_inserts_in_one_row", 25, 5, 3,
+                   "abcdef" + LEFT + LEFT + "X" + HOME + "赤" + END + "z" + HOME + DELETE + RIGHT + BACKSPACE},
+        // Inserting at the start pushes a kanji from column 78 over the
+        // row's end: column 79 is left blank, as typing would leave it.
+        drawn_case{"kanji_pushed_over_the_row_end", 25, 5, 3,
+                   std::string(73, 'a') + "赤" + "b" + HOME + "x" + "y" + HOME + DELETE + DELETE + DELETE},
+        drawn_case{"deleting_pulls_the_next_row_back", 25, 5, 3,
+                   std::string(78, 'q') + "赤馬" + HOME + DELETE + DELETE + END + BACKSPACE + HOME + DELETE},
+        drawn_case{"a_full_row_then_an_insertion", 25, 0, 3, std::string(80, 'r') + LEFT + "s" + END + "t"},
+        drawn_case{"insertion_scrolls_the_last_row", 25, 5, 24,
+                   std::string(75, 'a') + HOME + "x" + "赤" + END + "b" + HOME + DELETE + DELETE + DELETE},
+        drawn_case{"on_a_short_screen", 22, 5, 21,
+                   repeated("赤", 37) + "a" + HOME + "b" + LEFT + "c" + END + LEFT + LEFT + "d" + HOME + DELETE},
+        drawn_case{"a_long_line_over_four_rows", 25, 5, 10,
+                   std::string(250, 'm') + HOME + "字字字" + END + LEFT + DELETE + HOME + DELETE}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
