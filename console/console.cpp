@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "console/key_codes.h"
+#include "console/signal_exit.h"
 #include "console/stream.h"
-#include "register/recovery_file.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "console/signal_exit.h"
 #include "console/stream.h"
 #include "register/person_table.h"
 #include "register/system_reason.h"

@@ -1,6 +1,7 @@
 // The recovery file beside the person file, its name the person file's with
 // ".save" appended: where a hang-up, a termination or a break puts the
-// table when it holds unsaved changes, for the next start to offer.
+// table when it holds unsaved changes, for the next start to offer. Its
+// source also defines leave_on_signal (console/signal_exit.h).
 #pragma once
 
 #include <climits>
@@ -24,9 +25,3 @@ int take_persons_from_recovery_file();
 
 // After a successful save of the person file.
 void forget_recovery_file_once_saved();
-
-// When a signal that ends the program arrived during a wait: with unsaved
-// changes the table goes to the recovery file and one line on standard
-// error names it; then the terminal is restored and the process ends with
-// the signal's own status.
-[[noreturn]] void leave_on_signal();

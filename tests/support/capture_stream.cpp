@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -12,6 +13,7 @@ std::string output;
 // Key bytes, and signals as their negated numbers.
 std::deque<int> keys;
 int pending_signal;
+std::vector<std::size_t> waits;
 
 // A scripted signal at the front of the queue becomes the pending one, and
 // stays so, as a real one does.
@@ -31,6 +33,7 @@ void capture_reset()
     output.clear();
     keys.clear();
     pending_signal = 0;
+    waits.clear();
 }
 
 void capture_keys(std::string_view bytes)
@@ -64,8 +67,14 @@ void stream_write(const char *bytes, std::size_t length)
     output.append(bytes, length);
 }
 
+const std::vector<std::size_t> &captured_waits()
+{
+    return waits;
+}
+
 int stream_read_key()
 {
+    waits.push_back(output.size());
     if (signal_arrived())
         return STREAM_SIGNAL;
     if (keys.empty())
@@ -79,6 +88,7 @@ int stream_read_key()
 
 int stream_read_line(char *buffer, std::size_t size)
 {
+    waits.push_back(output.size());
     if (signal_arrived())
         return STREAM_SIGNAL;
     if (keys.empty())
