@@ -11,6 +11,16 @@ namespace {
 // Large enough for the longest line any screen writes, a full path included.
 constexpr std::size_t PRINT_BUFFER_BYTES = 8192;
 
+// The formatted text's length, as much of it as the buffer holds.
+std::size_t format_text(char (&text)[PRINT_BUFFER_BYTES], const char *format, va_list arguments)
+{
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length < 0)
+        return 0;
+    std::size_t bytes = static_cast<std::size_t>(length);
+    return bytes < sizeof text ? bytes : sizeof text - 1;
+}
+
 constexpr char ESCAPE = '\033';
 
 // The length of the escape sequence at text[at] ("ESC [", parameters and
@@ -76,12 +86,9 @@ void print(const char *format, ...)
     char text[PRINT_BUFFER_BYTES];
     va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    std::size_t length = format_text(text, format, arguments);
     va_end(arguments);
-    if (length < 0)
-        return;
-    std::size_t bytes = static_cast<std::size_t>(length);
-    stream_write(text, bytes < sizeof text ? bytes : sizeof text - 1);
+    stream_write(text, length);
 }
 
 void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
@@ -89,13 +96,9 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
     char text[PRINT_BUFFER_BYTES];
     va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    std::size_t length = format_text(text, format, arguments);
     va_end(arguments);
-    if (length < 0)
-        return;
-    std::size_t bytes = static_cast<std::size_t>(length);
-    bytes = bytes < sizeof text ? bytes : sizeof text - 1;
-    stream_write(text, cut_to_columns(text, bytes, column, end_column));
+    stream_write(text, cut_to_columns(text, length, column, end_column));
 }
 
 void move_cursor(std::int16_t column, std::int16_t row)
