@@ -103,6 +103,19 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
     stream_write(text, cut_to_columns(text, length, column, end_column));
 }
 
+void printable_copy(char *shown, std::size_t size, const char *text)
+{
+    if (size == 0)
+        return;
+    std::size_t length = 0;
+    // No trail byte of Shift-JIS is a control byte: characters stay whole.
+    for (; length + 1 < size && text[length] != '\0'; ++length) {
+        unsigned char byte = static_cast<unsigned char>(text[length]);
+        shown[length] = byte < 0x20 || byte == 0x7F ? '?' : text[length];
+    }
+    shown[length] = '\0';
+}
+
 void move_cursor(std::int16_t column, std::int16_t row)
 {
     print("\033[%d;%dH", row + 1, column + 1);

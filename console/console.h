@@ -16,6 +16,11 @@ void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A text of data (a name) as it may be printed, copied into shown (size
+// bytes, the zero byte included): every control byte becomes "?", so that
+// the console shows the text and never obeys it.
+void printable_copy(char *shown, std::size_t size, const char *text);
+
 // Writes "\033[row+1;column+1H".
 void move_cursor(std::int16_t column, std::int16_t row);
 
