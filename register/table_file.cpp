@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "register/atomic_file.h"
 #include "register/kept_lines.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
+#include "register/system_reason.h"
 
 namespace {
 
@@ -77,19 +79,37 @@ int read_descriptor(int descriptor, line_reader *reader)
     }
 }
 
+// Why a file opened as a person file is not to be read; 0 when it is.
+int refusal_of(const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(status.st_mode))
+        return NOT_A_REGULAR_FILE;
+    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
+        return LARGER_THAN_PERSON_FILE_BOUND;
+    // A save would replace the program with person lines.
+    struct stat program {};
+    if (stat("/proc/self/exe", &program) == 0 && program.st_dev == status.st_dev
+        && program.st_ino == status.st_ino)
+        return THE_RUNNING_PROGRAM;
+    return 0;
+}
+
 } // namespace
 
 int read_table_file(const char *path, file_identity *identity)
 {
     kept_lines.length = 0;
-    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    // A FIFO would wait here for a writer, a device for ever.
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
     struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        int error = errno;
+    int refused = fstat(descriptor, &status) != 0 ? errno : refusal_of(status);
+    if (refused != 0) {
         close(descriptor);
-        return error;
+        return refused;
     }
     *identity = identity_of_status(status);
     line_reader reader{};
