@@ -61,12 +61,26 @@ std::vector<load_case> load_cases()
          "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\na_ b_ c_ d_ 1 2 3\n",
          {EXAMPLE, {"a", "b", "c", "d", 1, 2, 3}}},
         {"empty_file", "", {}},
-        {"blank_crlf_line_is_a_person", "\r\na_ b_ c_ d_ 1 2 3\r\n",
-         {NOBODY, {"a", "b", "c", "d", 1, 2, 3}}},
-        {"blank_lf_line_is_a_person", "\n", {NOBODY}},
+        // Lines of blanks alone hold nobody: they would come back as persons.
+        {"blank_lines_are_skipped", "\r\na_ b_ c_ d_ 1 2 3\r\n \t \r\n\n\r\ne_ f_ g_ h_ 4 5 6\n",
+         {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
+        {"only_blank_lines", "\n\r\n  \n", {}},
         {"empty_names", "_ _ _ _ 0 0 0\r\n", {NOBODY}},
-        {"missing_underscore_loses_a_byte", "abc def ghi jkl 1 2 3\r\n",
-         {{"ab", "de", "gh", "jk", 1, 2, 3}}},
+        // Only the writer's underscore is cut: a kanji's lead byte must not
+        // lose its trail byte and pair with the next save's underscore.
+        {"names_without_the_underscore_are_kept_whole", "赤馬 太郎 akauma tarou 1969 12 18\r\n",
+         {{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18}}},
+        {"only_a_last_underscore_is_cut", "a__ _b_ c_d e 1 2 3\r\n",
+         {{"a_", "_b", "c_d", "e", 1, 2, 3}}},
+        // ダ is 0x83 0x5F: its trail byte is no underscore.
+        {"trail_byte_like_the_underscore_stays", "ヨダ ダ_ yoda da_ 1 2 3\r\n",
+         {{"ヨダ", "ダ", "yoda", "da", 1, 2, 3}}},
+        {"lone_cr_ends_a_line",
+         "a_ b_ c_ d_ 1 2 3\re_ f_ g_ h_ 4 5 6\ri_ j_ k_ l_ 7 8 9\r\nm_ n_ o_ p_ 1 1 1\r",
+         {{"a", "b", "c", "d", 1, 2, 3},
+          {"e", "f", "g", "h", 4, 5, 6},
+          {"i", "j", "k", "l", 7, 8, 9},
+          {"m", "n", "o", "p", 1, 1, 1}}},
         {"full_width_names_of_15_and_31_bytes",
          "赤馬赤馬赤馬赤A_ 太郎太郎太郎太B_ あかうまあかうまあかうまあかうC_ "
          "たろうたろうたろうたろうたろうD_ 1 2 3\r\n",
@@ -89,16 +103,18 @@ std::vector<load_case> load_cases()
         {"line_of_300_bytes_is_one_line",
          "a_ b_ c_ d_ 1 2 3" + long_tail + "\r\ne_ f_ g_ h_ 4 5 6\r\n",
          {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
-        // Bytes 250 to 254 are "abcde"; the word is cut there.
+        // Bytes 250 to 254 are "abcde"; the word is cut there, and with no
+        // underscore left nothing more is dropped.
         {"fields_come_from_the_first_255_bytes",
          std::string(250, ' ') + "abcdefgh_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6\r\n",
-         {{"abcd", "", "", "", 0, 0, 0}, {"e", "f", "g", "h", 4, 5, 6}}},
+         {{"abcde", "", "", "", 0, 0, 0}, {"e", "f", "g", "h", 4, 5, 6}}},
         {"ctrl_z_ends_the_file", "a_ b_ c_ d_ 1 2 3\r\n\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
          {{"a", "b", "c", "d", 1, 2, 3}}},
         {"ctrl_z_ends_a_line_without_line_end", "a_ b_ c_ d_ 1 2 3\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
          {{"a", "b", "c", "d", 1, 2, 3}}},
-        {"zero_byte_ends_the_line_text", std::string("a_ b_\0 c_ d_ 1 2 3\r\n", 20),
-         {{"a", "b", "", "", 0, 0, 0}}},
+        // A zero byte is shown, not obeyed: the rest of the line stays.
+        {"zero_byte_in_a_name_keeps_the_line", std::string("a_ b\0c_ d_ e_ 1 2 3\r\n", 21),
+         {{"a", "b?c", "d", "e", 1, 2, 3}}},
     };
 }
 
