@@ -1,5 +1,7 @@
 #include "register/atomic_file.h"
 
+#include "register/system_reason.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -100,12 +102,27 @@ int create_temporary(const char *target, char *temporary, std::size_t size)
     return -1;
 }
 
-// Everything up to and including the close; the caller renames on 0.
-int fill_temporary(int descriptor, bool replaces_old, mode_t old_mode, const file_part *parts,
-                   std::size_t count)
+// The old file's owner and group, which another user's file keeps when root
+// saves it. OWNER_NOT_KEPT when that is not permitted.
+int keep_owner(int descriptor, const struct stat &old_status)
 {
-    int error = 0;
-    if (replaces_old && fchmod(descriptor, old_mode & PERMISSION_BITS) != 0)
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return errno;
+    if (status.st_uid == old_status.st_uid && status.st_gid == old_status.st_gid)
+        return 0;
+    if (fchown(descriptor, old_status.st_uid, old_status.st_gid) == 0)
+        return 0;
+    return errno == EPERM ? OWNER_NOT_KEPT : errno;
+}
+
+// Everything up to and including the close; the caller renames on 0. The
+// owner comes first: a change of owner clears the set-user-ID bits.
+int fill_temporary(int descriptor, bool replaces_old, const struct stat &old_status,
+                   const file_part *parts, std::size_t count)
+{
+    int error = replaces_old ? keep_owner(descriptor, old_status) : 0;
+    if (error == 0 && replaces_old && fchmod(descriptor, old_status.st_mode & PERMISSION_BITS) != 0)
         error = errno;
     for (std::size_t part = 0; part < count && error == 0; ++part)
         error = write_all(descriptor, parts[part].bytes, parts[part].length);
@@ -161,7 +178,7 @@ int replace_file_atomically(const char *path, const file_part *parts, std::size_
     int descriptor = create_temporary(target, temporary, sizeof temporary);
     if (descriptor < 0)
         return errno;
-    error = fill_temporary(descriptor, replaces_old, old_status.st_mode, parts, count);
+    error = fill_temporary(descriptor, replaces_old, old_status, parts, count);
     if (error == 0 && rename(temporary, target) != 0)
         error = errno;
     if (error != 0) {

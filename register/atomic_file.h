@@ -11,7 +11,7 @@ struct file_part {
 
 // Writes the parts, one after another, to a new file beside the file at path (beside its target when
 // path is a symbolic link, which then stays), gives it the old file's
-// permission bits, flushes it to the disk and renames it over the old one,
+// owner, group and permission bits, flushes it to the disk and renames it over the old one,
 // then flushes the directory. Returns 0, or the errno of the step that
 // failed; before the rename a failure leaves the old file as it was and
 // removes the new one.

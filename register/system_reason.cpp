@@ -22,6 +22,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {EISDIR, "ディレクトリです"},
     {ENOENT, "ファイルまたはディレクトリがありません"},
     {EIO, "入出力エラーです"},
+    {OWNER_NOT_KEPT, "ファイルの所有者とグループを保てません"},
 };
 
 static_assert(PERSON_FILE_MAX_BYTES == 16 * 1024 * 1024, "the reason names the bound");
@@ -32,6 +33,7 @@ constexpr reason_text OWN_REASONS[] = {
     {NOT_A_REGULAR_FILE, "not a regular file"},
     {LARGER_THAN_PERSON_FILE_BOUND, "larger than 16 MiB"},
     {THE_RUNNING_PROGRAM, "the running program itself"},
+    {OWNER_NOT_KEPT, "its owner and group cannot be kept"},
 };
 
 } // namespace
