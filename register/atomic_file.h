@@ -16,3 +16,8 @@ struct file_part {
 // failed; before the rename a failure leaves the old file as it was and
 // removes the new one.
 int replace_file_atomically(const char *path, const file_part *parts, std::size_t count);
+
+// Removes the temporary files of killed saves beside path's target: names of
+// the pattern ".numeria-PID-N.tmp" whose process no longer exists. Meant to
+// run under the save's lock, so that no live save's file can be taken.
+void remove_stale_temporaries(const char *path);
