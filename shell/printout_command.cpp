@@ -13,6 +13,7 @@
 #include "register/person_table.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
+#include "shell/usage.h"
 
 namespace {
 
@@ -186,9 +187,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         }
     }
     close_host_writer(writer);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "numeria: cannot write the output: %s\n", std::strerror(errno));
-        return NO_MATCH_STATUS;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return report_write_error(errno);
     return status;
 }

@@ -85,7 +85,7 @@ bool write_in_locale(const char *text)
 
 int printed(bool written)
 {
-    return written ? STATUS_DONE : 1;
+    return written ? STATUS_DONE : report_write_error(errno);
 }
 
 } // namespace
@@ -98,6 +98,14 @@ int print_help()
 int print_version()
 {
     return printed(write_in_locale(VERSION_TEXT));
+}
+
+int report_write_error(int error)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "numeria: cannot write the output: %s\n", std::strerror(error));
+    write_whole(STDERR_FILENO, line, std::strlen(line));
+    return STATUS_NOT_WRITTEN;
 }
 
 int report_usage_error(const char *problem)
