@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "printout/host_text.h"
+#include "terminal/tty_session.h"
 
 namespace {
 
@@ -57,20 +58,6 @@ constexpr char HELP_TEXT[] =
 
 constexpr char VERSION_TEXT[] = "numeria " NUMERIA_VERSION "\n";
 
-bool write_whole(int descriptor, const char *bytes, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t put = write(descriptor, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Writes Shift-JIS text to standard output in the locale's codeset, as the
 // screens show it.
 bool write_in_locale(const char *text)
@@ -104,7 +91,7 @@ int report_write_error(int error)
 {
     char line[256];
     std::snprintf(line, sizeof line, "numeria: cannot write the output: %s\n", std::strerror(error));
-    write_whole(STDERR_FILENO, line, std::strlen(line));
+    write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_NOT_WRITTEN;
 }
 
@@ -114,6 +101,6 @@ int report_usage_error(const char *problem)
     char line[512];
     int length = std::snprintf(line, sizeof line, "numeria: %s (see 'numeria --help')\n", problem);
     if (length > 0)
-        write_whole(STDERR_FILENO, line, std::strlen(line));
+        write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_USAGE_ERROR;
 }
