@@ -3,12 +3,72 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/key_codes.h"
+#include "console/signal_exit.h"
+#include "console/sjis.h"
 #include "console/stream.h"
 
 namespace {
 
 // Large enough for the longest line any screen writes, a full path included.
 constexpr std::size_t PRINT_BUFFER_BYTES = 8192;
+
+// The formatted text's length, as much of it as the buffer holds.
+std::size_t format_text(char (&text)[PRINT_BUFFER_BYTES], const char *format, va_list arguments)
+{
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length < 0)
+        return 0;
+    std::size_t bytes = static_cast<std::size_t>(length);
+    return bytes < sizeof text ? bytes : sizeof text - 1;
+}
+
+constexpr char ESCAPE = '\033';
+
+// The length of the escape sequence at text[at] ("ESC [", parameters and
+// intermediates, a final byte), or 0 when none begins there.
+std::size_t sequence_length(const char *text, std::size_t length, std::size_t at)
+{
+    if (text[at] != ESCAPE || at + 1 >= length || text[at + 1] != '[')
+        return 0;
+    std::size_t end = at + 2;
+    while (end < length && static_cast<unsigned char>(text[end]) >= 0x20
+           && static_cast<unsigned char>(text[end]) <= 0x3F)
+        ++end;
+    return end < length ? end + 1 - at : 0;
+}
+
+// Leaves out, in place, the characters of text that would reach end_column;
+// returns the length kept.
+std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_column)
+{
+    std::size_t kept = 0;
+    bool full = false;
+    for (std::size_t at = 0; at < length;) {
+        std::size_t width = sequence_length(text, length, at);
+        bool sequence = width > 0;
+        if (!sequence)
+            width = sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < length
+                            && sjis_is_trail_byte(static_cast<unsigned char>(text[at + 1]))
+                        ? 2
+                        : 1;
+        if (text[at] == '\n') {
+            column = 0;
+            full = false;
+        } else if (!sequence) {
+            full = full || column + static_cast<int>(width) > end_column;
+            if (full) {
+                at += width;
+                continue;
+            }
+            column += static_cast<int>(width);
+        }
+        for (std::size_t byte = 0; byte < width; ++byte)
+            text[kept++] = text[at + byte];
+        at += width;
+    }
+    return kept;
+}
 
 void wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
@@ -28,12 +88,32 @@ void print(const char *format, ...)
     char text[PRINT_BUFFER_BYTES];
     va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    std::size_t length = format_text(text, format, arguments);
     va_end(arguments);
-    if (length < 0)
+    stream_write(text, length);
+}
+
+void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
+{
+    char text[PRINT_BUFFER_BYTES];
+    va_list arguments;
+    va_start(arguments, format);
+    std::size_t length = format_text(text, format, arguments);
+    va_end(arguments);
+    stream_write(text, cut_to_columns(text, length, column, end_column));
+}
+
+void printable_copy(char *shown, std::size_t size, const char *text)
+{
+    if (size == 0)
         return;
-    std::size_t bytes = static_cast<std::size_t>(length);
-    stream_write(text, bytes < sizeof text ? bytes : sizeof text - 1);
+    std::size_t length = 0;
+    // No trail byte of Shift-JIS is a control byte: characters stay whole.
+    for (; length + 1 < size && text[length] != '\0'; ++length) {
+        unsigned char byte = static_cast<unsigned char>(text[length]);
+        shown[length] = byte < 0x20 || byte == 0x7F ? '?' : text[length];
+    }
+    shown[length] = '\0';
 }
 
 void move_cursor(std::int16_t column, std::int16_t row)
@@ -44,14 +124,31 @@ void move_cursor(std::int16_t column, std::int16_t row)
 std::int16_t read_key()
 {
     int key = stream_read_key();
+    if (key == STREAM_SIGNAL)
+        leave_on_signal();
     if (key == STREAM_END)
         end_program(0);
     return static_cast<std::int16_t>(key);
 }
 
+std::int16_t read_yes_no_key()
+{
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return 'Y';
+        if (key == 'N' || key == 'n')
+            return 'N';
+        if (key == KEY_ESCAPE)
+            return KEY_ESCAPE;
+    }
+}
+
 line_result read_line(char *buffer, std::size_t size)
 {
     int result = stream_read_line(buffer, size);
+    if (result == STREAM_SIGNAL)
+        leave_on_signal();
     if (result == STREAM_ESCAPE)
         return LINE_ESCAPED;
     return result >= 0 ? LINE_READ : LINE_ENDED;
