@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "reading/result_box.h"
+#include "reading/screen_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -73,16 +74,41 @@ const char *find_talent_line(std::int32_t name_number)
 
 } // namespace
 
+void character_and_talent_titles(screen_lines &lines)
+{
+    add_text(add_line(lines, "\033[37m", 29, 1), nullptr, "【 誕生数で見る性格 】");
+    add_text(add_line(lines, "\033[37m", 26, 11), nullptr, "【 姓名数で見る潜在的才能 】");
+}
+
+void character_and_talent_lines(screen_lines &lines)
+{
+    screen_line &birth_number = add_line(lines, nullptr, TEXT_COLUMN, 4);
+    add_text(birth_number, nullptr, "  誕生数  ");
+    add_number(birth_number, "\033[33m", "%ld", reading_state.birth_number);
+    add_text(birth_number, "\033[37m", "");
+    // The fallback takes the first line's place, and the second row stays empty.
+    const character_text *text = find_character_text(reading_state.birth_number);
+    add_text(add_line(lines, "\033[33m", TEXT_COLUMN, 6), nullptr,
+             text ? text->first_line : CHARACTER_FALLBACK);
+    if (text)
+        add_text(add_line(lines, nullptr, TEXT_COLUMN, 8), nullptr, text->second_line);
+
+    screen_line &name_number = add_line(lines, "\033[37m", TEXT_COLUMN, 14);
+    add_text(name_number, nullptr, "  姓名数  ");
+    add_number(name_number, "\033[33m", "%ld", reading_state.name_number);
+    add_text(name_number, "\033[37m", "");
+    add_text(add_line(lines, "\033[33m", TEXT_COLUMN, 16), nullptr,
+             find_talent_line(reading_state.name_number));
+}
+
 void draw_character_and_talent_frame()
 {
-    print("\033[37m");
-    move_cursor(29, 1);
-    print("【 誕生数で見る性格 】");
+    screen_lines titles{};
+    character_and_talent_titles(titles);
+    draw_screen_line(titles.lines[0]);
     print("\033[32m");
     draw_result_box(UPPER_BOX_BORDER_ROWS);
-    print("\033[37m");
-    move_cursor(26, 11);
-    print("【 姓名数で見る潜在的才能 】");
+    draw_screen_line(titles.lines[1]);
     print("\033[32m");
     draw_result_box(LOWER_BOX_BORDER_ROWS);
     print("\033[37m");
@@ -92,26 +118,8 @@ void show_character_and_talent()
 {
     print("\033[2J");
     draw_character_and_talent_frame();
-
-    move_cursor(TEXT_COLUMN, 4);
-    print("  誕生数  \033[33m%ld\033[37m", static_cast<long>(reading_state.birth_number));
-    print("\033[33m");
-    if (const character_text *text = find_character_text(reading_state.birth_number)) {
-        move_cursor(TEXT_COLUMN, 6);
-        print("%s", text->first_line);
-        move_cursor(TEXT_COLUMN, 8);
-        print("%s", text->second_line);
-    } else {
-        move_cursor(TEXT_COLUMN, 6);
-        print("%s", CHARACTER_FALLBACK);
-    }
-    print("\033[37m");
-
-    move_cursor(TEXT_COLUMN, 14);
-    print("  姓名数  \033[33m%ld\033[37m", static_cast<long>(reading_state.name_number));
-    print("\033[33m");
-    move_cursor(TEXT_COLUMN, 16);
-    print("%s", find_talent_line(reading_state.name_number));
-
+    screen_lines lines{};
+    character_and_talent_lines(lines);
+    draw_screen_page(lines, 1);
     wait_key_continue();
 }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "reading/result_box.h"
+#include "reading/screen_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -51,52 +52,67 @@ bool is_highest_tally(std::int16_t count)
     return count == reading_state.letter_counts[first];
 }
 
-void draw_bar_chart()
+// The colours before a chart label, by whether its tally is 0 (1) and the
+// highest (2); magenta comes after red, so it wins when both hold, which
+// happens only when every tally is 0.
+constexpr const char *LABEL_SEQUENCES[] = {
+    "\033[37m",
+    "\033[37m\033[31m",
+    "\033[37m\033[35m",
+    "\033[37m\033[31m\033[35m",
+};
+
+void add_bar_chart(screen_lines &lines)
 {
     for (std::int16_t value = 1; value <= LETTER_VALUES; ++value) {
         std::int16_t count = reading_state.letter_counts[value];
-        print("\033[37m");
-        if (count == 0)
-            print("\033[31m");
-        // After the red test, so that magenta wins when every tally is 0.
-        if (is_highest_tally(count))
-            print("\033[35m");
-        move_cursor(CHART_COLUMN, static_cast<std::int16_t>(value + 2));
-        print("%d \033[37m:", value);
-        print("\033[36m");
-        for (std::int16_t mark = 0; mark < count; ++mark)
-            print("■");
+        int label = (count == 0 ? 1 : 0) + (is_highest_tally(count) ? 2 : 0);
+        screen_line &line = add_line(lines, LABEL_SEQUENCES[label], CHART_COLUMN,
+                                     static_cast<std::int16_t>(value + 2));
+        add_number(line, nullptr, "%ld ", value);
+        add_text(line, "\033[37m", ":");
+        add_text(line, "\033[36m", "■", count);
     }
 }
 
-// Shows one list's lines from row 12 on, pausing when a page is full. The
-// line counter carries over from one list to the next.
-void show_list(const std::int16_t (&list)[TALLY_SLOTS], const char *const (&texts)[LETTER_VALUES],
-               const char *colour, std::int16_t &line_counter)
+// One list's lines from row 12 on, seven to a page. The line counter carries
+// over from one list to the next.
+void add_list(screen_lines &lines, const std::int16_t (&list)[TALLY_SLOTS],
+              const char *const (&texts)[LETTER_VALUES], const char *colour, int &line_counter)
 {
     for (std::int16_t entry : list) {
         if (entry == 0)
             break;
-        if (line_counter == LIST_PAGE_LINES) {
-            wait_key_more();
-            line_counter = 0;
-        }
-        print("%s", colour);
-        move_cursor(LIST_COLUMN, static_cast<std::int16_t>(LIST_FIRST_ROW + line_counter));
+        screen_line &line =
+            add_line(lines, colour, LIST_COLUMN,
+                     static_cast<std::int16_t>(LIST_FIRST_ROW + line_counter % LIST_PAGE_LINES));
+        line.page = static_cast<std::int16_t>(1 + line_counter / LIST_PAGE_LINES);
         // An entry outside 1 to 8 has no text but still takes its row.
-        if (entry >= 1 && entry <= LETTER_VALUES)
-            print("%s", texts[entry - 1]);
+        add_text(line, nullptr, entry >= 1 && entry <= LETTER_VALUES ? texts[entry - 1] : "");
         ++line_counter;
     }
 }
 
 } // namespace
 
+void destiny_tendency_titles(screen_lines &lines)
+{
+    add_text(add_line(lines, "\033[37m", 33, 1), nullptr, "【 運命傾向 】");
+}
+
+void destiny_tendency_lines(screen_lines &lines)
+{
+    add_bar_chart(lines);
+    int line_counter = 0;
+    add_list(lines, reading_state.frequent_numbers, FREQUENT_TEXTS, "\033[33m", line_counter);
+    add_list(lines, reading_state.missing_numbers, MISSING_TEXTS, "\033[31m", line_counter);
+}
+
 void draw_destiny_tendency_frame()
 {
-    print("\033[37m");
-    move_cursor(33, 1);
-    print("【 運命傾向 】");
+    screen_lines titles{};
+    destiny_tendency_titles(titles);
+    draw_screen_line(titles.lines[0]);
     print("\033[32m");
     draw_result_box(BOX_BORDER_ROWS);
     print("\033[37m");
@@ -119,11 +135,16 @@ void show_destiny_tendency()
 {
     print("\033[2J");
     draw_destiny_tendency_frame();
-    draw_bar_chart();
-
-    std::int16_t line_counter = 0;
-    show_list(reading_state.frequent_numbers, FREQUENT_TEXTS, "\033[33m", line_counter);
-    show_list(reading_state.missing_numbers, MISSING_TEXTS, "\033[31m", line_counter);
-
+    screen_lines lines{};
+    destiny_tendency_lines(lines);
+    // The pause comes only when a line is about to be shown on a full page.
+    std::int16_t last_page = 1;
+    for (int index = 0; index < lines.count; ++index)
+        last_page = lines.lines[index].page > last_page ? lines.lines[index].page : last_page;
+    for (std::int16_t page = 1; page <= last_page; ++page) {
+        if (page > 1)
+            wait_key_more();
+        draw_screen_page(lines, page);
+    }
     wait_key_continue();
 }

@@ -2,6 +2,8 @@
 // destiny lines of the frequent and the missing values, seven to a page.
 #pragma once
 
+struct screen_lines;
+
 inline constexpr int LIST_PAGE_LINES = 7;
 
 void show_destiny_tendency();
@@ -9,3 +11,9 @@ void draw_destiny_tendency_frame();
 
 // The page pause of the lists: a prompt, one key, the lower part blanked.
 void wait_key_more();
+
+// The screen's title, as its frame writes it.
+void destiny_tendency_titles(screen_lines &lines);
+// The chart's rows, then the list lines with their pages, as the screen
+// writes them for the reading state.
+void destiny_tendency_lines(screen_lines &lines);

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "reading/result_box.h"
+#include "reading/screen_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -122,49 +123,56 @@ const vocation_text *find_vocation_text(std::int32_t birth_number)
     return nullptr;
 }
 
-void print_life_cycle_lines(std::int32_t age_number)
+} // namespace
+
+void life_cycle_and_vocation_titles(screen_lines &lines)
 {
-    if (age_number < 1 || age_number > LIFE_CYCLE_NUMBERS) {
-        move_cursor(LIFE_CYCLE_COLUMN, 5);
-        print("%s", LIFE_CYCLE_FALLBACK);
-        return;
-    }
-    const life_cycle_text &text = LIFE_CYCLE_TEXTS[age_number - 1];
-    move_cursor(LIFE_CYCLE_COLUMN, 5);
-    print("%s", text.first_line);
-    move_cursor(LIFE_CYCLE_COLUMN, 6);
-    print("%s", text.second_line);
+    add_text(add_line(lines, "\033[37m", 24, 1), nullptr, "【 年齢数で見るライフサイクル 】");
+    add_text(add_line(lines, "\033[37m", 29, 9), nullptr, "【 誕生数で見る適職 】");
 }
 
-void print_vocation_lines(std::int32_t birth_number)
+void life_cycle_and_vocation_lines(screen_lines &lines)
 {
-    const vocation_text *text = find_vocation_text(birth_number);
+    std::int32_t age_number = reading_state.age_number;
+    screen_line &number = add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 3);
+    add_text(number, nullptr, "年齢数  ");
+    add_number(number, "\033[33m", "%ld", age_number);
+    add_text(number, "\033[37m", "");
+    // The fallback takes the first line's place, and row 6 stays empty.
+    if (age_number < 1 || age_number > LIFE_CYCLE_NUMBERS) {
+        add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, LIFE_CYCLE_FALLBACK);
+    } else {
+        const life_cycle_text &text = LIFE_CYCLE_TEXTS[age_number - 1];
+        add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, text.first_line);
+        add_text(add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 6), nullptr, text.second_line);
+    }
+
+    // Yellow is selected again before the vocations, on the first of them.
+    const vocation_text *text = find_vocation_text(reading_state.birth_number);
     if (!text) {
-        move_cursor(VOCATION_COLUMN, VOCATION_FIRST_ROW);
-        print("%s", VOCATION_FALLBACK);
+        add_text(add_line(lines, "\033[33m", VOCATION_COLUMN, VOCATION_FIRST_ROW), nullptr,
+                 VOCATION_FALLBACK);
         return;
     }
     std::int16_t row = VOCATION_FIRST_ROW;
     for (const char *line : text->lines) {
         if (!line)
             break;
-        move_cursor(VOCATION_COLUMN, row++);
-        print("%s", line);
+        add_text(add_line(lines, row == VOCATION_FIRST_ROW ? "\033[33m" : nullptr,
+                          VOCATION_COLUMN, row),
+                 nullptr, line);
+        ++row;
     }
 }
 
-} // namespace
-
 void draw_life_cycle_and_vocation_frame()
 {
-    print("\033[37m");
-    move_cursor(24, 1);
-    print("【 年齢数で見るライフサイクル 】");
+    screen_lines titles{};
+    life_cycle_and_vocation_titles(titles);
+    draw_screen_line(titles.lines[0]);
     print("\033[32m");
     draw_result_box(UPPER_BOX_BORDER_ROWS);
-    print("\033[37m");
-    move_cursor(29, 9);
-    print("【 誕生数で見る適職 】");
+    draw_screen_line(titles.lines[1]);
     print("\033[32m");
     draw_result_box(LOWER_BOX_BORDER_ROWS);
     print("\033[37m");
@@ -174,14 +182,9 @@ void show_life_cycle_and_vocation()
 {
     print("\033[2J");
     draw_life_cycle_and_vocation_frame();
-
-    move_cursor(LIFE_CYCLE_COLUMN, 3);
-    print("年齢数  \033[33m%ld\033[37m", static_cast<long>(reading_state.age_number));
-    print("\033[33m");
-    print_life_cycle_lines(reading_state.age_number);
-    print("\033[33m");
-    print_vocation_lines(reading_state.birth_number);
+    screen_lines lines{};
+    life_cycle_and_vocation_lines(lines);
+    draw_screen_page(lines, 1);
     print("\033[37m");
-
     wait_key_continue();
 }

@@ -2,5 +2,12 @@
 // vocations of the birth number.
 #pragma once
 
+struct screen_lines;
+
 void show_life_cycle_and_vocation();
 void draw_life_cycle_and_vocation_frame();
+
+// The screen's two titles, as its frame writes them.
+void life_cycle_and_vocation_titles(screen_lines &lines);
+// Its lines for the reading state, as the screen writes them.
+void life_cycle_and_vocation_lines(screen_lines &lines);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "reading/screen_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -41,47 +42,56 @@ std::int16_t tally_difference(const tendency_row &tendency)
                                      reading_state.letter_counts[tendency.odd_value + 1]);
 }
 
-void print_tendency(const tendency_row &tendency)
+// The label's colour follows white: magenta below -1, cyan above 1.
+void add_tendency(screen_lines &lines, const tendency_row &tendency)
 {
     std::int16_t difference = tally_difference(tendency);
-    move_cursor(VALUE_COLUMN, tendency.row);
-    print("\033[33m");
-    print("%3d ", difference);
-    print("\033[37m");
+    screen_line &line = add_line(lines, nullptr, VALUE_COLUMN, tendency.row);
+    add_number(line, "\033[33m", "%3ld ", difference);
     if (difference < -1)
-        print("\033[35m");
-    if (difference > 1)
-        print("\033[36m");
-    if (difference >= -1 && difference <= 1)
-        print("%s", NO_TENDENCY);
+        add_text(line, "\033[37m\033[35m", tendency.below_label);
+    else if (difference > 1)
+        add_text(line, "\033[37m\033[36m", tendency.above_label);
     else
-        print("%s", difference > 1 ? tendency.above_label : tendency.below_label);
+        add_text(line, "\033[37m", NO_TENDENCY);
 }
 
 } // namespace
 
+void name_tendency_titles(screen_lines &lines)
+{
+    add_text(add_line(lines, "\033[37m", 29, 1), nullptr, "【 姓名数による傾向 】");
+    for (const tendency_row &tendency : TENDENCY_TABLE)
+        add_text(add_line(lines, nullptr, HEADING_COLUMN, tendency.row), nullptr, tendency.heading);
+}
+
+void name_tendency_lines(screen_lines &lines)
+{
+    for (const tendency_row &tendency : TENDENCY_TABLE)
+        add_tendency(lines, tendency);
+}
+
 void draw_name_tendency_frame()
 {
-    print("\033[37m");
-    move_cursor(29, 1);
-    print("【 姓名数による傾向 】");
+    screen_lines titles{};
+    name_tendency_titles(titles);
+    draw_screen_line(titles.lines[0]);
     print("\033[32m");
     for (std::int16_t row = GRID_FIRST_ROW; row <= GRID_LAST_ROW; ++row) {
         move_cursor(GRID_COLUMN, row);
         print("%s", row % 2 == 1 ? GRID_BORDER : GRID_SIDE);
     }
     print("\033[37m");
-    for (const tendency_row &tendency : TENDENCY_TABLE) {
-        move_cursor(HEADING_COLUMN, tendency.row);
-        print("%s", tendency.heading);
-    }
+    for (int index = 1; index < titles.count; ++index)
+        draw_screen_line(titles.lines[index]);
 }
 
 void show_name_tendency()
 {
     print("\033[2J");
     draw_name_tendency_frame();
-    for (const tendency_row &tendency : TENDENCY_TABLE)
-        print_tendency(tendency);
+    screen_lines lines{};
+    name_tendency_lines(lines);
+    draw_screen_page(lines, 1);
     wait_key_title();
 }

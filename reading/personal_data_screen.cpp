@@ -1,8 +1,8 @@
 #include "reading/personal_data_screen.h"
 
 #include "console/console.h"
-#include "reading/reading_sequence.h"
 #include "reading/result_box.h"
+#include "reading/screen_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -12,78 +12,92 @@ constexpr std::int16_t LINE_COLUMN = 10;
 constexpr std::int16_t FRAME_BORDER_ROWS[] = {3, 7, 9, 11, 15, 17};
 
 // Each label with its spaces takes 11 columns, so every value starts at 21.
-constexpr const char NAME_LINE[] = "名前       \033[33m%s %s \033[37m（\033[33m%s %s\033[37m）";
-constexpr const char BIRTH_DATE_LINE[] =
-    "生年月日   \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 ";
-constexpr const char AGE_LINE[] = "年齢       \033[33m%ld \033[37m歳";
-constexpr const char BIRTH_NUMBER_LINE[] = "  誕生数   \033[33m%ld \033[37m";
-constexpr const char NAME_NUMBER_LINE[] = "  姓名数   \033[33m%ld \033[37m";
+constexpr const char NAME_LABEL[] = "名前       ";
+constexpr const char BIRTH_DATE_LABEL[] = "生年月日   ";
+constexpr const char AGE_LABEL[] = "年齢       ";
+constexpr const char BIRTH_NUMBER_LABEL[] = "  誕生数   ";
+constexpr const char NAME_NUMBER_LABEL[] = "  姓名数   ";
 constexpr const char DESTINY_HEADING[] = "  運命数";
-constexpr const char FREQUENT_LABEL[] = "    頻出   \033[33m";
-constexpr const char MISSING_LABEL[] = "\033[37m    欠落   \033[33m";
-constexpr const char AGE_NUMBER_LINE[] = "\033[37m  年齢数   \033[33m%ld";
+constexpr const char FREQUENT_LABEL[] = "    頻出   ";
+constexpr const char MISSING_LABEL[] = "    欠落   ";
+constexpr const char AGE_NUMBER_LABEL[] = "  年齢数   ";
 
-// The entries of a list up to its first 0, each followed by a space.
-void print_number_list(const std::int16_t (&list)[TALLY_SLOTS])
+constexpr const char *YELLOW = "\033[33m";
+constexpr const char *WHITE = "\033[37m";
+
+// Row 4: the names as stored, neither widened nor cut.
+void add_name_line(screen_lines &lines, std::int16_t index)
 {
-    for (std::int16_t entry : list) {
-        if (entry == 0)
-            break;
-        print("%d ", entry);
-    }
+    screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 4);
+    add_text(line, nullptr, NAME_LABEL);
+    add_text(line, YELLOW, person_table.family_kanji[index]);
+    add_text(line, nullptr, " ");
+    add_text(line, nullptr, person_table.given_kanji[index]);
+    add_text(line, nullptr, " ");
+    add_text(line, WHITE, "（");
+    add_text(line, YELLOW, person_table.family_romaji[index]);
+    add_text(line, nullptr, " ");
+    add_text(line, nullptr, person_table.given_romaji[index]);
+    add_text(line, WHITE, "）");
+}
+
+// Row 5: "%ld 年 %ld 月 %ld 日 ", the numbers yellow.
+void add_birth_date_line(screen_lines &lines, std::int16_t index)
+{
+    screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 5);
+    add_text(line, nullptr, BIRTH_DATE_LABEL);
+    add_number(line, YELLOW, "%ld ", person_table.birth_year[index]);
+    add_text(line, WHITE, "年 ");
+    add_number(line, YELLOW, "%ld ", person_table.birth_month[index]);
+    add_text(line, WHITE, "月 ");
+    add_number(line, YELLOW, "%ld ", person_table.birth_day[index]);
+    add_text(line, WHITE, "日 ");
+}
+
+// A labelled number: the label white, the number yellow, then the unit.
+void add_number_line(screen_lines &lines, const char *label_sequence, std::int16_t row,
+                     const char *label, const char *format, long number, const char *unit)
+{
+    screen_line &line = add_line(lines, nullptr, LINE_COLUMN, row);
+    add_text(line, label_sequence, label);
+    add_number(line, YELLOW, format, number);
+    if (unit)
+        add_text(line, WHITE, unit);
 }
 
 } // namespace
 
 void draw_personal_data_frame()
 {
-    print("\033[37m");
-    move_cursor(32, 1);
-    print("【 個人データ 】");
+    screen_lines titles{};
+    personal_data_titles(titles);
+    draw_screen_line(titles.lines[0]);
     print("\033[32m");
     draw_result_box(FRAME_BORDER_ROWS);
     print("\033[37m");
 }
 
-void print_person_lines(std::int16_t index)
+void personal_data_titles(screen_lines &lines)
 {
-    move_cursor(LINE_COLUMN, 4);
-    print(NAME_LINE, person_table.family_kanji[index], person_table.given_kanji[index],
-          person_table.family_romaji[index], person_table.given_romaji[index]);
-    move_cursor(LINE_COLUMN, 5);
-    print(BIRTH_DATE_LINE, static_cast<long>(person_table.birth_year[index]),
-          static_cast<long>(person_table.birth_month[index]),
-          static_cast<long>(person_table.birth_day[index]));
-    move_cursor(LINE_COLUMN, 6);
-    print(AGE_LINE, static_cast<long>(reading_state.age));
+    add_text(add_line(lines, "\033[37m", 32, 1), nullptr, "【 個人データ 】");
 }
 
-void print_birth_number_line()
+void personal_data_lines(screen_lines &lines, std::int16_t index)
 {
-    move_cursor(LINE_COLUMN, 8);
-    print(BIRTH_NUMBER_LINE, static_cast<long>(reading_state.birth_number));
-}
+    add_name_line(lines, index);
+    add_birth_date_line(lines, index);
+    add_number_line(lines, nullptr, 6, AGE_LABEL, "%ld ", reading_state.age, "歳");
+    add_number_line(lines, nullptr, 8, BIRTH_NUMBER_LABEL, "%ld ", reading_state.birth_number, "");
+    add_number_line(lines, nullptr, 10, NAME_NUMBER_LABEL, "%ld ", reading_state.name_number, "");
+    add_text(add_line(lines, nullptr, LINE_COLUMN, 12), nullptr, DESTINY_HEADING);
 
-void print_name_number_line()
-{
-    move_cursor(LINE_COLUMN, 10);
-    print(NAME_NUMBER_LINE, static_cast<long>(reading_state.name_number));
-}
+    // The values of each list are each followed by a space.
+    screen_line &frequent = add_line(lines, nullptr, LINE_COLUMN, 13);
+    add_text(frequent, nullptr, FREQUENT_LABEL);
+    add_number_list(frequent, YELLOW, reading_state.frequent_numbers, TALLY_SLOTS);
+    screen_line &missing = add_line(lines, nullptr, LINE_COLUMN, 14);
+    add_text(missing, WHITE, MISSING_LABEL);
+    add_number_list(missing, YELLOW, reading_state.missing_numbers, TALLY_SLOTS);
 
-void print_destiny_number_lines()
-{
-    move_cursor(LINE_COLUMN, 12);
-    print("%s", DESTINY_HEADING);
-    move_cursor(LINE_COLUMN, 13);
-    print("%s", FREQUENT_LABEL);
-    print_number_list(reading_state.frequent_numbers);
-    move_cursor(LINE_COLUMN, 14);
-    print("%s", MISSING_LABEL);
-    print_number_list(reading_state.missing_numbers);
-}
-
-void print_age_number_line()
-{
-    move_cursor(LINE_COLUMN, 16);
-    print(AGE_NUMBER_LINE, static_cast<long>(reading_state.age_number));
+    add_number_line(lines, WHITE, 16, AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
 }

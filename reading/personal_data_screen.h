@@ -1,17 +1,16 @@
-// The personal data screen: the lines that run_reading writes, each after the
-// value it shows has been computed. draw_personal_data_frame is declared in
-// reading/reading_sequence.h.
+// The personal data screen: the person's names, date of birth and age, and
+// the numbers of the reading.
 #pragma once
 
 #include <cstdint>
 
-// Rows 4 to 6: the names, the date of birth and the age of slot index.
-void print_person_lines(std::int16_t index);
-// Row 8.
-void print_birth_number_line();
-// Row 10.
-void print_name_number_line();
-// Rows 12 to 14: the heading, the frequent values and the missing values.
-void print_destiny_number_lines();
-// Row 16; leaves yellow selected.
-void print_age_number_line();
+struct screen_lines;
+
+// The heading and the frame of five stacked boxes; leaves white selected.
+void draw_personal_data_frame();
+
+// The heading, as the frame writes it.
+void personal_data_titles(screen_lines &lines);
+// Rows 4 to 16 for slot index and the reading state, as the screen writes
+// them; the last leaves yellow selected.
+void personal_data_lines(screen_lines &lines, std::int16_t index);

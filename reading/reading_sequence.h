@@ -3,4 +3,3 @@
 
 // -1 when no person was picked, 0 after a whole reading.
 int run_reading();
-void draw_personal_data_frame();

@@ -93,11 +93,11 @@ bool feed_bytes(line_reader *reader, const char *bytes, std::size_t length)
 
 } // namespace
 
-void load_person_file(const char *path)
+int read_person_file(const char *path)
 {
     int descriptor = open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        fail_load(path, errno);
+        return errno;
     line_reader reader{};
     for (;;) {
         char chunk[READ_CHUNK_BYTES];
@@ -107,7 +107,7 @@ void load_person_file(const char *path)
         if (got < 0) {
             int error = errno;
             close(descriptor);
-            fail_load(path, error);
+            return error;
         }
         if (got == 0 || !feed_bytes(&reader, chunk, static_cast<std::size_t>(got)))
             break;
@@ -117,6 +117,13 @@ void load_person_file(const char *path)
     if (reader.length > 0 && reader.count < PERSON_SLOTS)
         take_line(&reader);
     person_count = static_cast<std::int16_t>(reader.count);
+    return 0;
+}
+
+void load_person_file(const char *path)
+{
+    if (int error = read_person_file(path))
+        fail_load(path, error);
 }
 
 std::int16_t save_person_file(const char *path)

@@ -1,0 +1,34 @@
+// The program's Shift-JIS texts written to a file in a host encoding (the
+// locale's codeset for text, UTF-8 for JSON), and the other way for an
+// argument of the command line. Control bytes show as "?", as on the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "console/translate.h"
+
+struct host_writer {
+    std::FILE *out;
+    translator state;
+    iconv_t to_cp932;  // from the host encoding, for arguments
+};
+
+// Sets the locale from the environment on first use. False when iconv knows
+// no CP932.
+bool open_host_writer(host_writer &writer, std::FILE *out, bool utf8);
+void close_host_writer(host_writer &writer);
+
+// Converts a Shift-JIS text (length bytes) into converted, which is left
+// zero-terminated; what does not fit is left out at a character's end.
+void host_text_of(host_writer &writer, const char *text, std::size_t length, char *converted,
+                  std::size_t size);
+
+// Writes a Shift-JIS text converted, count times.
+void write_host_text(host_writer &writer, const char *text, std::size_t length, long count = 1);
+
+// Writes bytes as they are: ASCII syntax and escape sequences.
+void write_raw(host_writer &writer, const char *text);
+
+// A host text (an argument) as Shift-JIS; what Shift-JIS lacks becomes "?".
+void sjis_from_host(host_writer &writer, const char *text, char *shown, std::size_t size);

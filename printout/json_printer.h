@@ -1,0 +1,15 @@
+// The person list and a reading as one JSON document in UTF-8. The keys are
+// documented in the manual page; keep them stable.
+#pragma once
+
+#include <cstdint>
+
+struct host_writer;
+
+// {"persons": [person, ...]}; writer must convert to UTF-8.
+void write_person_list_json(host_writer &writer);
+
+// The person, today's date, the numbers, the lists, the tallies of the
+// letter values 1 to 8, and the lines of each screen with their parts'
+// colours.
+void write_reading_json(host_writer &writer, std::int16_t index);

@@ -1,0 +1,136 @@
+#include "printout/text_printer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "numerology/reading_numbers.h"
+#include "printout/host_text.h"
+#include "reading/reading_screens.h"
+#include "register/person_table.h"
+
+namespace {
+
+// A person's line: the number, names of 15 and 31 bytes, three numbers.
+constexpr std::size_t LIST_LINE_BYTES = 256;
+
+constexpr const char NORMAL_COLOUR[] = "\033[m";
+
+// The widest "family given" of the table, in bytes.
+template <std::size_t BYTES>
+std::size_t widest_pair(const char (&family)[PERSON_SLOTS][BYTES],
+                        const char (&given)[PERSON_SLOTS][BYTES])
+{
+    std::size_t widest = 0;
+    for (int slot = 0; slot < person_count && slot < PERSON_SLOTS; ++slot) {
+        std::size_t width = std::strlen(family[slot]) + 1 + std::strlen(given[slot]);
+        widest = width > widest ? width : widest;
+    }
+    return widest;
+}
+
+// Ordinary text, white on the screen, is the terminal's own colour.
+void switch_colour(host_writer &writer, line_colour &current, line_colour wanted)
+{
+    if (wanted == current)
+        return;
+    char sequence[16] = "\033[m";
+    if (wanted != LINE_WHITE)
+        std::snprintf(sequence, sizeof sequence, "\033[3%dm", LINE_COLOUR_CODES[wanted].number);
+    write_raw(writer, sequence);
+    current = wanted;
+}
+
+// The bytes a line takes on the screen.
+std::size_t line_width(const screen_line &line)
+{
+    std::size_t width = 0;
+    for (int piece = 0; piece < line.piece_count; ++piece)
+        if (line.pieces[piece].repeat > 0)
+            width += piece_length(line.pieces[piece]) * static_cast<std::size_t>(line.pieces[piece].repeat);
+    return width;
+}
+
+void write_line_pieces(host_writer &writer, const reading_screen_lines &screen, int index,
+                       bool colour, line_colour &current)
+{
+    const screen_line &line = screen.lines.lines[index];
+    for (int piece = 0; piece < line.piece_count; ++piece) {
+        const line_piece &part = line.pieces[piece];
+        std::size_t length = piece_length(part);
+        if (length == 0 || part.repeat <= 0)
+            continue;
+        if (colour)
+            switch_colour(writer, current, screen.colours[index][piece]);
+        write_host_text(writer, piece_text(line, part), length, part.repeat);
+    }
+}
+
+// Lines that share a row are one printed line, apart as on the screen.
+void write_screen_text(host_writer &writer, const reading_screen_lines &screen, bool colour)
+{
+    const screen_lines &lines = screen.lines;
+    for (int position = 0; position < lines.count;) {
+        const screen_line &first = lines.lines[screen.order[position]];
+        line_colour current = LINE_WHITE;
+        long column = first.column;
+        int next = position;
+        while (next < lines.count && lines.lines[screen.order[next]].page == first.page
+               && lines.lines[screen.order[next]].row == first.row) {
+            const screen_line &line = lines.lines[screen.order[next]];
+            if (next > position) {
+                if (colour)
+                    switch_colour(writer, current, LINE_WHITE);
+                for (; column < line.column; ++column)
+                    write_raw(writer, " ");
+            }
+            write_line_pieces(writer, screen, screen.order[next], colour, current);
+            column = line.column + static_cast<long>(line_width(line));
+            ++next;
+        }
+        if (colour)
+            switch_colour(writer, current, LINE_WHITE);
+        write_raw(writer, "\n");
+        position = next;
+    }
+}
+
+} // namespace
+
+void write_person_list_text(host_writer &writer)
+{
+    std::size_t kanji_width = widest_pair(person_table.family_kanji, person_table.given_kanji);
+    std::size_t romaji_width = widest_pair(person_table.family_romaji, person_table.given_romaji);
+    for (int slot = 0; slot < person_count && slot < PERSON_SLOTS; ++slot) {
+        char kanji[2 * KANJI_NAME_BYTES];
+        char romaji[2 * ROMAJI_NAME_BYTES];
+        std::snprintf(kanji, sizeof kanji, "%s %s", person_table.family_kanji[slot],
+                      person_table.given_kanji[slot]);
+        std::snprintf(romaji, sizeof romaji, "%s %s", person_table.family_romaji[slot],
+                      person_table.given_romaji[slot]);
+        // Padded in Shift-JIS, where bytes and columns agree.
+        char line[LIST_LINE_BYTES];
+        int length = std::snprintf(line, sizeof line, "%3d  %-*s  %-*s  %ld-%02ld-%02ld", slot + 1,
+                                   static_cast<int>(kanji_width), kanji,
+                                   static_cast<int>(romaji_width), romaji,
+                                   static_cast<long>(person_table.birth_year[slot]),
+                                   static_cast<long>(person_table.birth_month[slot]),
+                                   static_cast<long>(person_table.birth_day[slot]));
+        if (length < 0)
+            continue;
+        std::size_t bytes = static_cast<std::size_t>(length);
+        write_host_text(writer, line, bytes < sizeof line ? bytes : sizeof line - 1);
+        write_raw(writer, "\n");
+    }
+}
+
+void write_reading_text(host_writer &writer, std::int16_t index, bool colour)
+{
+    compute_reading(index);
+    static reading_screen_lines screen;
+    for (int number = 0; number < READING_SCREENS; ++number) {
+        if (number > 0)
+            write_raw(writer, "\n");
+        collect_reading_screen(number, index, screen);
+        write_screen_text(writer, screen, colour);
+    }
+}

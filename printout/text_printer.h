@@ -1,0 +1,16 @@
+// The person list and a reading as plain text in the locale's encoding.
+#pragma once
+
+#include <cstdint>
+
+struct host_writer;
+
+// One line per person: the number as the picker shows it, the kanji names,
+// the romaji and the date of birth, in columns.
+void write_person_list_text(host_writer &writer);
+
+// The reading of slot index as of today's date: each screen's titles and
+// lines in the order the screens show them, a blank line between screens.
+// With colour, each piece in its screen colour (white as the terminal's
+// own colour) by ECMA-48 escape sequences.
+void write_reading_text(host_writer &writer, std::int16_t index, bool colour);

@@ -1,0 +1,96 @@
+#include "reading/reading_screens.h"
+
+#include "reading/character_and_talent.h"
+#include "reading/destiny_tendency.h"
+#include "reading/life_cycle_and_vocation.h"
+#include "reading/name_tendency.h"
+#include "reading/personal_data_screen.h"
+
+namespace {
+
+void personal_data_of(screen_lines &lines, std::int16_t index)
+{
+    personal_data_lines(lines, index);
+}
+
+void character_and_talent_of(screen_lines &lines, std::int16_t)
+{
+    character_and_talent_lines(lines);
+}
+
+void destiny_tendency_of(screen_lines &lines, std::int16_t)
+{
+    destiny_tendency_lines(lines);
+}
+
+void life_cycle_and_vocation_of(screen_lines &lines, std::int16_t)
+{
+    life_cycle_and_vocation_lines(lines);
+}
+
+void name_tendency_of(screen_lines &lines, std::int16_t)
+{
+    name_tendency_lines(lines);
+}
+
+struct reading_screen {
+    const char *name;
+    void (*titles)(screen_lines &lines);
+    void (*lines)(screen_lines &lines, std::int16_t index);
+};
+
+constexpr reading_screen READING_SCREEN_TABLE[READING_SCREENS] = {
+    {"personal_data", personal_data_titles, personal_data_of},
+    {"character_and_talent", character_and_talent_titles, character_and_talent_of},
+    {"destiny_tendency", destiny_tendency_titles, destiny_tendency_of},
+    {"life_cycle_and_vocation", life_cycle_and_vocation_titles, life_cycle_and_vocation_of},
+    {"name_tendency", name_tendency_titles, name_tendency_of},
+};
+
+// Follows the colour sequences of lines first to last, from colour.
+void resolve_colours(reading_screen_lines &out, int first, int last, line_colour colour)
+{
+    for (int index = first; index < last; ++index) {
+        const screen_line &line = out.lines.lines[index];
+        colour = colour_after(line.sequence, colour);
+        for (int piece = 0; piece < line.piece_count; ++piece) {
+            colour = colour_after(line.pieces[piece].sequence, colour);
+            out.colours[index][piece] = colour;
+        }
+    }
+}
+
+bool comes_before(const screen_line &one, const screen_line &other)
+{
+    if (one.page != other.page)
+        return one.page < other.page;
+    if (one.row != other.row)
+        return one.row < other.row;
+    return one.column < other.column;
+}
+
+} // namespace
+
+void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines &out)
+{
+    const reading_screen &entry = READING_SCREEN_TABLE[screen];
+    out.name = entry.name;
+    out.lines.count = 0;
+    entry.titles(out.lines);
+    int title_count = out.lines.count;
+    entry.lines(out.lines, index);
+    // The titles start a screen in white; the lines follow the frame.
+    resolve_colours(out, 0, title_count, LINE_WHITE);
+    resolve_colours(out, title_count, out.lines.count, FRAME_END_COLOUR);
+
+    // Insertion sort: lines of the same place keep the order they are drawn in.
+    for (int position = 0; position < out.lines.count; ++position) {
+        int moving = position;
+        int at = position;
+        while (at > 0 && comes_before(out.lines.lines[moving], out.lines.lines[out.order[at - 1]])) {
+            out.order[at] = out.order[at - 1];
+            --at;
+        }
+        out.order[at] = moving;
+    }
+}

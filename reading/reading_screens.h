@@ -1,0 +1,23 @@
+// The screens of a reading in the order the reading shows them, each with
+// its titles and lines as the screen writes them, in reading order and with
+// the colour of every piece: what a printed reading is made of.
+#pragma once
+
+#include <cstdint>
+
+#include "reading/screen_lines.h"
+
+inline constexpr int READING_SCREENS = 5;
+
+struct reading_screen_lines {
+    const char *name;  // an English name that stays the same
+    screen_lines lines;
+    // The colour each piece shows in on the screen.
+    line_colour colours[SCREEN_LINES][LINE_PIECES];
+    // The indexes of lines, ordered by page, row and column.
+    int order[SCREEN_LINES];
+};
+
+// Screen number screen (0 to READING_SCREENS - 1) for slot index, from the
+// reading state that compute_reading filled for that slot.
+void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines &out);
