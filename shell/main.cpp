@@ -1,10 +1,26 @@
 #include "console/terminal.h"
+#include "shell/options.h"
+#include "shell/person_file_location.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
+#include "shell/usage.h"
 
 int main(int argc, char **argv)
 {
+    // Everything the command line asks is settled before the terminal is touched.
+    command_line line;
+    if (!parse_command_line(argc, argv, line))
+        return report_usage_error(line.problem);
+    if (line.given[OPTION_HELP])
+        return print_help();
+    if (line.given[OPTION_VERSION])
+        return print_version();
+    if (find_person_file(line.value[OPTION_FILE], argc > 0 ? argv[0] : nullptr, data_file_path,
+                         sizeof data_file_path)
+        == NAMED_PATH_TOO_LONG)
+        return report_usage_error("the person file's path is too long");
+
     open_terminal();
-    start_up(argc > 0 ? argv[0] : nullptr);
+    start_up();
     run_main_menu(data_file_path);
 }

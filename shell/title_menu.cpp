@@ -6,6 +6,7 @@
 #include "reading/reading_sequence.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
+#include "shell/person_file_location.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ void run_menu_item(std::int16_t selection, const char *path)
             run_reading();
         break;
     case ITEM_SAVE:
+        // The data folder is made only when there is someone to write into it;
+        // a folder that cannot be made shows as the save's own failure.
+        if (person_count > 0)
+            make_data_folder();
         save_person_file(path);
         break;
     default:
@@ -81,7 +86,7 @@ void draw_title_header()
     print("\033[32m");
     print("ヌメリア");
     print("\033[31m");
-    print("   Version 1.0");
+    print("   Version " NUMERIA_VERSION);
     move_cursor(24, 3);
     print("\033[37m");
     print("   Programed by ぬえもり");

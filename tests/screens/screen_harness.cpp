@@ -143,9 +143,21 @@ void write_all(int fd, std::string_view bytes, const std::function<void()> &whil
     }
 }
 
-std::vector<std::string> session_environment(const session_options &options)
+// Puts the session's directory where SESSION_DIRECTORY stands.
+std::string in_session(std::string text, const std::string &directory)
+{
+    const std::string placeholder = SESSION_DIRECTORY;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + directory.size()))
+        text.replace(at, placeholder.size(), directory);
+    return text;
+}
+
+std::vector<std::string> session_environment(const session_options &options,
+                                             const std::string &directory, const std::string &home)
 {
     std::vector<std::string> environment = {
+        "HOME=" + home,
         "PATH=/usr/local/bin:/usr/bin:/bin",
         "TERM=xterm-256color",
         "LANG=C.UTF-8",
@@ -159,7 +171,8 @@ std::vector<std::string> session_environment(const session_options &options)
         environment.push_back("FAKETIME=" + options.faked_time);
         environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     }
-    for (const std::string &entry : options.environment) {
+    for (const std::string &given : options.environment) {
+        const std::string entry = in_session(given, directory);
         const std::string name = entry.substr(0, entry.find('='));
         std::erase_if(environment, [&](const std::string &held) {
             return held.compare(0, name.size() + 1, name + "=") == 0;
@@ -416,17 +429,21 @@ screen_session::screen_session(session_options options)
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
     fs::create_directory(working);
+    fs::create_directory(home_directory());
     if (options.person_file) {
-        std::ofstream file(person_file_path(), std::ios::binary);
+        std::ofstream file(directory_ + "/numeria.DAT", std::ios::binary);
         file << *options.person_file;
     }
 
     if (options.before_start)
         options.before_start(directory_);
+    std::error_code ignored;
+    person_file_beside_ = fs::exists(directory_ + "/numeria.DAT", ignored);
 
     std::vector<std::string> arguments = {program};
-    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-    const std::vector<std::string> environment = session_environment(options);
+    for (const std::string &argument : options.arguments)
+        arguments.push_back(in_session(argument, directory_));
+    const std::vector<std::string> environment = session_environment(options, directory_, home_directory());
     std::vector<char *> argv;
     std::vector<char *> envp;
     for (std::string &argument : arguments)
@@ -652,6 +669,12 @@ int screen_session::exit_status() const
 int screen_session::exit_signal() const
 {
     return !running_ && WIFSIGNALED(wait_status_) ? WTERMSIG(wait_status_) : 0;
+}
+
+std::string screen_session::person_file_path() const
+{
+    return person_file_beside_ ? directory_ + "/numeria.DAT"
+                               : home_directory() + "/.local/share/numeria/numeria.DAT";
 }
 
 std::optional<std::string> screen_session::read_person_file() const

@@ -15,11 +15,13 @@
 //                                     app.terminal_modes_now()));
 //
 // Every session runs a fresh copy of the binary, named numeria, in a
-// temporary directory of its own, so its person file (numeria.DAT beside the
-// copy) belongs to the test alone; the program's working directory is another
-// directory below it. The environment is built from scratch: TERM, a UTF-8
-// locale (LANG=C.UTF-8), TZ=UTC, the faked clock (libfaketime), and the
-// sanitizer options; session_options::environment adds or removes entries.
+// temporary directory of its own, so its person file belongs to the test
+// alone: numeria.DAT beside the copy when the test puts one there, else the
+// one in the data folder under the session's own HOME (home/ in that
+// directory). The program's working directory is another directory below
+// it. The environment is built from scratch: HOME, TERM, a UTF-8 locale
+// (LANG=C.UTF-8), TZ=UTC, the faked clock (libfaketime), and the sanitizer
+// options; session_options::environment adds or removes entries.
 //
 // Standard error is a pipe of its own by default (standard_error()), so that
 // a message there never lands on the emulated screen and sanitizer reports are
@@ -167,11 +169,14 @@ private:
     std::string replies_;
 };
 
+inline constexpr const char *SESSION_DIRECTORY = "{session}";
+
 // How a session starts.
 struct session_options {
     // The program to copy and run; its copy is always called numeria.
     std::string program = NUMERIA_BINARY;
-    // Arguments after argument zero (the copy's absolute path).
+    // Arguments after argument zero (the copy's absolute path). Here and in
+    // environment, SESSION_DIRECTORY stands for the session's directory.
     std::vector<std::string> arguments;
     // FAKETIME for libfaketime (the clock starts there and runs on, in UTC);
     // empty: the real clock, no preload.
@@ -239,7 +244,11 @@ struct screen_session {
     const std::string &standard_error() const { return standard_error_; }
 
     const std::string &directory() const { return directory_; }
-    std::string person_file_path() const { return directory_ + "/numeria.DAT"; }
+    // The session's HOME, empty at the start.
+    std::string home_directory() const { return directory_ + "/home"; }
+    // numeria.DAT beside the copy when there was one at the start, else
+    // numeria.DAT in the data folder under home_directory().
+    std::string person_file_path() const;
     // The person file's bytes now; none when there is no such file.
     std::optional<std::string> read_person_file() const;
 
@@ -258,6 +267,7 @@ private:
     emulated_screen screen_;
     bool stdin_is_terminal_;
     std::string directory_;
+    bool person_file_beside_ = false;
     pid_t pid_ = -1;
     int master_ = -1;
     int slave_ = -1;

@@ -32,22 +32,29 @@ TEST_P(person_file_message, names_the_path_in_yellow)
 
     const std::string &raw = app.raw_output();
     const std::string ending = GetParam().ending;
-    const std::size_t found = raw.find(ending);
+    // Its last two characters: a row's end may come between the others.
+    const std::string last = ending.substr(ending.size() - 6);
+    const std::size_t found = raw.find(last);
     ASSERT_NE(found, std::string::npos) << testing::PrintToString(raw);
     emulated_screen message(80, 25);
-    message.feed(std::string_view(raw).substr(0, found + ending.size()));
+    message.feed(std::string_view(raw).substr(0, found + last.size()));
 
+    // A long path runs on into the next row, as on the console.
     const std::string path = app.person_file_path();
+    const auto at = [](int column) { return screen_position{column % 80, column / 80}; };
     const int path_column = 9;
     const int ending_column = path_column + static_cast<int>(path.size());
-    ASSERT_TRUE(message.shows(0, 0, "DATAFILE(" + path + ending)) << message.describe();
-    EXPECT_EQ(message.row_text(1), "");
+    std::string shown = message.contents();
+    std::erase(shown, '\n');
+    ASSERT_EQ(shown, "DATAFILE(" + path + ending) << message.describe();
     for (int column = 0; column < path_column; ++column)
         EXPECT_NE(message.foreground(column, 0), COLOUR_YELLOW) << "column " << column;
     for (int column = path_column; column < ending_column; ++column)
-        EXPECT_EQ(message.foreground(column, 0), COLOUR_YELLOW) << "column " << column;
-    EXPECT_EQ(message.foreground(ending_column, 0), COLOUR_WHITE);
-    EXPECT_EQ(message.foreground(ending_column + 1, 0), COLOUR_WHITE);  // が
+        EXPECT_EQ(message.foreground(at(column).column, at(column).row), COLOUR_YELLOW)
+            << "column " << column;
+    EXPECT_EQ(message.foreground(at(ending_column).column, at(ending_column).row), COLOUR_WHITE);
+    const screen_position after = at(ending_column + 1);  // が
+    EXPECT_EQ(message.foreground(after.column, after.row), COLOUR_WHITE);
 }
 
 INSTANTIATE_TEST_SUITE_P(start_up_screen, person_file_message,

@@ -1,0 +1,123 @@
+#include "shell/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr option_spec OPTIONS[] = {
+    {OPTION_FILE, 'f', "file", VALUE_REQUIRED},
+    {OPTION_HELP, 'h', "help", VALUE_NONE},
+    {OPTION_VERSION, 'V', "version", VALUE_NONE},
+};
+
+static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");
+
+const option_spec *find_long(const char *name, std::size_t length)
+{
+    for (const option_spec &option : OPTIONS)
+        if (std::strlen(option.long_name) == length && std::strncmp(option.long_name, name, length) == 0)
+            return &option;
+    return nullptr;
+}
+
+const option_spec *find_short(char name)
+{
+    for (const option_spec &option : OPTIONS)
+        if (option.short_name != 0 && option.short_name == name)
+            return &option;
+    return nullptr;
+}
+
+bool fail(command_line &line, const char *format, const char *what)
+{
+    std::snprintf(line.problem, sizeof line.problem, format, what);
+    // An argument may hold anything, escape sequences for the user's terminal too.
+    for (char *at = line.problem; *at != '\0'; ++at)
+        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
+            *at = '?';
+    return false;
+}
+
+bool take(command_line &line, const option_spec &option, const char *value)
+{
+    if (option.value == VALUE_REQUIRED && (value == nullptr || value[0] == '\0'))
+        return fail(line, "option '--%s' needs a value", option.long_name);
+    line.given[option.id] = true;
+    line.value[option.id] = value;
+    return true;
+}
+
+// "--name" or "--name=value"; *index moves past a value taken from the next
+// argument.
+bool parse_long(command_line &line, int argc, const char *const *argv, int *index)
+{
+    const char *name = argv[*index] + 2;
+    const char *equals = std::strchr(name, '=');
+    std::size_t length = equals ? static_cast<std::size_t>(equals - name) : std::strlen(name);
+    const option_spec *option = find_long(name, length);
+    if (option == nullptr) {
+        char shown[USAGE_PROBLEM_BYTES / 2];
+        std::snprintf(shown, sizeof shown, "%.*s", static_cast<int>(length), name);
+        return fail(line, "unknown option '--%s'", shown);
+    }
+    if (equals != nullptr) {
+        if (option->value == VALUE_NONE)
+            return fail(line, "option '--%s' takes no value", option->long_name);
+        return take(line, *option, equals + 1);
+    }
+    if (option->value == VALUE_REQUIRED) {
+        if (*index + 1 >= argc)
+            return fail(line, "option '--%s' needs a value", option->long_name);
+        return take(line, *option, argv[++*index]);
+    }
+    return take(line, *option, nullptr);
+}
+
+// "-x", bundled flags "-xy", "-fFILE" or "-f FILE".
+bool parse_short(command_line &line, int argc, const char *const *argv, int *index)
+{
+    for (const char *at = argv[*index] + 1; *at != '\0'; ++at) {
+        const option_spec *option = find_short(*at);
+        if (option == nullptr) {
+            char shown[2] = {*at, '\0'};
+            return fail(line, "unknown option '-%s'", shown);
+        }
+        if (option->value != VALUE_REQUIRED) {
+            if (!take(line, *option, nullptr))
+                return false;
+            continue;
+        }
+        if (at[1] != '\0')
+            return take(line, *option, at + 1);
+        if (*index + 1 >= argc)
+            return fail(line, "option '--%s' needs a value", option->long_name);
+        return take(line, *option, argv[++*index]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool parse_command_line(int argc, const char *const *argv, command_line &line)
+{
+    line = command_line{};
+    for (int index = 1; index < argc; ++index) {
+        const char *argument = argv[index];
+        if (std::strcmp(argument, "--") == 0) {
+            if (index + 1 < argc)
+                return fail(line, "unexpected argument '%s'", argv[index + 1]);
+            return true;
+        }
+        bool parsed = true;
+        if (std::strncmp(argument, "--", 2) == 0)
+            parsed = parse_long(line, argc, argv, &index);
+        else if (argument[0] == '-' && argument[1] != '\0')
+            parsed = parse_short(line, argc, argv, &index);
+        else
+            return fail(line, "unexpected argument '%s'", argument);
+        if (!parsed)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,101 @@
+#include "shell/usage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "printout/host_text.h"
+
+namespace {
+
+constexpr char HELP_TEXT[] =
+    "使い方: numeria [-f ファイル | --file=ファイル] [-h | --help] [-V | --version]\n"
+    "\n"
+    "数秘術で人物を占う、全画面の端末プログラムです。人物を登録して人物ファイルに\n"
+    "保存し、一人を選ぶと誕生数・姓名数・運命数・年齢数と四つの結果画面が出ます。\n"
+    "\n"
+    "オプション:\n"
+    "  -f, --file=ファイル  人物ファイルを指定する (相対パスは現在のフォルダから)\n"
+    "  -h, --help           この説明を出して終わる\n"
+    "  -V, --version        版を出して終わる\n"
+    "  --                   オプションの終わり\n"
+    "\n"
+    "キー:\n"
+    "  タイトル画面  カーソル下/上 (Ctrl-J/Ctrl-K) で項目を選び、Enter で実行\n"
+    "  データ登録    答えを入力して Enter (Backspace, Ctrl-U で直す)、確認は Y か N\n"
+    "  人物の選択    カーソル下/上で選び、Enter で決定、Escape で戻る\n"
+    "  結果画面      何かキーを押すと次へ\n"
+    "  どこでも      Ctrl-C で終了\n"
+    "\n"
+    "人物ファイルを探す順:\n"
+    "  1. --file のファイル\n"
+    "  2. 環境変数 NUMERIA_FILE のファイル\n"
+    "  3. プログラムの隣にすでにある人物ファイル (NUMERIA.EXE なら NUMERIA.DAT)\n"
+    "  4. $XDG_DATA_HOME/numeria/numeria.DAT\n"
+    "     (XDG_DATA_HOME が絶対パスでなければ ~/.local/share/numeria/numeria.DAT)\n"
+    "     このフォルダは最初の保存のときにモード 0700 で作られます\n"
+    "\n"
+    "終了ステータス:\n"
+    "  0    終了を選んだ、または入力が終わった\n"
+    "  1    端末に表示できない (80 桁 22 行より小さい、カーソル移動ができない)\n"
+    "  2    コマンドラインの誤り\n"
+    "  255  人物ファイルを読めない\n"
+    "  128+シグナル番号  中断または終了のシグナル (Ctrl-C なら 130)\n"
+    "\n"
+    "くわしくは man numeria を見てください。\n";
+
+constexpr char VERSION_TEXT[] = "numeria " NUMERIA_VERSION "\n";
+
+bool write_whole(int descriptor, const char *bytes, std::size_t length)
+{
+    while (length > 0) {
+        ssize_t put = write(descriptor, bytes, length);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes Shift-JIS text to standard output in the locale's codeset, as the
+// screens show it.
+bool write_in_locale(const char *text)
+{
+    host_writer writer{};
+    if (!open_host_writer(writer, stdout, false))
+        return false;
+    write_host_text(writer, text, std::strlen(text));
+    close_host_writer(writer);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int printed(bool written)
+{
+    return written ? STATUS_DONE : 1;
+}
+
+} // namespace
+
+int print_help()
+{
+    return printed(write_in_locale(HELP_TEXT));
+}
+
+int print_version()
+{
+    return printed(write_in_locale(VERSION_TEXT));
+}
+
+int report_usage_error(const char *problem)
+{
+    // The problem quotes arguments, which come in the locale's encoding already.
+    char line[512];
+    int length = std::snprintf(line, sizeof line, "numeria: %s (see 'numeria --help')\n", problem);
+    if (length > 0)
+        write_whole(STDERR_FILENO, line, std::strlen(line));
+    return STATUS_USAGE_ERROR;
+}

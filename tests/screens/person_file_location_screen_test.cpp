@@ -1,0 +1,183 @@
+// Where the program keeps its persons: the start-up message names the file
+// it chose, that file's persons are loaded, and the save item writes them
+// back there and nowhere else.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "registration_form_check.h"
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Places below the session's directory; the program runs in elsewhere/.
+constexpr const char *BESIDE = "numeria.DAT";
+constexpr const char *DATA_FOLDER_FILE = "home/.local/share/numeria/numeria.DAT";
+constexpr const char *XDG_FILE = "xdg/numeria/numeria.DAT";
+constexpr const char *NAMED = "named.DAT";
+constexpr const char *NAMED_HERE = "elsewhere/named.DAT";
+constexpr const char *FROM_VARIABLE = "variable.DAT";
+constexpr const char *FROM_VARIABLE_HERE = "elsewhere/variable.DAT";
+
+struct location_case {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<const char *> files;  // made before the start, one person each
+    const char *chosen;               // the one the program must use
+};
+
+const std::string D = SESSION_DIRECTORY;
+
+const location_case LOCATION_CASES[] = {
+    {"file_option_separate", {"--file", D + "/" + NAMED}, {}, {NAMED, BESIDE}, NAMED},
+    {"file_option_short", {"-f", D + "/" + NAMED}, {}, {NAMED, DATA_FOLDER_FILE}, NAMED},
+    {"file_option_relative_to_the_current_directory", {"--file=named.DAT"}, {},
+     {NAMED_HERE, NAMED, BESIDE}, NAMED_HERE},
+    {"numeria_file", {}, {"NUMERIA_FILE=" + D + "/" + FROM_VARIABLE}, {FROM_VARIABLE, BESIDE},
+     FROM_VARIABLE},
+    {"numeria_file_relative", {}, {"NUMERIA_FILE=variable.DAT"}, {FROM_VARIABLE_HERE, FROM_VARIABLE},
+     FROM_VARIABLE_HERE},
+    {"file_option_wins_over_numeria_file", {"--file=" + D + "/" + NAMED},
+     {"NUMERIA_FILE=" + D + "/" + FROM_VARIABLE}, {NAMED, FROM_VARIABLE}, NAMED},
+    {"beside_the_program_wins_over_the_data_folder", {}, {}, {BESIDE, DATA_FOLDER_FILE}, BESIDE},
+    {"data_folder_under_home", {}, {}, {DATA_FOLDER_FILE}, DATA_FOLDER_FILE},
+    {"data_folder_under_xdg_data_home", {}, {"XDG_DATA_HOME=" + D + "/xdg"},
+     {XDG_FILE, DATA_FOLDER_FILE}, XDG_FILE},
+    {"a_relative_xdg_data_home_is_ignored", {}, {"XDG_DATA_HOME=xdg"},
+     {DATA_FOLDER_FILE, "elsewhere/xdg/numeria/numeria.DAT"}, DATA_FOLDER_FILE},
+};
+
+// A person of its own for each place, its line ending in LF alone: a save
+// rewrites it with CR LF.
+std::string person_line(int index)
+{
+    const char *const FAMILIES[] = {"akauma", "kamei", "suzuki", "tanaka"};
+    return std::string(FAMILIES[index]) + "_ taro_ " + FAMILIES[index] + "_ tarou_ 1969 12 18";
+}
+
+std::string read_bytes(const fs::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The message as it stood before the menu cleared it: the output up to its
+// line end, in an emulator of its own.
+std::string start_up_message(const screen_session &app)
+{
+    const std::string &raw = app.raw_output();
+    const std::size_t end = raw.find("\r\n");
+    emulated_screen message(80, 25);
+    message.feed(std::string_view(raw).substr(0, end));
+    std::string shown = message.contents();
+    std::erase(shown, '\n');
+    return shown;
+}
+
+testing::AssertionResult choose_save_item(screen_session &app)
+{
+    for (int item = 1; item <= 2; ++item) {
+        app.send(KEY_DOWN);
+        if (testing::AssertionResult moved = wait_for_title_screen(app, item); !moved)
+            return moved;
+    }
+    app.send(KEY_ENTER);
+    return testing::AssertionSuccess();
+}
+
+class person_file_location : public testing::TestWithParam<location_case> {};
+
+TEST_P(person_file_location, the_chosen_file_is_named_loaded_and_saved)
+{
+    const location_case &c = GetParam();
+    session_options options;
+    options.arguments = c.arguments;
+    options.environment = c.environment;
+    std::map<std::string, std::string> before;
+    options.before_start = [&](const std::string &directory) {
+        int index = 0;
+        for (const char *file : c.files) {
+            const fs::path path = fs::path(directory) / file;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << person_line(index) << "\n";
+            before[file] = person_line(index++) + "\n";
+        }
+    };
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    const fs::path chosen = fs::path(app.directory()) / c.chosen;
+    EXPECT_EQ(start_up_message(app), "DATAFILE(" + chosen.string() + ")を読み込みます");
+
+    ASSERT_TRUE(choose_save_item(app));
+    std::string saved = before[c.chosen];
+    saved.insert(saved.size() - 1, "\r");
+    ASSERT_TRUE(app.wait_until([&] { return read_bytes(chosen) == saved; },
+                               "the chosen file saved with CR LF"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    for (const auto &[file, bytes] : before) {
+        if (file != c.chosen) {
+            EXPECT_EQ(read_bytes(fs::path(app.directory()) / file), bytes) << file << " was touched";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(person_file_location_screen, person_file_location,
+                         testing::ValuesIn(LOCATION_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+mode_t mode_of(const fs::path &path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return 0;
+    return status.st_mode & 07777;
+}
+
+// With no file anywhere the data folder is named; the first save makes it,
+// private to the user, and the file in it.
+TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode_0700)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    const fs::path file = fs::path(app.home_directory()) / ".local/share/numeria/numeria.DAT";
+    EXPECT_EQ(start_up_message(app), "DATAFILE(" + file.string() + ")が見つかりません");
+
+    // Saving with nobody registered writes nothing and makes no folder.
+    ASSERT_TRUE(choose_save_item(app));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    EXPECT_FALSE(fs::exists(fs::path(app.home_directory()) / ".local"));
+
+    app.send(std::string(KEY_UP) + KEY_UP);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(KEY_ENTER);
+    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field));
+        app.send(std::string(REPLIES[field]) + KEY_ENTER);
+    }
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(20) == QUESTION; },
+                               "the confirmation question"));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    EXPECT_FALSE(fs::exists(file)) << "registering alone saved the file";
+
+    ASSERT_TRUE(choose_save_item(app));
+    ASSERT_TRUE(app.wait_until([&] { return fs::exists(file); }, "the person file written"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    EXPECT_EQ(read_bytes(file), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    for (const char *folder : {".local", ".local/share", ".local/share/numeria"})
+        EXPECT_EQ(mode_of(fs::path(app.home_directory()) / folder), 0700u) << folder;
+}
+
+} // namespace
