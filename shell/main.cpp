@@ -1,6 +1,7 @@
 #include "console/terminal.h"
 #include "shell/options.h"
 #include "shell/person_file_location.h"
+#include "shell/printout_command.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 #include "shell/usage.h"
@@ -19,6 +20,11 @@ int main(int argc, char **argv)
                          sizeof data_file_path)
         == NAMED_PATH_TOO_LONG)
         return report_usage_error("the person file's path is too long");
+    printout_request printout{};
+    if (!printout_request_from(line, printout, line.problem, sizeof line.problem))
+        return report_usage_error(line.problem);
+    if (printout.kind != PRINT_NOTHING)
+        return run_printout(printout, data_file_path);
 
     open_terminal();
     start_up();

@@ -9,6 +9,11 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_FILE, 'f', "file", VALUE_REQUIRED},
     {OPTION_HELP, 'h', "help", VALUE_NONE},
     {OPTION_VERSION, 'V', "version", VALUE_NONE},
+    {OPTION_LIST, 0, "list", VALUE_NONE},
+    {OPTION_READING, 0, "reading", VALUE_REQUIRED},
+    {OPTION_JSON, 0, "json", VALUE_NONE},
+    {OPTION_COLOR, 0, "color", VALUE_OPTIONAL},
+    {OPTION_DATE, 0, "date", VALUE_REQUIRED},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");

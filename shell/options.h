@@ -9,6 +9,11 @@ enum option_id : unsigned char {
     OPTION_FILE,
     OPTION_HELP,
     OPTION_VERSION,
+    OPTION_LIST,
+    OPTION_READING,
+    OPTION_JSON,
+    OPTION_COLOR,
+    OPTION_DATE,
     OPTION_COUNT,
 };
 

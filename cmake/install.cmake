@@ -1,0 +1,45 @@
+# Installing (cmake --install, DESTDIR) and the Debian package (cpack -G DEB).
+# Both hold the same files: bin/numeria, its manual page, and
+# share/doc/numeria/ with the README, its pictures, the copyright and the
+# package's changelog.
+include(GNUInstallDirs)
+
+set(NUMERIA_MAINTAINER "Numeria developers <numeria@example.org>")
+# Debian wants manual pages and changelogs compressed, without a timestamp.
+set(NUMERIA_MAN_PAGE ${CMAKE_BINARY_DIR}/numeria.1.gz)
+set(NUMERIA_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.Debian)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian.in ${NUMERIA_CHANGELOG} @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${NUMERIA_MAN_PAGE} ${NUMERIA_CHANGELOG}.gz
+  COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/docs/numeria.1 > ${NUMERIA_MAN_PAGE}
+  COMMAND ${GZIP} -9n -c ${NUMERIA_CHANGELOG} > ${NUMERIA_CHANGELOG}.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/numeria.1 ${NUMERIA_CHANGELOG}
+  VERBATIM)
+add_custom_target(numeria_documents ALL DEPENDS ${NUMERIA_MAN_PAGE} ${NUMERIA_CHANGELOG}.gz)
+
+install(TARGETS numeria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${NUMERIA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${NUMERIA_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README shows its pictures from docs/.
+install(FILES docs/title-screen.png docs/destiny-screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME numeria)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PACKAGE_CONTACT ${NUMERIA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${NUMERIA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+file(READ ${CMAKE_SOURCE_DIR}/packaging/description NUMERIA_DESCRIPTION)
+string(STRIP "${NUMERIA_DESCRIPTION}" NUMERIA_DESCRIPTION)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${NUMERIA_DESCRIPTION}")
+include(CPack)

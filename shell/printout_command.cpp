@@ -1,0 +1,194 @@
+#include "shell/printout_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "printout/host_text.h"
+#include "printout/json_printer.h"
+#include "printout/text_printer.h"
+#include "register/person_file.h"
+#include "register/person_search.h"
+#include "register/person_table.h"
+#include "shell/options.h"
+#include "shell/start_up.h"
+
+namespace {
+
+constexpr int NO_MATCH_STATUS = 1;
+constexpr int UNREADABLE_FILE_STATUS = 255;
+constexpr std::size_t SHOWN_BYTES = 256;
+constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
+
+// The options that only change what is printed.
+struct printout_option {
+    option_id id;
+    const char *name;
+};
+constexpr printout_option PRINTOUT_OPTIONS[] = {
+    {OPTION_JSON, "json"},
+    {OPTION_COLOR, "color"},
+    {OPTION_DATE, "date"},
+};
+
+bool is_leap_year(long year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+long days_in_month(long year, long month)
+{
+    constexpr long DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
+}
+
+// Reads exactly count digits from *at.
+bool read_digits(const char **at, int count, long *value)
+{
+    *value = 0;
+    for (int digit = 0; digit < count; ++digit, ++*at) {
+        if (**at < '0' || **at > '9')
+            return false;
+        *value = *value * 10 + (**at - '0');
+    }
+    return true;
+}
+
+// A text of the command line for a message: control bytes as "?", so that
+// an argument cannot send sequences to the user's terminal.
+void shown_argument(const char *text, char *shown, std::size_t size)
+{
+    std::snprintf(shown, size, "%s", text);
+    for (char *at = shown; *at != '\0'; ++at)
+        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
+            *at = '?';
+}
+
+bool wants_colour(colour_choice colour)
+{
+    if (colour == COLOUR_AUTO)
+        return isatty(STDOUT_FILENO) == 1;
+    return colour == COLOUR_ALWAYS;
+}
+
+// "always", "auto" or "never"; null (the option alone) is "auto".
+bool parse_colour_choice(const char *value, colour_choice *choice)
+{
+    if (value == nullptr || std::strcmp(value, "auto") == 0)
+        *choice = COLOUR_AUTO;
+    else if (std::strcmp(value, "always") == 0)
+        *choice = COLOUR_ALWAYS;
+    else if (std::strcmp(value, "never") == 0)
+        *choice = COLOUR_NEVER;
+    else
+        return false;
+    return true;
+}
+
+// "YYYY-MM-DD", a day of the Gregorian calendar.
+bool parse_reading_date(const char *text, printout_request &request)
+{
+    const char *at = text;
+    long year = 0;
+    long month = 0;
+    long day = 0;
+    if (!read_digits(&at, 4, &year) || *at++ != '-' || !read_digits(&at, 2, &month)
+        || *at++ != '-' || !read_digits(&at, 2, &day) || *at != '\0')
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
+        return false;
+    request.dated = true;
+    request.year = static_cast<std::int32_t>(year);
+    request.month = static_cast<std::int32_t>(month);
+    request.day = static_cast<std::int32_t>(day);
+    return true;
+}
+
+bool fail(char *problem, std::size_t size, const char *text)
+{
+    std::snprintf(problem, size, "%s", text);
+    return false;
+}
+
+} // namespace
+
+bool printout_request_from(const command_line &line, printout_request &request, char *problem,
+                           std::size_t size)
+{
+    request = printout_request{};
+    bool list = line.given[OPTION_LIST];
+    bool reading = line.given[OPTION_READING];
+    if (list && reading)
+        return fail(problem, size, "options '--list' and '--reading' exclude each other");
+    if (!list && !reading) {
+        for (const printout_option &option : PRINTOUT_OPTIONS)
+            if (line.given[option.id]) {
+                std::snprintf(problem, size, "option '--%s' needs '--list' or '--reading'",
+                              option.name);
+                return false;
+            }
+        return true;
+    }
+    request.kind = list ? PRINT_LIST : PRINT_READING;
+    request.person = line.value[OPTION_READING];
+    request.json = line.given[OPTION_JSON];
+    request.colour = COLOUR_NEVER;
+    if (line.given[OPTION_COLOR] && !parse_colour_choice(line.value[OPTION_COLOR], &request.colour))
+        return fail(problem, size, "option '--color' takes 'always', 'auto' or 'never'");
+    if (line.given[OPTION_DATE] && !parse_reading_date(line.value[OPTION_DATE], request))
+        return fail(problem, size, "option '--date' takes a day as YYYY-MM-DD");
+    return true;
+}
+
+
+int run_printout(const printout_request &request, const char *person_file_path)
+{
+    if (int error = read_person_file(person_file_path); error != 0 && error != ENOENT) {
+        char shown[SHOWN_BYTES];
+        shown_argument(person_file_path, shown, sizeof shown);
+        std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
+                     std::strerror(error));
+        return UNREADABLE_FILE_STATUS;
+    }
+    if (request.dated) {
+        today_year = request.year;
+        today_month = request.month;
+        today_day = request.day;
+    } else {
+        record_today();
+    }
+
+    host_writer writer{};
+    if (!open_host_writer(writer, stdout, request.json)) {
+        std::fprintf(stderr, "numeria: no conversion from Shift-JIS to the locale's codeset\n");
+        return NO_MATCH_STATUS;
+    }
+    int status = 0;
+    if (request.kind == PRINT_LIST) {
+        if (request.json)
+            write_person_list_json(writer);
+        else
+            write_person_list_text(writer);
+    } else {
+        char wanted[PERSON_ARGUMENT_BYTES];
+        sjis_from_host(writer, request.person, wanted, sizeof wanted);
+        std::int16_t index = find_person(wanted);
+        if (index < 0) {
+            char shown[SHOWN_BYTES];
+            shown_argument(request.person, shown, sizeof shown);
+            std::fprintf(stderr, "numeria: no person matches '%s'\n", shown);
+            status = NO_MATCH_STATUS;
+        } else if (request.json) {
+            write_reading_json(writer, index);
+        } else {
+            write_reading_text(writer, index, wants_colour(request.colour));
+        }
+    }
+    close_host_writer(writer);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "numeria: cannot write the output: %s\n", std::strerror(errno));
+        return NO_MATCH_STATUS;
+    }
+    return status;
+}

@@ -1,0 +1,43 @@
+// The commands that print instead of opening the full screen: the person
+// list and one reading, as text or JSON, on standard output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum printout_kind : unsigned char {
+    PRINT_NOTHING,  // the full screen
+    PRINT_LIST,
+    PRINT_READING,
+};
+
+enum colour_choice : unsigned char {
+    COLOUR_NEVER,
+    COLOUR_ALWAYS,
+    COLOUR_AUTO,  // when standard output is a terminal
+};
+
+struct printout_request {
+    printout_kind kind;
+    const char *person;  // a number or a name, in the locale's encoding
+    bool json;
+    colour_choice colour;
+    bool dated;          // a date of the reading in place of today's
+    std::int32_t year;
+    std::int32_t month;
+    std::int32_t day;
+};
+
+struct command_line;
+
+// The request that the command line makes: PRINT_NOTHING for the full
+// screen. False with problem set (one line, as for a usage error) when the
+// options do not go together or a value is not one they take.
+bool printout_request_from(const command_line &line, printout_request &request, char *problem,
+                           std::size_t size);
+
+// Loads the person file at path (none there: no persons) and prints. The
+// exit status: 0; 1 when no person matches or the output cannot be
+// written; 255 when the person file cannot be read. Problems go to
+// standard error as one line.
+int run_printout(const printout_request &request, const char *person_file_path);

@@ -1,0 +1,35 @@
+// Running the program as a command, with no terminal at all, and the
+// Japanese locales its output is checked in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct run_result {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+
+std::string read_file(const std::filesystem::path &path);
+
+// Runs the program in a session of its own (no controlling terminal), with
+// standard input from /dev/null and the environment given (HOME is folder).
+// Standard output goes to a file in folder, or to output when one is named
+// (run_result::output then stays empty).
+run_result run_program(const std::vector<std::string> &arguments,
+                       const std::vector<std::string> &environment,
+                       const std::filesystem::path &folder,
+                       const std::filesystem::path &output = {});
+
+// Bytes in codeset as UTF-8, or a text in parentheses saying why not.
+std::string to_utf8(const std::string &bytes, const char *codeset);
+// UTF-8 text in codeset.
+std::string from_utf8(const std::string &text, const char *codeset);
+
+std::string first_line(const std::string &text);
+
+// The folder for LOCPATH that holds ja_JP.EUC-JP and ja_JP.SJIS, made with
+// localedef on first use.
+std::filesystem::path japanese_locales();

@@ -1,0 +1,173 @@
+// The person list and a reading printed as commands: in the locale's
+// encoding from a Shift-JIS person file, JSON in UTF-8 in every locale,
+// control bytes as "?", and the statuses of what cannot be printed.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "command_line_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The person file, written as the program keeps it: Shift-JIS, CR LF. The
+// third person's names hold control bytes.
+const std::string PERSONS_UTF8 =
+    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
+    "空野_ 無名_ _ _ 1970 1 1\r\n"
+    "髙\x01橋_ 由\x1b美_ taka\x7fhashi_ yumi_ 1980 2 29\r\n";
+
+const std::string LIST_UTF8 =
+    "  1  赤馬 太郎    akauma tarou     1969-12-18\n"
+    "  2  空野 無名                     1970-01-01\n"
+    "  3  髙?橋 由?美  taka?hashi yumi  1980-02-29\n";
+
+const std::string PERSONAL_DATA_UTF8 =
+    "【 個人データ 】\n"
+    "名前       赤馬 太郎 （akauma tarou）\n"
+    "生年月日   1969 年 12 月 18 日 \n"
+    "年齢       25 歳\n"
+    "  誕生数   1 \n"
+    "  姓名数   8 \n"
+    "  運命数\n"
+    "    頻出   1 \n"
+    "    欠落   3 5 8 \n"
+    "  年齢数   8\n"
+    "\n"
+    "【 誕生数で見る性格 】\n";
+
+struct locale_case {
+    const char *name;
+    const char *locale;   // LANG
+    const char *codeset;  // of the output, for iconv
+};
+
+const locale_case LOCALE_CASES[] = {
+    {"utf8", "C.UTF-8", "UTF-8"},
+    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS"},
+    {"shift_jis", "ja_JP.SJIS", "CP932"},
+};
+
+class printout_command : public testing::TestWithParam<locale_case> {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/numeria-printout-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        locales = japanese_locales();
+        if (std::string(GetParam().locale).rfind("ja_JP", 0) == 0) {
+            ASSERT_TRUE(fs::exists(locales / GetParam().locale / "LC_CTYPE"))
+                << "localedef (Debian package locales) could not make " << GetParam().locale;
+        }
+        std::ofstream(folder / "persons.DAT", std::ios::binary)
+            << from_utf8(PERSONS_UTF8, "CP932");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    run_result run(std::vector<std::string> arguments, const char *locale = nullptr)
+    {
+        arguments.insert(arguments.begin(), "--file=" + (folder / "persons.DAT").string());
+        return run_program(arguments,
+                           {"PATH=/usr/bin:/bin", "LOCPATH=" + locales.string(),
+                            std::string("LANG=") + (locale ? locale : GetParam().locale)},
+                           folder);
+    }
+
+    fs::path folder;
+    fs::path locales;
+};
+
+TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
+{
+    run_result list = run({"--list"});
+    EXPECT_EQ(list.status, 0) << list.error;
+    EXPECT_EQ(list.error, "");
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
+}
+
+TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)
+{
+    run_result reading = run({"--reading", "1", "--date=1995-06-01"});
+    EXPECT_EQ(reading.status, 0) << reading.error;
+    EXPECT_EQ(reading.error, "");
+    std::string text = to_utf8(reading.output, GetParam().codeset);
+    EXPECT_EQ(text.substr(0, PERSONAL_DATA_UTF8.size()), PERSONAL_DATA_UTF8);
+    EXPECT_EQ(reading.output.find('\033'), std::string::npos) << "an escape sequence uncalled for";
+
+    // The same reading, whatever the encoding, and named in it.
+    run_result in_utf8 = run({"--reading", "1", "--date=1995-06-01"}, "C.UTF-8");
+    EXPECT_EQ(text, in_utf8.output);
+    run_result by_name =
+        run({"--reading", from_utf8("赤馬", GetParam().codeset), "--date=1995-06-01"});
+    EXPECT_EQ(by_name.status, 0) << by_name.error;
+    EXPECT_EQ(by_name.output, reading.output);
+}
+
+TEST_P(printout_command, writes_json_in_utf8_whatever_the_locale)
+{
+    run_result in_locale = run({"--reading", "3", "--json", "--date=1995-06-01"});
+    run_result in_utf8 = run({"--reading", "3", "--json", "--date=1995-06-01"}, "C.UTF-8");
+    EXPECT_EQ(in_locale.status, 0) << in_locale.error;
+    EXPECT_EQ(in_locale.output, in_utf8.output);
+    EXPECT_NE(in_locale.output.find("\"family_kanji\": \"髙?橋\""), std::string::npos)
+        << in_locale.output;
+    run_result list = run({"--list", "--json"});
+    EXPECT_NE(list.output.find("\"given_kanji\": \"由?美\""), std::string::npos) << list.output;
+}
+
+TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
+{
+    for (const std::string &wanted : {std::string("4"), std::string("0"), std::string("suzuki"),
+                                      from_utf8("赤馬 無名", GetParam().codeset)}) {
+        run_result missing = run({"--reading", wanted});
+        EXPECT_EQ(missing.status, 1) << wanted;
+        EXPECT_EQ(missing.output, "") << wanted;
+        EXPECT_EQ(to_utf8(missing.error, GetParam().codeset),
+                  "numeria: no person matches '" + to_utf8(wanted, GetParam().codeset) + "'\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(printout_problems, an_unreadable_person_file_gives_status_255)
+{
+    char pattern[] = "/tmp/numeria-printout-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path folder = pattern;
+    run_result result = run_program({"--file=" + folder.string(), "--list"},
+                                    {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error,
+              "numeria: cannot read the person file '" + folder.string() + "': Is a directory\n");
+
+    run_result no_file = run_program({"--file=" + (folder / "none.DAT").string(), "--list"},
+                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
+    EXPECT_EQ(no_file.status, 0) << no_file.error;
+    EXPECT_EQ(no_file.output, "");
+    fs::remove_all(folder);
+}
+
+TEST(printout_problems, output_that_cannot_be_written_gives_status_1)
+{
+    char pattern[] = "/tmp/numeria-printout-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path folder = pattern;
+    std::ofstream(folder / "persons.DAT", std::ios::binary)
+        << from_utf8(PERSONS_UTF8, "CP932");
+    // Standard output on /dev/full: every write fails with ENOSPC.
+    run_result result =
+        run_program({"--file=" + (folder / "persons.DAT").string(), "--reading", "1", "--json"},
+                    {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder, "/dev/full");
+    fs::remove_all(folder);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, "numeria: cannot write the output: No space left on device\n");
+}
+
+} // namespace

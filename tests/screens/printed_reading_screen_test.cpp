@@ -1,0 +1,229 @@
+// A printed reading against the full screen: the lines that --reading
+// prints, as text and as JSON, stand on the reading's screens where the
+// JSON says, in its colours, for persons that reach every fallback line.
+#include "screen_harness.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char **environ;
+
+namespace {
+
+using nlohmann::json;
+
+// Persons of the file, numbered from 1 as the picker shows them.
+const std::string PERSON_FILE =
+    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"   // 1: the spec's example
+    "空野_ 無名_ _ _ 1970 1 1\r\n"                 // 2: name number 0, three list pages
+    "零_ 日_ sakura_ mori_ 0 0 0\r\n"              // 3: birth number 0
+    "未来_ 子_ umi_ tarou_ 2000 1 5\r\n"           // 4: a negative age, no age number
+    "日無_ 花_ momo_ umi_ 1986 1 0\r\n"            // 5: day 0, age number 10
+    "十一_ 月_ momo_ tarou_ 1969 12 29\r\n"        // 6: birth number 11, seven vocations
+    "二二_ 夏_ akauma_ tarou_ 1975 7 4\r\n"        // 7: birth number 22
+    "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n";  // 8: control bytes
+
+struct program_run {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+
+std::string read_whole(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs the program with standard output and error into files of folder.
+program_run run_program(const std::string &program, const std::string &folder,
+                        const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + folder,
+                                          "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    const std::string out_path = folder + "/printed.out";
+    const std::string error_path = folder + "/printed.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    program_run run;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.output = read_whole(out_path);
+    run.error = read_whole(error_path);
+    return run;
+}
+
+int width_of(const std::string &utf8)
+{
+    return static_cast<int>(to_sjis(utf8).size());
+}
+
+int colour_number(const std::string &name)
+{
+    const std::pair<const char *, int> colours[] = {
+        {"red", COLOUR_RED},       {"green", COLOUR_GREEN}, {"yellow", COLOUR_YELLOW},
+        {"magenta", COLOUR_MAGENTA}, {"cyan", COLOUR_CYAN}, {"white", COLOUR_WHITE}};
+    for (const auto &[known, number] : colours)
+        if (name == known)
+            return number;
+    return -100;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class printed_reading : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        session_options options;
+        options.person_file = to_sjis(PERSON_FILE);
+        app = std::make_unique<screen_session>(options);
+        const std::string program = app->directory() + "/numeria";
+        const std::string number = std::to_string(GetParam());
+        program_run json_run =
+            run_program(program, app->directory(), {"--reading", number, "--json", "--date=1995-06-01"});
+        ASSERT_EQ(json_run.status, 0) << json_run.error;
+        document = json::parse(json_run.output);
+        program_run text_run =
+            run_program(program, app->directory(), {"--reading", number, "--date=1995-06-01"});
+        ASSERT_EQ(text_run.status, 0) << text_run.error;
+        ASSERT_EQ(text_run.error, "");
+        printed = lines_of(text_run.output);
+    }
+
+    const emulated_screen &screen() const { return app->screen(); }
+
+    // Every line of the page shows where the JSON puts it.
+    bool page_shown(const json &lines, int page) const
+    {
+        for (const json &line : lines)
+            if (line.at("page") == page
+                && !screen().shows(line.at("column"), line.at("row"), line.at("text").get<std::string>()))
+                return false;
+        return true;
+    }
+
+    // Each part of each line in its colour, and the printed lines read
+    // from the screen's cells, lines that share a row apart as there.
+    void check_page(const json &lines, int page)
+    {
+        int row = -1;
+        int end_column = 0;
+        std::string from_cells;
+        auto compare_printed = [&] {
+            if (row < 0)
+                return;
+            ASSERT_LT(next_printed, printed.size()) << "the printed reading ends early";
+            EXPECT_EQ(printed[next_printed], from_cells) << "printed line " << next_printed;
+            ++next_printed;
+        };
+        for (const json &line : lines) {
+            if (line.at("page") != page)
+                continue;
+            const int column = line.at("column");
+            const std::string text = line.at("text");
+            if (line.at("row") != row) {
+                compare_printed();
+                row = line.at("row");
+                from_cells.clear();
+            } else {
+                from_cells += std::string(static_cast<std::size_t>(column - end_column), ' ');
+            }
+            from_cells += screen().text(column, row, width_of(text));
+            end_column = column + width_of(text);
+            int at = column;
+            for (const json &part : line.at("parts")) {
+                EXPECT_EQ(screen().foreground(at, row), colour_number(part.at("color")))
+                    << part.dump() << " at (" << at << ", " << row << ")\n" << screen().describe();
+                at += width_of(part.at("text"));
+            }
+        }
+        compare_printed();
+    }
+
+    std::unique_ptr<screen_session> app;
+    json document;
+    std::vector<std::string> printed;
+    std::size_t next_printed = 0;
+};
+
+TEST_P(printed_reading, holds_the_lines_that_the_screens_show)
+{
+    ASSERT_TRUE(app->wait_for_text(24, 2, "ヌメリア"));
+    ASSERT_TRUE(app->wait_until([&] { return screen().reversed(30, 8); }, "first item lit"));
+    app->send(KEY_DOWN);
+    ASSERT_TRUE(app->wait_until([&] { return screen().reversed(30, 9); }, "reading item lit"));
+    app->send(KEY_ENTER);
+    ASSERT_TRUE(app->wait_until([&] { return screen().reversed(15, 3); }, "first person lit"));
+    for (int person = 1; person < GetParam(); ++person) {
+        app->send(KEY_DOWN);
+        ASSERT_TRUE(app->wait_until([&] { return screen().reversed(15, 3 + person); },
+                                    "person " + std::to_string(person + 1) + " lit"));
+    }
+    app->send(KEY_ENTER);
+
+    const json &screens = document.at("screens");
+    ASSERT_EQ(screens.size(), 5u);
+    for (std::size_t number = 0; number < screens.size(); ++number) {
+        const json &lines = screens[number].at("lines");
+        int pages = 1;
+        for (const json &line : lines)
+            pages = std::max(pages, line.at("page").get<int>());
+        if (number > 0) {
+            ASSERT_LT(next_printed, printed.size());
+            EXPECT_EQ(printed[next_printed++], "") << "no blank line between screens";
+        }
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_TRUE(app->wait_until([&] { return page_shown(lines, page); },
+                                        screens[number].at("name").get<std::string>() + " page "
+                                            + std::to_string(page)));
+            ASSERT_NO_FATAL_FAILURE(check_page(lines, page));
+            app->send("x");
+        }
+    }
+    EXPECT_EQ(next_printed, printed.size()) << "printed lines that no screen shows";
+    ASSERT_TRUE(app->wait_until([&] { return screen().shows(24, 2, "ヌメリア"); }, "the title again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(persons, printed_reading, testing::Range(1, 9),
+                         [](const auto &info) { return "person_" + std::to_string(info.param); });
+
+}  // namespace
