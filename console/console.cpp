@@ -49,9 +49,12 @@ std::int16_t read_key()
     return static_cast<std::int16_t>(key);
 }
 
-bool read_line(char *buffer, std::size_t size)
+line_result read_line(char *buffer, std::size_t size)
 {
-    return stream_read_line(buffer, size) >= 0;
+    int result = stream_read_line(buffer, size);
+    if (result == STREAM_ESCAPE)
+        return LINE_ESCAPED;
+    return result >= 0 ? LINE_READ : LINE_ENDED;
 }
 
 void wait_key_continue()

@@ -15,9 +15,12 @@ void move_cursor(std::int16_t column, std::int16_t row);
 // quitting, since no key can come any more.
 std::int16_t read_key();
 
-// One echoed line without its line end. False at the end of input, with the
-// buffer left as it was.
-bool read_line(char *buffer, std::size_t size);
+// What read_line got: a line, Escape, or the end of input.
+enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_ENDED };
+
+// One echoed line without its line end. On Escape and at the end of input
+// the buffer is left as it was.
+line_result read_line(char *buffer, std::size_t size);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set.
 void wait_key_continue();

@@ -38,6 +38,11 @@
 // Read from the keyboard (understood by keys.cpp):
 //   CSI [params] B, SS3 [params] B     cursor down, any modifiers: key 10
 //   CSI [params] A, SS3 [params] A     cursor up, any modifiers: key 11
+//   CSI/SS3 [params] C, D              cursor right (12) and left (2)
+//   CSI/SS3 [params] H, F              Home (30) and End (5)
+//   CSI 1 ~, CSI 7 ~ / CSI 4 ~, CSI 8 ~  Home and End (VT220, rxvt)
+//   CSI 3 ~                            Delete: key 4
+//   CSI 5 ~, CSI 6 ~                   Page Up (25) and Page Down (22)
 //   SS3 M                              keypad Enter: key 13
 //   ESC alone for 50 ms                Escape: key 27 (once a sequence has
 //                                      begun, its next byte is awaited 500 ms)

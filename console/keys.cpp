@@ -20,6 +20,48 @@ bool single_key(unsigned char byte, key_event &key)
     return true;
 }
 
+// The final byte of a cursor key, after CSI or SS3 (with any modifiers).
+bool cursor_key(unsigned char final, key_event &key)
+{
+    switch (final) {
+    case 'A':
+        return single_key(KEY_CURSOR_UP, key);
+    case 'B':
+        return single_key(KEY_CURSOR_DOWN, key);
+    case 'C':
+        return single_key(KEY_CURSOR_RIGHT, key);
+    case 'D':
+        return single_key(KEY_CURSOR_LEFT, key);
+    case 'H':
+        return single_key(KEY_HOME, key);
+    case 'F':
+        return single_key(KEY_END, key);
+    default:
+        return false;
+    }
+}
+
+// CSI number ~: the editing keypad (VT220 numbers, and rxvt's Home and End).
+bool editing_key(int number, key_event &key)
+{
+    switch (number) {
+    case 1:
+    case 7:
+        return single_key(KEY_HOME, key);
+    case 3:
+        return single_key(KEY_DELETE, key);
+    case 4:
+    case 8:
+        return single_key(KEY_END, key);
+    case 5:
+        return single_key(KEY_PAGE_UP, key);
+    case 6:
+        return single_key(KEY_PAGE_DOWN, key);
+    default:
+        return false;
+    }
+}
+
 bool geta_mark(key_event &key)
 {
     key.bytes[0] = GETA_MARK[0];
@@ -131,6 +173,8 @@ bool feed_escape(key_decoder &decoder, unsigned char byte, key_event &key)
         decoder.state = KEYS_CSI;
         decoder.csi_first = true;
         decoder.csi_cursor = true;
+        decoder.csi_parameter = 0;
+        decoder.csi_parameter_done = false;
         return false;
     case 'O':
         decoder.state = KEYS_SS3;
@@ -176,6 +220,10 @@ bool feed_csi(key_decoder &decoder, unsigned char byte, key_event &key)
     if (byte >= 0x30 && byte <= 0x3F) {
         if (byte >= 0x3C)
             decoder.csi_cursor = false;  // a private marker: a report, not a key
+        if (byte == ';')
+            decoder.csi_parameter_done = true;
+        else if (byte <= '9' && !decoder.csi_parameter_done && decoder.csi_parameter < 1000)
+            decoder.csi_parameter = decoder.csi_parameter * 10 + (byte - '0');
         return false;
     }
     if (byte >= 0x20 && byte <= 0x2F) {
@@ -184,11 +232,11 @@ bool feed_csi(key_decoder &decoder, unsigned char byte, key_event &key)
     }
     decoder.state = KEYS_GROUND;
     if (byte >= 0x40 && byte <= 0x7E) {
-        if (decoder.csi_cursor && byte == 'B')
-            return single_key(KEY_CURSOR_DOWN, key);
-        if (decoder.csi_cursor && byte == 'A')
-            return single_key(KEY_CURSOR_UP, key);
-        return false;
+        if (!decoder.csi_cursor)
+            return false;
+        if (byte == '~')
+            return editing_key(decoder.csi_parameter, key);
+        return cursor_key(byte, key);
     }
     // A byte that no sequence holds: the sequence is dropped, the byte taken anew.
     return feed_key_byte(decoder, byte, key);
@@ -200,13 +248,9 @@ bool feed_ss3(key_decoder &decoder, unsigned char byte, key_event &key)
         return false;  // modifiers, as some terminals send them
     decoder.state = KEYS_GROUND;
     if (byte >= 0x20 && byte <= 0x7E) {
-        if (byte == 'B')
-            return single_key(KEY_CURSOR_DOWN, key);
-        if (byte == 'A')
-            return single_key(KEY_CURSOR_UP, key);
         if (byte == 'M')
             return single_key(KEY_ENTER, key);
-        return false;
+        return cursor_key(byte, key);
     }
     return feed_key_byte(decoder, byte, key);
 }

@@ -1,7 +1,7 @@
-// The terminal's key bytes decoded into PC-98 keys: cursor down and up as
-// 10 and 11, Enter as 13, a lone Escape as 27, a character of the terminal's
-// encoding as its Shift-JIS bytes. Every other escape sequence is read whole
-// and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
+// The terminal's key bytes decoded into PC-98 keys: the cursor keys, Home,
+// End, Delete, Page Up and Page Down as their codes of console/key_codes.h,
+// Enter as 13, a lone Escape as 27, a character of the terminal's encoding as
+// its Shift-JIS bytes. Every other escape sequence is read whole and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
 // that begins no sequence is Escape, and the byte a key of its own.
 #pragma once
 
@@ -19,7 +19,8 @@ inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 500;
 
 inline constexpr unsigned char KEY_ERASE_LINE = 0x15;  // Ctrl-U
 inline constexpr unsigned char KEY_BACKSPACE = 0x08;
-inline constexpr unsigned char KEY_DELETE = 0x7F;
+// The DEL byte, which a terminal's Backspace key sends.
+inline constexpr unsigned char KEY_RUBOUT = 0x7F;
 
 // A key: one or two Shift-JIS bytes.
 struct key_event {
@@ -52,6 +53,8 @@ struct key_decoder {
     key_decoder_state state;
     bool csi_first;      // no byte after "ESC [" yet
     bool csi_cursor;     // no private marker or intermediate: may be a cursor key
+    int csi_parameter;   // the first number, as far as it goes (ESC [ 3 ~ is Delete)
+    bool csi_parameter_done;  // a ";" ended it
     int mouse_bytes_left;
     unsigned char character[4];
     std::size_t character_length;

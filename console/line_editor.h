@@ -1,6 +1,8 @@
 // The small editor behind read_line: typed characters are kept as Shift-JIS
-// and echoed, Backspace erases the last character whole (on the screen too),
-// Ctrl-U erases the line, Enter ends it. The echo is PC-98 console bytes,
+// and echoed where the cursor stands; Left, Right, Home and End move the
+// cursor by whole characters, Backspace erases the character before it and
+// Delete the one under it (on the screen too), Ctrl-U erases the line, Enter
+// ends it and Escape abandons it. The echo is PC-98 console bytes,
 // written through the translator like any other output.
 #pragma once
 
@@ -22,6 +24,8 @@ struct line_editor {
     short start_row[LINE_EDITOR_BYTES];  // below 0 once scrolled off the screen
     unsigned char width[LINE_EDITOR_BYTES];
     std::size_t characters;
+    std::size_t cursor;  // the character the cursor stands on; characters at the end
+    bool escaped;        // Escape ended the line
     // Where the line began, and where the console's cursor is now, as the
     // translator has it. A wrap or Enter on the screen's last row scrolls
     // the screen, and every position kept moves up with it.
@@ -43,7 +47,7 @@ void line_editor_begin(line_editor &editor, std::size_t size, int column, int ro
 void line_editor_set_rows(line_editor &editor, int rows);
 
 // Applies one key. The bytes to write go to echo (LINE_ECHO_BYTES of room),
-// their count to echo_length. True when Enter ended the line: text then holds
-// it, zero-terminated.
+// their count to echo_length. True when Enter or Escape ended the line: text
+// then holds it, zero-terminated, and escaped tells which.
 bool line_editor_key(line_editor &editor, const key_event &key, char *echo,
                      std::size_t &echo_length);

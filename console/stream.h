@@ -10,6 +10,8 @@
 
 // Returned by stream_read_key when no key can come any more.
 inline constexpr int STREAM_END = -2;
+// Returned by stream_read_line when Escape ended the line.
+inline constexpr int STREAM_ESCAPE = -4;
 
 // Sends PC-98 console bytes to the screen.
 void stream_write(const char *bytes, std::size_t length);
@@ -22,6 +24,8 @@ int stream_read_key();
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes and a zero byte) and moves to column 0 of the next row. Returns the
 // line's length, or -1 at the end of input with the buffer untouched.
+// Escape abandons the line: STREAM_ESCAPE, the buffer untouched, the cursor
+// left where it was.
 int stream_read_line(char *buffer, std::size_t size);
 
 // Converts a text of the host system (a file path) into Shift-JIS for the

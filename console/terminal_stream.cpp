@@ -42,6 +42,8 @@ int stream_read_line(char *buffer, std::size_t size)
         bool done = line_editor_key(editor, key, echo, echo_length);
         write_screen(echo, echo_length);
         if (done) {
+            if (editor.escaped)
+                return STREAM_ESCAPE;
             if (size > 0)
                 std::memcpy(buffer, editor.text, editor.length + 1);
             return static_cast<int>(editor.length);

@@ -30,49 +30,119 @@ constexpr const char *PROMPTS[FORM_FIELDS] = {
 
 constexpr const char *QUESTION = "\n間違いありませんか？(Y/N):";
 
-// Shows the prompt and reads the reply. The end of input ends the program
-// as quitting does: no key can answer the form any more.
-std::size_t ask(const char *prompt, char *reply)
+// Full-width digits and minus, as Japanese input methods type them.
+constexpr unsigned char FULL_WIDTH_LEAD = 0x82;
+constexpr unsigned char FULL_WIDTH_ZERO = 0x4F;  // ０ is 82 4F, ９ is 82 58
+constexpr unsigned char FULL_WIDTH_NINE = 0x58;
+constexpr unsigned char FULL_WIDTH_MINUS[2] = {0x81, 0x7C};  // －
+
+// The seven fields the form fills: a slot of the person table, or the copy
+// of a person being corrected.
+struct form_fields {
+    char *family_kanji;
+    char *family_romaji;
+    char *given_kanji;
+    char *given_romaji;
+    std::int32_t *birth_year;
+    std::int32_t *birth_month;
+    std::int32_t *birth_day;
+};
+
+// The person being corrected, until the answer says whether it replaces
+// the one in the table.
+struct person_copy {
+    char family_kanji[KANJI_NAME_BYTES];
+    char family_romaji[ROMAJI_NAME_BYTES];
+    char given_kanji[KANJI_NAME_BYTES];
+    char given_romaji[ROMAJI_NAME_BYTES];
+    std::int32_t birth_year;
+    std::int32_t birth_month;
+    std::int32_t birth_day;
+};
+
+person_copy edited;
+
+enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
+
+// Shows the prompt and reads the reply: false on Escape. The end of input
+// ends the program as quitting does: no key can answer the form any more.
+bool ask(const char *prompt, char *reply, std::size_t *length)
 {
     print("\033[32m");
     print("%s", prompt);
     print("\033[37m");
-    if (!read_line(reply, REPLY_BUFFER_BYTES))
+    line_result result = read_line(reply, REPLY_BUFFER_BYTES);
+    if (result == LINE_ENDED)
         end_program(0);
-    return strnlen(reply, REPLY_BUFFER_BYTES - 1);
+    if (result == LINE_ESCAPED)
+        return false;
+    *length = strnlen(reply, REPLY_BUFFER_BYTES - 1);
+    return true;
 }
 
 // "%s": the reply's first word, cut to the field; no word keeps the field.
-void ask_name(const char *prompt, char *field, std::size_t field_size)
+bool ask_name(const char *prompt, char *field, std::size_t field_size)
 {
     char reply[REPLY_BUFFER_BYTES];
-    std::size_t length = ask(prompt, reply);
+    std::size_t length = 0;
+    if (!ask(prompt, reply, &length))
+        return false;
     std::size_t position = 0;
     std::size_t start = 0;
     std::size_t word_length = 0;
     if (scan_word(reply, length, &position, &start, &word_length))
         sjis_copy_cut(field, field_size, reply + start, word_length);
+    return true;
+}
+
+// Full-width digits and minus become ASCII ones, in place; other characters
+// stay whole. Returns the new length.
+std::size_t narrow_digits(char *reply, std::size_t length)
+{
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < length;) {
+        unsigned char lead = static_cast<unsigned char>(reply[at]);
+        bool pair = sjis_is_lead_byte(lead) && at + 1 < length
+                    && sjis_is_trail_byte(static_cast<unsigned char>(reply[at + 1]));
+        if (!pair) {
+            reply[kept++] = reply[at++];
+            continue;
+        }
+        unsigned char trail = static_cast<unsigned char>(reply[at + 1]);
+        if (lead == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_ZERO && trail <= FULL_WIDTH_NINE) {
+            reply[kept++] = static_cast<char>('0' + (trail - FULL_WIDTH_ZERO));
+        } else if (lead == FULL_WIDTH_MINUS[0] && trail == FULL_WIDTH_MINUS[1]) {
+            reply[kept++] = '-';
+        } else {
+            reply[kept++] = reply[at];
+            reply[kept++] = reply[at + 1];
+        }
+        at += 2;
+    }
+    return kept;
 }
 
 // "%ld": the reply's leading number; no number keeps the field.
-void ask_number(const char *prompt, std::int32_t *field)
+bool ask_number(const char *prompt, std::int32_t *field)
 {
     char reply[REPLY_BUFFER_BYTES];
-    std::size_t length = ask(prompt, reply);
+    std::size_t length = 0;
+    if (!ask(prompt, reply, &length))
+        return false;
+    length = narrow_digits(reply, length);
     std::size_t position = 0;
     scan_number(reply, length, &position, field);
+    return true;
 }
 
-void show_confirmation(int slot)
+void show_confirmation(const form_fields &fields)
 {
     print("\nあなたは \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
           "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
           "\033[33m%ld\033[37m歳 ですね\n",
-          static_cast<long>(person_table.birth_year[slot]),
-          static_cast<long>(person_table.birth_month[slot]),
-          static_cast<long>(person_table.birth_day[slot]), person_table.family_kanji[slot],
-          person_table.given_kanji[slot], person_table.family_romaji[slot],
-          person_table.given_romaji[slot], static_cast<long>(reading_state.age));
+          static_cast<long>(*fields.birth_year), static_cast<long>(*fields.birth_month),
+          static_cast<long>(*fields.birth_day), fields.family_kanji, fields.given_kanji,
+          fields.family_romaji, fields.given_romaji, static_cast<long>(reading_state.age));
 }
 
 // True for Y or y, false for N or n; every other key is passed over.
@@ -87,26 +157,71 @@ bool wait_yes_or_no()
     }
 }
 
+// The seven replies into the fields, each kept as soon as it is read, then
+// the confirmation and its answer. Escape at a reply leaves the rest as they
+// were.
+form_result ask_fields(const form_fields &fields)
+{
+    if (!ask_name(PROMPTS[FAMILY_KANJI], fields.family_kanji, KANJI_NAME_BYTES)
+        || !ask_name(PROMPTS[FAMILY_ROMAJI], fields.family_romaji, ROMAJI_NAME_BYTES)
+        || !ask_name(PROMPTS[GIVEN_KANJI], fields.given_kanji, KANJI_NAME_BYTES)
+        || !ask_name(PROMPTS[GIVEN_ROMAJI], fields.given_romaji, ROMAJI_NAME_BYTES)
+        || !ask_number(PROMPTS[BIRTH_YEAR], fields.birth_year)
+        || !ask_number(PROMPTS[BIRTH_MONTH], fields.birth_month)
+        || !ask_number(PROMPTS[BIRTH_DAY], fields.birth_day))
+        return FORM_ESCAPED;
+    reading_state.age = compute_age(*fields.birth_year, *fields.birth_month, *fields.birth_day);
+    show_confirmation(fields);
+    print("%s", QUESTION);
+    return wait_yes_or_no() ? FORM_CONFIRMED : FORM_DECLINED;
+}
+
+form_result run_form(const form_fields &fields)
+{
+    print("\033[2J");
+    print("\033[>5l");
+    print("\n\n");
+    form_result result = ask_fields(fields);
+    print("\033[>5h");
+    return result;
+}
+
 } // namespace
 
 void register_person()
 {
     int slot = person_count;
-    print("\033[2J");
-    print("\033[>5l");
-    print("\n\n");
-    ask_name(PROMPTS[FAMILY_KANJI], person_table.family_kanji[slot], KANJI_NAME_BYTES);
-    ask_name(PROMPTS[FAMILY_ROMAJI], person_table.family_romaji[slot], ROMAJI_NAME_BYTES);
-    ask_name(PROMPTS[GIVEN_KANJI], person_table.given_kanji[slot], KANJI_NAME_BYTES);
-    ask_name(PROMPTS[GIVEN_ROMAJI], person_table.given_romaji[slot], ROMAJI_NAME_BYTES);
-    ask_number(PROMPTS[BIRTH_YEAR], &person_table.birth_year[slot]);
-    ask_number(PROMPTS[BIRTH_MONTH], &person_table.birth_month[slot]);
-    ask_number(PROMPTS[BIRTH_DAY], &person_table.birth_day[slot]);
-    reading_state.age = compute_age(person_table.birth_year[slot], person_table.birth_month[slot],
-                                    person_table.birth_day[slot]);
-    show_confirmation(slot);
-    print("%s", QUESTION);
-    if (wait_yes_or_no())
-        ++person_count;
-    print("\033[>5h");
+    form_fields fields{person_table.family_kanji[slot], person_table.family_romaji[slot],
+                       person_table.given_kanji[slot],  person_table.given_romaji[slot],
+                       &person_table.birth_year[slot],  &person_table.birth_month[slot],
+                       &person_table.birth_day[slot]};
+    if (run_form(fields) != FORM_CONFIRMED)
+        return;
+    ++person_count;
+    person_table_changed = true;
+}
+
+bool edit_person(int index)
+{
+    std::memcpy(edited.family_kanji, person_table.family_kanji[index], KANJI_NAME_BYTES);
+    std::memcpy(edited.family_romaji, person_table.family_romaji[index], ROMAJI_NAME_BYTES);
+    std::memcpy(edited.given_kanji, person_table.given_kanji[index], KANJI_NAME_BYTES);
+    std::memcpy(edited.given_romaji, person_table.given_romaji[index], ROMAJI_NAME_BYTES);
+    edited.birth_year = person_table.birth_year[index];
+    edited.birth_month = person_table.birth_month[index];
+    edited.birth_day = person_table.birth_day[index];
+    form_fields fields{edited.family_kanji, edited.family_romaji, edited.given_kanji,
+                       edited.given_romaji, &edited.birth_year,   &edited.birth_month,
+                       &edited.birth_day};
+    if (run_form(fields) != FORM_CONFIRMED)
+        return false;
+    std::memcpy(person_table.family_kanji[index], edited.family_kanji, KANJI_NAME_BYTES);
+    std::memcpy(person_table.family_romaji[index], edited.family_romaji, ROMAJI_NAME_BYTES);
+    std::memcpy(person_table.given_kanji[index], edited.given_kanji, KANJI_NAME_BYTES);
+    std::memcpy(person_table.given_romaji[index], edited.given_romaji, ROMAJI_NAME_BYTES);
+    person_table.birth_year[index] = edited.birth_year;
+    person_table.birth_month[index] = edited.birth_month;
+    person_table.birth_day[index] = edited.birth_day;
+    person_table_changed = true;
+    return true;
 }

@@ -128,7 +128,9 @@ void load_person_file(const char *path)
 
 std::int16_t save_person_file(const char *path)
 {
-    if (person_count <= 0)
+    // An empty table leaves the file alone, unless persons were deleted:
+    // then the file must lose them too.
+    if (person_count <= 0 && !person_table_changed)
         return NOTHING_TO_SAVE;
     static char content[PERSON_SLOTS * PERSON_LINE_MAX_BYTES + 1];
     std::size_t length = 0;

@@ -23,17 +23,6 @@ bool read_name(const char *line, std::size_t length, std::size_t *position, char
     return true;
 }
 
-void clear_slot(int slot)
-{
-    person_table.family_kanji[slot][0] = '\0';
-    person_table.given_kanji[slot][0] = '\0';
-    person_table.family_romaji[slot][0] = '\0';
-    person_table.given_romaji[slot][0] = '\0';
-    person_table.birth_year[slot] = 0;
-    person_table.birth_month[slot] = 0;
-    person_table.birth_day[slot] = 0;
-}
-
 int field_length(const char *field, std::size_t size)
 {
     return static_cast<int>(strnlen(field, size - 1));

@@ -1,5 +1,7 @@
 #include "register/person_table.h"
 
+#include <cstring>
+
 person_slots person_table;
 std::int16_t person_count;
 bool person_table_changed;
@@ -9,3 +11,44 @@ std::int32_t today_month;
 std::int32_t today_day;
 
 reading_values reading_state;
+
+namespace {
+
+void copy_slot(int to, int from)
+{
+    std::memcpy(person_table.family_kanji[to], person_table.family_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.given_kanji[to], person_table.given_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.family_romaji[to], person_table.family_romaji[from], ROMAJI_NAME_BYTES);
+    std::memcpy(person_table.given_romaji[to], person_table.given_romaji[from], ROMAJI_NAME_BYTES);
+    person_table.birth_year[to] = person_table.birth_year[from];
+    person_table.birth_month[to] = person_table.birth_month[from];
+    person_table.birth_day[to] = person_table.birth_day[from];
+}
+
+} // namespace
+
+void clear_slot(int slot)
+{
+    person_table.family_kanji[slot][0] = '\0';
+    person_table.given_kanji[slot][0] = '\0';
+    person_table.family_romaji[slot][0] = '\0';
+    person_table.given_romaji[slot][0] = '\0';
+    person_table.birth_year[slot] = 0;
+    person_table.birth_month[slot] = 0;
+    person_table.birth_day[slot] = 0;
+}
+
+void delete_person(int index)
+{
+    if (index < 0 || index >= person_count)
+        return;
+    // The slot past the table holds the next registration's defaults: it
+    // moves up with the rest. A full table had none, so its new one is fresh.
+    int last = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS - 1;
+    for (int slot = index; slot < last; ++slot)
+        copy_slot(slot, slot + 1);
+    if (person_count == PERSON_SLOTS)
+        clear_slot(PERSON_SLOTS - 1);
+    --person_count;
+    person_table_changed = true;
+}

@@ -43,3 +43,10 @@ extern std::int32_t today_month;
 extern std::int32_t today_day;
 
 extern reading_values reading_state;
+
+// Empties slot: no names, the date 0 0 0.
+void clear_slot(int slot);
+
+// Removes registered person index: the persons after it move up one slot,
+// and so does the slot past the table with a declined registration's values.
+void delete_person(int index);

@@ -3,6 +3,7 @@
 // control bytes as "?", and the statuses of what cannot be printed.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,28 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
 
 INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The README shows this reading as a code block; it must say what the
+// program prints.
+TEST(printout_readme, shows_the_reading_as_printed)
+{
+    char pattern[] = "/tmp/numeria-printout-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path folder = pattern;
+    std::ofstream(folder / "persons.DAT", std::ios::binary)
+        << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", "CP932");
+    run_result reading = run_program({"--file=" + (folder / "persons.DAT").string(), "--reading",
+                                      "akauma", "--date=1995-06-01"},
+                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
+    fs::remove_all(folder);
+    ASSERT_EQ(reading.status, 0) << reading.error;
+    std::string block;
+    std::istringstream lines(reading.output);
+    for (std::string line; std::getline(lines, line);)
+        block += line.empty() ? "\n" : "    " + line + "\n";
+    EXPECT_NE(read_file(NUMERIA_README).find(block), std::string::npos)
+        << "the README's printed reading differs from:\n" << block;
+}
 
 TEST(printout_problems, an_unreadable_person_file_gives_status_255)
 {

@@ -69,12 +69,26 @@ TEST(key_waits, the_end_of_input_quits_as_the_menu_does)
     EXPECT_EQ(captured_output(), std::string(PROMPTS[0].expected) + "\033[2J\033[>5l");
 }
 
-TEST(line_input, the_end_of_input_leaves_the_buffer_alone)
+// A line, Escape after some typing, the end of input: only a line fills
+// the buffer.
+TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
 {
-    capture_reset();
-    char buffer[8] = "kept";
-    EXPECT_FALSE(read_line(buffer, sizeof buffer));
-    EXPECT_STREQ(buffer, "kept");
+    struct {
+        const char *keys;
+        line_result result;
+        const char *buffer;
+    } const cases[] = {
+        {"typed\r", LINE_READ, "typed"},
+        {"ty\033ped\r", LINE_ESCAPED, "kept"},
+        {"", LINE_ENDED, "kept"},
+    };
+    for (const auto &c : cases) {
+        capture_reset();
+        capture_keys(c.keys);
+        char buffer[8] = "kept";
+        EXPECT_EQ(read_line(buffer, sizeof buffer), c.result) << c.keys;
+        EXPECT_STREQ(buffer, c.buffer) << c.keys;
+    }
 }
 
 } // namespace

@@ -15,6 +15,13 @@ const std::string DOWN = "\x0a";
 const std::string UP = "\x0b";
 const std::string ENTER = "\x0d";
 const std::string GETA = "〓";
+const std::string RIGHT(1, KEY_CURSOR_RIGHT);
+const std::string LEFT(1, KEY_CURSOR_LEFT);
+const std::string HOME(1, KEY_HOME);
+const std::string END(1, KEY_END);
+const std::string DELETE(1, KEY_DELETE);
+const std::string PAGE_UP(1, KEY_PAGE_UP);
+const std::string PAGE_DOWN(1, KEY_PAGE_DOWN);
 
 struct key_case {
     const char *name;
@@ -42,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"alt_prefix_up", "\033\033[A", {UP}},
                     key_case{"ctrl_j_and_ctrl_k", "\n\v", {DOWN, UP}},
                     key_case{"enter_and_keypad_enter", "\r\033OM", {ENTER, ENTER}},
-                    key_case{"right_and_left_ignored", "\033[C\033[D\033OC", {}}),
+                    key_case{"right_and_left", "\033[C\033[D\033OC\033OD", {RIGHT, LEFT, RIGHT, LEFT}},
+                    key_case{"ctrl_right_and_shift_left", "\033[1;5C\033[1;2D", {RIGHT, LEFT}},
+                    key_case{"home_and_end_xterm", "\033[H\033[F\033OH\033OF", {HOME, END, HOME, END}},
+                    key_case{"home_and_end_vt220_and_rxvt", "\033[1~\033[4~\033[7~\033[8~",
+                             {HOME, END, HOME, END}},
+                    key_case{"delete_with_and_without_modifier", "\033[3~\033[3;5~", {DELETE, DELETE}},
+                    key_case{"page_up_and_down", "\033[5~\033[6~", {PAGE_UP, PAGE_DOWN}},
+                    key_case{"insert_and_private_tilde_ignored", "\033[2~\033[?3~\033[>5~x", {"x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every other sequence is read whole and dropped: none of its bytes
@@ -50,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     swallowed, utf8_keys,
     testing::Values(key_case{"function_key", "\033[15~x", {"x"}}, key_case{"f1_ss3", "\033OPx", {"x"}},
-                    key_case{"home", "\033[Hx", {"x"}},
+                    key_case{"function_keys_numbered_past_the_editing_keys",
+                              "\033[11~\033[24~\033[13;2~x", {"x"}},
                     key_case{"x10_mouse", "\033[M !!x", {"x"}},
                     key_case{"sgr_mouse", "\033[<0;10;5Mx", {"x"}},
                     key_case{"private_report_ending_in_a", "\033[?1;2Ax", {"x"}},
@@ -222,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
     reads, split_keys,
     testing::Values(split_case{"escape_then_bracket", "\033", "[B", {DOWN}},
                     split_case{"inside_the_parameters", "\033[1;", "5A", {UP}},
+                    split_case{"delete_before_its_tilde", "\033[3", "~\033[5~", {DELETE, PAGE_UP}},
+                    split_case{"page_down_inside_its_number", "\033[", "6~", {PAGE_DOWN}},
                     split_case{"mouse_report", "\033[M ", "!!x", {"x"}},
                     split_case{"string_terminator", "\033]0;t\033", "\\x", {"x"}},
                     split_case{"utf8_character", "\xe3\x83", "\x87", {"デ"}},

@@ -1,11 +1,15 @@
 #include "dialogues/person_picker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "console/key_codes.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
 
@@ -15,6 +19,11 @@ const std::string DOWN = "\n";
 const std::string UP = "\x0b";
 const std::string ENTER = "\r";
 const std::string ESCAPE = "\033";
+const std::string PAGE_DOWN(1, KEY_PAGE_DOWN);
+const std::string PAGE_UP(1, KEY_PAGE_UP);
+const std::string HOME(1, KEY_HOME);
+const std::string END(1, KEY_END);
+const std::string DELETE(1, KEY_DELETE);
 
 std::string at(int column, int row)
 {
@@ -24,12 +33,15 @@ std::string at(int column, int row)
 const std::string BORDER = "+" + std::string(51, '-') + "+";
 const std::string SIDE = "|" + std::string(51, ' ') + "|";
 
+// The heading, the frame and the key help under it.
 std::string frame_bytes()
 {
     std::string bytes = "\033[37m" + at(30, 0) + "【 誰を占うの？ 】\033[32m" + at(14, 2) + BORDER;
     for (int row = 3; row <= 18; ++row)
         bytes += at(14, row) + SIDE;
-    return bytes + at(14, 19) + BORDER;
+    return bytes + at(14, 19) + BORDER + "\033[37m" + at(14, 20) + std::string(53, ' ') + at(22, 20)
+        + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del\033[37m:削除"
+          "\033[32m  Esc\033[37m:戻る";
 }
 
 // Person index i is called 姓i 名i, born on (1950 + i)/(i % 12 + 1)/(i % 28 + 1).
@@ -139,7 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
         pick_case{"up_on_the_first_does_nothing", 16, UP + UP + ENTER, 0},
         pick_case{"hundred_persons_stop_on_the_last", 100, repeated(DOWN, 120) + ENTER, 99},
         pick_case{"hundred_persons_all_the_way_back", 100,
-                  repeated(DOWN, 120) + repeated(UP, 120) + ENTER, 0}),
+                  repeated(DOWN, 120) + repeated(UP, 120) + ENTER, 0},
+        pick_case{"page_down_moves_fifteen", 40, PAGE_DOWN + ENTER, 15},
+        pick_case{"page_down_keeps_the_row", 40, repeated(DOWN, 3) + PAGE_DOWN + PAGE_DOWN + ENTER, 33},
+        pick_case{"page_down_stops_on_the_last", 40, repeated(PAGE_DOWN, 4) + ENTER, 39},
+        pick_case{"page_down_on_the_last_page_goes_to_the_last", 20, repeated(DOWN, 16) + PAGE_DOWN + ENTER, 19},
+        pick_case{"page_up_moves_fifteen", 40, repeated(PAGE_DOWN, 2) + DOWN + PAGE_UP + ENTER, 16},
+        pick_case{"page_up_stops_on_the_first", 40, repeated(DOWN, 3) + PAGE_UP + ENTER, 0},
+        pick_case{"end_and_home", 100, END + ENTER, 99},
+        pick_case{"home_after_end", 100, END + UP + HOME + ENTER, 0},
+        pick_case{"paging_keys_with_one_person", 1, PAGE_DOWN + END + PAGE_UP + HOME + ENTER, 0}),
     [](const testing::TestParamInfo<pick_case> &info) { return std::string(info.param.name); });
 
 // The screen as the picker opens: cleared, the frame, the first page.
@@ -241,6 +262,172 @@ TEST_F(picker_test, long_values_keep_their_columns_or_widen_the_row)
     pick_person();
     std::string row = "   1 赤馬赤馬赤馬赤A" + std::string(20, ' ') + "12345/123/-5 ";
     EXPECT_NE(captured_output().find(at(15, 3) + row), std::string::npos);
+}
+
+// The persons of the table, as the numbers that fill_persons gave them.
+std::vector<int> persons_left()
+{
+    std::vector<int> left;
+    for (int slot = 0; slot < person_count; ++slot)
+        left.push_back(std::atoi(person_table.family_kanji[slot] + 2));
+    return left;
+}
+
+std::vector<int> all_but(int persons, int deleted)
+{
+    std::vector<int> left;
+    for (int index = 0; index < persons; ++index)
+        if (index != deleted)
+            left.push_back(index);
+    return left;
+}
+
+struct delete_case {
+    const char *name;
+    int persons;
+    std::string keys;
+    int chosen;
+    std::vector<int> left;
+    bool changed;
+    friend void PrintTo(const delete_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class delete_cases : public picker_test, public testing::WithParamInterface<delete_case> {};
+
+TEST_P(delete_cases, remove_the_person_on_y_and_keep_the_picker_open)
+{
+    const delete_case &c = GetParam();
+    fill_persons(c.persons);
+    person_table_changed = false;
+    capture_keys(c.keys);
+    EXPECT_EQ(pick_person(), c.chosen);
+    EXPECT_EQ(capture_keys_left(), 0u);
+    EXPECT_EQ(persons_left(), c.left);
+    EXPECT_EQ(person_table_changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, delete_cases,
+    testing::Values(
+        delete_case{"the_first", 5, "DY" + ENTER, 0, {1, 2, 3, 4}, true},
+        delete_case{"a_middle_one_with_the_delete_key", 5, DOWN + DOWN + DELETE + "y" + ENTER, 2, {0, 1, 3, 4}, true},
+        delete_case{"the_last_moves_the_highlight_up", 5, END + "dY" + ENTER, 3, {0, 1, 2, 3}, true},
+        delete_case{"n_keeps_everyone", 5, DOWN + "DN" + ENTER, 1, {0, 1, 2, 3, 4}, false},
+        delete_case{"escape_at_the_question_keeps_everyone", 5, "D" + ESCAPE + ENTER, 0, {0, 1, 2, 3, 4}, false},
+        delete_case{"other_keys_at_the_question_are_passed_over", 5, "Dx" + DOWN + ENTER + "Y" + ENTER, 0,
+                    {1, 2, 3, 4}, true},
+        delete_case{"the_only_one_on_the_second_page", 16, END + "DY" + ENTER, 14, all_but(16, 15), true},
+        delete_case{"the_only_person_leaves_the_picker", 1, "DY", -1, {}, true},
+        delete_case{"twice", 5, "DY" + DOWN + "DY" + ENTER, 1, {1, 3, 4}, true},
+        delete_case{"from_a_full_table", 100, repeated(DOWN, 50) + "DY" + ENTER, 50, all_but(100, 50), true}),
+    [](const testing::TestParamInfo<delete_case> &info) { return std::string(info.param.name); });
+
+TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the_help_again)
+{
+    fill_persons(3);
+    const std::string help = frame_bytes().substr(frame_bytes().find("\033[37m" + at(14, 20)));
+    const std::string question = "\033[37m" + at(14, 20) + std::string(53, ' ') + at(22, 20)
+        + "この人を削除しますか？(Y/N):";
+    // The highlight stays on the person asked about.
+    std::string expected = "\033[2J" + frame_bytes() + page_bytes(0, 0) + row_bytes(0, 0, false)
+        + row_bytes(0, 0, true) + question;
+    capture_keys("DY" + ESCAPE);
+    pick_person();
+    // The page of the two left, then the help again.
+    expected += page_bytes(0, 0) + help + row_bytes(0, 0, true) + row_bytes(0, 0, false);
+    EXPECT_EQ(captured_output(), expected);
+}
+
+// The slot past the table keeps a declined registration's values as the
+// next registration's defaults; a deletion moves them up with the rest.
+TEST_F(picker_test, a_deletion_moves_the_registration_defaults_up_too)
+{
+    fill_persons(3);
+    std::strcpy(person_table.family_kanji[3], "仮名");
+    person_table.birth_year[3] = 2001;
+    capture_keys(DOWN + "DY" + ESCAPE);
+    pick_person();
+    ASSERT_EQ(person_count, 2);
+    EXPECT_STREQ(person_table.family_kanji[2], "仮名");
+    EXPECT_EQ(person_table.birth_year[2], 2001);
+
+    fill_persons(100);
+    capture_keys(END + "DY" + ESCAPE);
+    pick_person();
+    ASSERT_EQ(person_count, 99);
+    EXPECT_STREQ(person_table.family_kanji[98], "姓98");
+    EXPECT_STREQ(person_table.family_kanji[99], "");
+    EXPECT_EQ(person_table.birth_year[99], 0);
+}
+
+// The seven replies as typed lines, Enter after each.
+std::string typed(const std::vector<std::string> &replies)
+{
+    std::string keys;
+    for (const std::string &reply : replies)
+        keys += reply + "\r";
+    return keys;
+}
+
+struct edit_case {
+    const char *name;
+    int persons;
+    std::string keys;  // to the person and E
+    int edited;
+    std::string form;  // the replies and the answer
+    bool replaced;
+    friend void PrintTo(const edit_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class edit_cases : public picker_test, public testing::WithParamInterface<edit_case> {};
+
+// Every field but the year left empty: on Y only the year changes; on N or
+// Escape nothing does. Either way the picker stays open on the same person.
+TEST_P(edit_cases, replace_the_person_on_y_and_keep_the_picker_open)
+{
+    const edit_case &c = GetParam();
+    fill_persons(c.persons);
+    std::strcpy(person_table.family_kanji[c.persons], "仮名");
+    person_table_changed = false;
+    const person_slots before = person_table;
+    capture_keys(c.keys + c.form + ENTER);
+    EXPECT_EQ(pick_person(), c.edited);
+    EXPECT_EQ(capture_keys_left(), 0u);
+    EXPECT_EQ(person_count, c.persons);
+    EXPECT_EQ(person_table_changed, c.replaced);
+    person_slots expected = before;
+    if (c.replaced)
+        expected.birth_year[c.edited] = 2000;
+    EXPECT_EQ(std::memcmp(&person_table, &expected, sizeof expected), 0);
+    // The picker drawn again whole, the same person highlighted.
+    int page_top = c.edited / PICKER_ROWS * PICKER_ROWS;
+    std::string redrawn = "\033[>5h\033[2J" + frame_bytes()
+        + page_bytes(page_top, c.edited - page_top) + row_bytes(page_top, c.edited - page_top, true);
+    EXPECT_NE(captured_output().find(redrawn), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, edit_cases,
+    testing::Values(
+        edit_case{"yes", 3, DOWN + "E", 1, typed({"", "", "", "", "2000", "", ""}) + "Y", true},
+        edit_case{"lower_case_e_and_y", 3, "e", 0, typed({"", "", "", "", "2000", "", ""}) + "y", true},
+        edit_case{"no", 3, DOWN + "E", 1, typed({"", "", "", "", "2000", "", ""}) + "N", false},
+        edit_case{"escape_in_the_form", 3, DOWN + "E", 1, typed({"", "", "", "", "2000"}) + ESCAPE, false},
+        edit_case{"in_a_table_of_99", 99, END + "E", 98, typed({"", "", "", "", "2000", "", ""}) + "Y", true},
+        edit_case{"on_the_second_page", 20, END + "E", 19, typed({"", "", "", "", "2000", "", ""}) + "Y",
+                  true}),
+    [](const testing::TestParamInfo<edit_case> &info) { return std::string(info.param.name); });
+
+// A full table has no free slot: the form works on a copy all the same.
+TEST_F(picker_test, edit_in_a_table_of_a_hundred)
+{
+    fill_persons(100);
+    capture_keys(END + "E" + typed({"新", "", "", "", "", "", ""}) + "Y" + ENTER);
+    EXPECT_EQ(pick_person(), 99);
+    EXPECT_EQ(person_count, 100);
+    EXPECT_STREQ(person_table.family_kanji[99], "新");
+    EXPECT_STREQ(person_table.given_kanji[99], "名99");
+    EXPECT_STREQ(person_table.family_kanji[98], "姓98");
 }
 
 } // namespace

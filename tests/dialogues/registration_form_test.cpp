@@ -277,4 +277,97 @@ TEST_P(end_of_input_test, ends_the_program_as_quitting_does_without_counting)
 // 0 to 6 complete lines end at a prompt; 7 end at the question.
 INSTANTIATE_TEST_SUITE_P(lines_typed, end_of_input_test, testing::Range(0, 8));
 
+TEST_F(registration_form_test, only_a_confirmed_registration_marks_the_table_changed)
+{
+    for (const char *answer : {"N", "Y"}) {
+        person_table_changed = false;
+        capture_reset();
+        capture_keys(typed(EXAMPLE_REPLIES) + answer);
+        register_person();
+        EXPECT_EQ(person_table_changed, std::string(answer) == "Y");
+    }
+}
+
+class escape_test : public registration_form_test, public testing::WithParamInterface<int> {};
+
+// Escape at reply n (half typed): the replies before it are in the slot,
+// the fields from it on keep their earlier values, nothing is counted, and
+// the form hides the cursor again for the title.
+TEST_P(escape_test, leaves_the_form_keeping_the_replies_before_it)
+{
+    int field = GetParam();
+    person_count = 2;
+    std::strcpy(person_table.family_kanji[2], "前");
+    std::strcpy(person_table.family_romaji[2], "mae");
+    std::strcpy(person_table.given_kanji[2], "後");
+    std::strcpy(person_table.given_romaji[2], "ato");
+    person_table.birth_year[2] = 1;
+    person_table.birth_month[2] = 2;
+    person_table.birth_day[2] = 3;
+    person_table_changed = false;
+    std::vector<std::string> replies(EXAMPLE_REPLIES.begin(), EXAMPLE_REPLIES.begin() + field);
+    capture_keys(typed(replies) + "9\033Y");
+    register_person();
+    EXPECT_EQ(person_count, 2);
+    EXPECT_FALSE(person_table_changed);
+    EXPECT_EQ(capture_keys_left(), 1u);
+    EXPECT_EQ(captured_output(), form_bytes(replies) + "\033[32m" + PROMPTS[field] + "\033[37m9\033[>5h");
+    EXPECT_STREQ(person_table.family_kanji[2], field > 0 ? "赤馬" : "前");
+    EXPECT_STREQ(person_table.family_romaji[2], field > 1 ? "akauma" : "mae");
+    EXPECT_STREQ(person_table.given_kanji[2], field > 2 ? "太郎" : "後");
+    EXPECT_STREQ(person_table.given_romaji[2], field > 3 ? "tarou" : "ato");
+    EXPECT_EQ(person_table.birth_year[2], field > 4 ? 1969 : 1);
+    EXPECT_EQ(person_table.birth_month[2], field > 5 ? 12 : 2);
+    EXPECT_EQ(person_table.birth_day[2], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(at_reply, escape_test, testing::Range(0, 7));
+
+struct digits_case {
+    const char *name;
+    std::string reply;
+    std::int32_t number;
+};
+
+class full_width_digits : public registration_form_test,
+                          public testing::WithParamInterface<digits_case> {};
+
+// Each number reply in turn; the field held 7 before.
+TEST_P(full_width_digits, are_read_as_ascii_ones)
+{
+    const digits_case &c = GetParam();
+    for (int field = 4; field < 7; ++field) {
+        capture_reset();
+        person_table.birth_year[0] = 7;
+        person_table.birth_month[0] = 7;
+        person_table.birth_day[0] = 7;
+        std::vector<std::string> replies = {"a", "b", "c", "d", "", "", ""};
+        replies[field] = c.reply;
+        capture_keys(typed(replies) + "N");
+        register_person();
+        std::int32_t *fields[] = {person_table.birth_year, person_table.birth_month,
+                                  person_table.birth_day};
+        for (int number = 4; number < 7; ++number)
+            EXPECT_EQ(fields[number - 4][0], number == field ? c.number : 7) << "field " << field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    replies, full_width_digits,
+    testing::Values(digits_case{"full_width_year", "１９８５", 1985},
+                    digits_case{"full_width_minus", "－３", -3},
+                    digits_case{"mixed_widths", "１9８5", 1985},
+                    digits_case{"ascii_minus_and_full_width_digits", "-１２", -12},
+                    digits_case{"followed_by_a_kanji", "１９６９年", 1969},
+                    digits_case{"after_blanks", " \t１８", 18},
+                    digits_case{"stops_at_a_full_width_space", "１２　３", 12},
+                    // Nothing else changes: a full-width space or plus is no blank or sign.
+                    digits_case{"after_a_full_width_space", "　１２", 7},
+                    digits_case{"full_width_plus", "＋３", 7},
+                    digits_case{"full_width_minus_twice", "－－３", 7},
+                    // ｂ (82 82) then P (50): no １ (82 50) begins inside it.
+                    digits_case{"walks_whole_characters", "\x82\x82\x50", 7},
+                    digits_case{"too_large", "９９９９９９９９９９９", INT32_MAX}),
+    [](const testing::TestParamInfo<digits_case> &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,5 +1,6 @@
 // The person picker as a terminal shows it: frame, rows, highlight, pages.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_harness.h"
@@ -46,21 +47,59 @@ std::string padded_right(const std::string &text, int width)
     return length < width ? text + std::string(width - length, ' ') : text;
 }
 
-// A list row as the console shows it: " %3d %-16s %-16s  %4ld/%2ld/%2ld ".
-std::string person_row(int index)
+// A list row as the console shows it: " %3d %-16s %-16s  %4ld/%2ld/%2ld ",
+// in row `index` for the person numbered `person` in the file.
+std::string person_row(int index, int person)
 {
     return " " + padded_left(std::to_string(index + 1), 3) + " "
-        + padded_right(family_of(index), 16) + " " + padded_right(given_of(index), 16) + "  "
-        + padded_left(std::to_string(1950 + index), 4) + "/"
-        + padded_left(std::to_string(index % 12 + 1), 2) + "/"
-        + padded_left(std::to_string(index % 28 + 1), 2) + " ";
+        + padded_right(family_of(person), 16) + " " + padded_right(given_of(person), 16) + "  "
+        + padded_left(std::to_string(1950 + person), 4) + "/"
+        + padded_left(std::to_string(person % 12 + 1), 2) + "/"
+        + padded_left(std::to_string(person % 28 + 1), 2) + " ";
 }
 
-// The picker as it should stand: the heading, the green frame, the page from
-// page_top with row `highlighted` reversed (-1: none) and the others white.
-testing::AssertionResult picker_shown(const emulated_screen &screen, int persons, int page_top,
-                                      int highlighted)
+std::vector<int> first_persons(int count)
 {
+    std::vector<int> persons;
+    for (int index = 0; index < count; ++index)
+        persons.push_back(index);
+    return persons;
+}
+
+// The key help under the frame: the keys green, what they do white.
+const std::vector<std::pair<std::string, int>> KEY_HELP = {
+    {"Enter", COLOUR_GREEN}, {":占う", COLOUR_WHITE}, {"  E", COLOUR_GREEN}, {":修正", COLOUR_WHITE},
+    {"  Del", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE},
+};
+constexpr int HELP_COLUMN = 22;
+constexpr int HELP_ROW = 20;
+const char DELETE_QUESTION[] = "この人を削除しますか？(Y/N):";
+
+testing::AssertionResult key_help_shown(const emulated_screen &screen)
+{
+    int column = HELP_COLUMN;
+    for (const auto &[text, colour] : KEY_HELP) {
+        if (!screen.shows(column, HELP_ROW, text))
+            return testing::AssertionFailure() << "\"" << text << "\" at column " << column;
+        for (int at = column; at < column + static_cast<int>(to_sjis(text).size()); ++at)
+            if (screen.cell(at, HELP_ROW) != " "
+                && (screen.foreground(at, HELP_ROW) != colour || screen.reversed(at, HELP_ROW)))
+                return testing::AssertionFailure() << "\"" << text << "\" in colour " << colour;
+        column += static_cast<int>(to_sjis(text).size());
+    }
+    if (to_sjis(screen.row_text(HELP_ROW)).size() != static_cast<std::size_t>(column))
+        return testing::AssertionFailure() << "nothing after the key help";
+    return testing::AssertionSuccess();
+}
+
+// The picker as it should stand: the heading, the green frame, the key help,
+// the page from page_top of the persons listed (their numbers in the file
+// that person_file_of writes) with row `highlighted` reversed (-1: none) and
+// the others white.
+testing::AssertionResult picker_shown(const emulated_screen &screen, const std::vector<int> &listed,
+                                      int page_top, int highlighted)
+{
+    const int persons = static_cast<int>(listed.size());
     auto failure = [&](const std::string &what) {
         return testing::AssertionFailure() << what << "\n" << screen.describe();
     };
@@ -83,7 +122,7 @@ testing::AssertionResult picker_shown(const emulated_screen &screen, int persons
     for (int row = 0; row < PAGE_ROWS; ++row) {
         int index = page_top + row;
         int screen_row = LIST_FIRST_ROW + row;
-        std::string expected = index < persons ? person_row(index) : std::string(ROW_WIDTH, ' ');
+        std::string expected = index < persons ? person_row(index, listed[index]) : std::string(ROW_WIDTH, ' ');
         if (screen.text(LIST_COLUMN, screen_row, ROW_WIDTH) != expected)
             return failure("row " + std::to_string(row) + " shows \"" + expected + "\"");
         bool reversed = row == highlighted;
@@ -97,16 +136,24 @@ testing::AssertionResult picker_shown(const emulated_screen &screen, int persons
     }
     if (screen.cursor_visible())
         return failure("the cursor hidden");
+    if (testing::AssertionResult help = key_help_shown(screen); !help)
+        return failure("the key help: " + std::string(help.message()));
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult wait_for_picker(screen_session &app, int persons, int page_top,
-                                         int highlighted)
+testing::AssertionResult picker_shown(const emulated_screen &screen, int persons, int page_top,
+                                      int highlighted)
+{
+    return picker_shown(screen, first_persons(persons), page_top, highlighted);
+}
+
+testing::AssertionResult wait_for_picker(screen_session &app, const std::vector<int> &listed,
+                                         int page_top, int highlighted)
 {
     testing::AssertionResult last = testing::AssertionFailure();
     testing::AssertionResult waited = app.wait_until(
         [&] {
-            last = picker_shown(app.screen(), persons, page_top, highlighted);
+            last = picker_shown(app.screen(), listed, page_top, highlighted);
             return static_cast<bool>(last);
         },
         "the picker on page " + std::to_string(page_top) + " with row "
@@ -114,6 +161,12 @@ testing::AssertionResult wait_for_picker(screen_session &app, int persons, int p
     if (!waited)
         return waited << "\nlast difference: " << last.message();
     return waited;
+}
+
+testing::AssertionResult wait_for_picker(screen_session &app, int persons, int page_top,
+                                         int highlighted)
+{
+    return wait_for_picker(app, first_persons(persons), page_top, highlighted);
 }
 
 // Starts the program with `persons` in its file and opens the picker.
@@ -179,6 +232,14 @@ const paging_case PAGING_CASES[] = {
       {KEY_DOWN, 90, 9},
       {repeated(KEY_UP, 10), 75, 14},
       {repeated(KEY_UP, 75 + 14), 0, 0}}},
+    {"paging_keys", 40,
+     {{KEY_PAGE_DOWN, 15, 0},
+      {std::string(KEY_DOWN) + KEY_PAGE_DOWN, 30, 1},
+      {KEY_PAGE_DOWN, 30, 9},
+      {KEY_PAGE_UP, 15, 9},
+      {KEY_HOME, 0, 0},
+      {KEY_PAGE_UP, 0, 0},
+      {KEY_END, 30, 9}}},
 };
 
 class picker_paging : public testing::TestWithParam<paging_case> {};
@@ -245,6 +306,171 @@ TEST(picker_screen, enter_goes_on_to_the_reading_leaving_no_highlight)
         "the next screen"));
     expect_left_without_highlight(app, 3, 0);
     EXPECT_TRUE(app.running());
+}
+
+// From the picker back to the title, then the save item: the person file as
+// it then is.
+testing::AssertionResult save_after_picker(screen_session &app)
+{
+    app.send(KEY_ESCAPE);
+    if (testing::AssertionResult shown = wait_for_title_screen(app, 1); !shown)
+        return shown;
+    app.send(KEY_DOWN);
+    if (testing::AssertionResult moved = wait_for_title_screen(app, 2); !moved)
+        return moved;
+    // The title is drawn again once the save is done.
+    std::size_t before = app.raw_output().size();
+    app.send(KEY_ENTER);
+    if (testing::AssertionResult redrawn = app.wait_until(
+            [&] { return app.raw_output().find("\033[H\033[2J", before) != std::string::npos; },
+            "the save done");
+        !redrawn)
+        return redrawn;
+    return wait_for_title_screen(app, 2);
+}
+
+std::string lines_of(const std::vector<int> &persons)
+{
+    std::string lines;
+    for (int person : persons)
+        lines += person_file_of(person + 1).substr(person_file_of(person).size());
+    return lines;
+}
+
+testing::AssertionResult wait_for_question(screen_session &app)
+{
+    return app.wait_until(
+        [&] {
+            const emulated_screen &screen = app.screen();
+            return screen.shows(HELP_COLUMN, HELP_ROW, DELETE_QUESTION)
+                && screen.foreground(HELP_COLUMN, HELP_ROW) == COLOUR_WHITE
+                && to_sjis(screen.row_text(HELP_ROW)).size() == HELP_COLUMN + to_sjis(DELETE_QUESTION).size();
+        },
+        "the deletion question on the help line");
+}
+
+// Delete the first, a middle and the last person, each with another of the
+// keys and answers that delete: the file then holds the others in order.
+TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
+{
+    screen_session app(with_persons(6));
+    ASSERT_TRUE(open_picker(app, 6));
+    app.send("D");
+    ASSERT_TRUE(wait_for_question(app));
+    EXPECT_TRUE(app.screen().reversed(LIST_COLUMN, LIST_FIRST_ROW));  // the person asked about
+    app.send("Y");
+    ASSERT_TRUE(wait_for_picker(app, {1, 2, 3, 4, 5}, 0, 0));
+
+    app.send(std::string(KEY_DOWN) + KEY_DOWN);
+    ASSERT_TRUE(wait_for_picker(app, {1, 2, 3, 4, 5}, 0, 2));
+    app.send(KEY_DELETE);
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("y");
+    ASSERT_TRUE(wait_for_picker(app, {1, 2, 4, 5}, 0, 2));
+
+    app.send(KEY_END);
+    ASSERT_TRUE(wait_for_picker(app, {1, 2, 4, 5}, 0, 3));
+    app.send("d");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_picker(app, {1, 2, 4}, 0, 2));
+
+    ASSERT_TRUE(save_after_picker(app));
+    EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
+}
+
+TEST(picker_screen, a_deletion_answered_n_or_escape_keeps_everyone)
+{
+    screen_session app(with_persons(3));
+    ASSERT_TRUE(open_picker(app, 3));
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_picker(app, 3, 0, 1));
+    for (const char *answer : {"N", KEY_ESCAPE}) {
+        app.send(KEY_DELETE);
+        ASSERT_TRUE(wait_for_question(app));
+        app.send(std::string("x") + answer);
+        ASSERT_TRUE(wait_for_picker(app, 3, 0, 1));
+    }
+    ASSERT_TRUE(save_after_picker(app));
+    EXPECT_EQ(app.read_person_file(), person_file_of(3));
+}
+
+TEST(picker_screen, deleting_the_only_person_goes_back_to_the_title)
+{
+    screen_session app(with_persons(1));
+    ASSERT_TRUE(open_picker(app, 1));
+    app.send("D");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    // No one is left to read: the reading item only draws the title again.
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    // Saving the empty table empties the file: the person must not return.
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == std::string(); },
+                               "an empty person file saved"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+}
+
+// E opens the form on the highlighted person; every reply left empty but
+// the month: after Y the picker is back on the same row, and the saved file
+// differs in that field alone.
+TEST(picker_screen, an_edit_changes_only_the_field_retyped)
+{
+    screen_session app(with_persons(20));
+    ASSERT_TRUE(open_picker(app, 20));
+    app.send(repeated(KEY_DOWN, 16));
+    ASSERT_TRUE(wait_for_picker(app, 20, 15, 1));
+    app.send("E");
+    for (int field = 0; field < 7; ++field) {
+        ASSERT_TRUE(app.wait_until(
+            [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; },
+            "reply " + std::to_string(field)));
+        std::size_t rows = app.screen().cursor().row;
+        app.send(std::string(field == 5 ? "１０" : "") + KEY_ENTER);
+        ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },
+                                   "reply read"));
+    }
+    // Person 16 is 姓16 名16, born 1966-5-17: the confirmation shows the
+    // new month, and the age it gives on 1995-06-01.
+    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
+    EXPECT_TRUE(app.screen().shows(0, 17, "あなたは 1966 年 10 月 17 日 生まれの"));
+    EXPECT_TRUE(app.screen().shows(0, 18, "          姓16 名16 （sei mei） さん 28歳 ですね"));
+    app.send("Y");
+    ASSERT_TRUE(app.wait_until(
+        [&] {
+            return app.screen().reversed(LIST_COLUMN, LIST_FIRST_ROW + 1)
+                && app.screen().text(LIST_COLUMN, LIST_FIRST_ROW + 1, ROW_WIDTH)
+                == "  17 姓16             名16              1966/10/17 ";
+        },
+        "the picker again on the edited person"));
+    ASSERT_TRUE(key_help_shown(app.screen()));
+    EXPECT_FALSE(app.screen().cursor_visible());
+
+    ASSERT_TRUE(save_after_picker(app));
+    std::string expected = person_file_of(20);
+    const std::string line = to_sjis("姓16_ 名16_ sei_ mei_ 1966 5 17\r\n");
+    expected.replace(expected.find(line), line.size(), to_sjis("姓16_ 名16_ sei_ mei_ 1966 10 17\r\n"));
+    EXPECT_EQ(app.read_person_file(), expected);
+}
+
+TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
+{
+    screen_session app(with_persons(2));
+    ASSERT_TRUE(open_picker(app, 2));
+    for (const std::string &end : {std::string("1999") + KEY_ESCAPE,
+                                   std::string("\r\r\r\r1999\r\r\rN")}) {
+        app.send("E");
+        ASSERT_TRUE(app.wait_until(
+            [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; }, "the form"));
+        app.send(end);
+        ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
+    }
+    ASSERT_TRUE(save_after_picker(app));
+    EXPECT_EQ(app.read_person_file(), person_file_of(2));
 }
 
 } // namespace

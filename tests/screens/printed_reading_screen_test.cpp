@@ -24,7 +24,7 @@ using nlohmann::json;
 
 // Persons of the file, numbered from 1 as the picker shows them.
 const std::string PERSON_FILE =
-    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"   // 1: the spec's example
+    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"   // 1: no fallback at all
     "空野_ 無名_ _ _ 1970 1 1\r\n"                 // 2: name number 0, three list pages
     "零_ 日_ sakura_ mori_ 0 0 0\r\n"              // 3: birth number 0
     "未来_ 子_ umi_ tarou_ 2000 1 5\r\n"           // 4: a negative age, no age number

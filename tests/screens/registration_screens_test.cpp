@@ -170,4 +170,98 @@ TEST(registration_screen, keys_other_than_y_and_n_leave_no_trace)
     EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
 }
 
+// Escape at the fourth reply: the title again with nothing counted and the
+// cursor hidden; the next registration starts from the three replies given.
+TEST(registration_screen, escape_leaves_the_form_keeping_the_replies_before_it)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    for (int field = 0; field < 3; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field));
+        app.send(EXAMPLE[field] + KEY_ENTER);
+    }
+    ASSERT_TRUE(wait_for_reply_prompt(app, 3));
+    app.send(std::string("tar") + KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    EXPECT_FALSE(app.screen().cursor_visible());
+
+    // Nobody to read yet.
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    app.send(KEY_UP);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, {"", "", "", "tarou", "1969", "12", "18"});
+    ASSERT_TRUE(wait_for_question(app));
+    expect_confirmation(app.screen(), "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_from_menu(app, 0));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+}
+
+// As Japanese input methods type them; the second person is the first again.
+TEST(registration_screen, full_width_digits_give_the_same_person_as_ascii_ones)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "-1969", "12", "18"});
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(open_form(app));
+    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "－１９６９", "１２", "１８日"});
+    ASSERT_TRUE(wait_for_question(app));
+    expect_confirmation(app.screen(), "-1969", "12", "18", "赤馬 太郎", "akauma tarou", "3963");
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_from_menu(app, 0));
+    const std::string line = to_sjis("赤馬_ 太郎_ akauma_ tarou_ -1969 12 18\r\n");
+    EXPECT_EQ(*app.read_person_file(), line + line);
+}
+
+// Mistakes mended with the cursor keys, Home, End and Delete before Enter.
+TEST(registration_screen, a_reply_is_corrected_where_the_cursor_stands)
+{
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    ASSERT_TRUE(wait_for_reply_prompt(app, 0));
+    app.send("赤馬");
+    ASSERT_TRUE(app.wait_for_text(REPLY_COLUMN, 3, "赤馬"));
+    app.send(std::string(KEY_HOME) + "x");
+    ASSERT_TRUE(app.wait_for_text(REPLY_COLUMN, 3, "x赤馬"));
+    EXPECT_EQ(app.screen().cursor(), (screen_position{REPLY_COLUMN + 1, 3}));
+    app.send(KEY_LEFT);
+    app.send(KEY_DELETE);
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(3) == "   : 赤馬"; }, "x deleted"));
+    EXPECT_EQ(app.screen().cursor(), (screen_position{REPLY_COLUMN, 3}));
+    app.send(KEY_ENTER);
+
+    ASSERT_TRUE(wait_for_reply_prompt(app, 1));
+    app.send("akum");
+    ASSERT_TRUE(app.wait_for_text(REPLY_COLUMN, 5, "akum"));
+    app.send(std::string(KEY_LEFT) + KEY_LEFT + "a" + KEY_END + "a");
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(5) == "   : akauma"; },
+                               "akauma corrected"));
+    EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, 5, "akauma", COLOUR_WHITE));
+    EXPECT_EQ(app.screen().cursor(), (screen_position{REPLY_COLUMN + 6, 5}));
+    // Enter from the middle of the reply takes it whole.
+    app.send(std::string(KEY_HOME) + KEY_RIGHT + KEY_ENTER);
+    ASSERT_TRUE(wait_for_reply_prompt(app, 2));
+    EXPECT_EQ(app.screen().row_text(5), "   : akauma");
+
+    app.send(std::string("太朗") + KEY_BACKSPACE + "郎" + KEY_ENTER);
+    ASSERT_TRUE(wait_for_reply_prompt(app, 3));
+    app.send(std::string("tarou") + KEY_ENTER + "1969" + KEY_ENTER + "12" + KEY_ENTER + "18" + KEY_ENTER);
+    ASSERT_TRUE(wait_for_question(app));
+    expect_confirmation(app.screen(), "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_from_menu(app, 0));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+}
+
 } // namespace

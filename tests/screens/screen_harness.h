@@ -74,6 +74,13 @@ inline constexpr const char *KEY_BACKSPACE = "\177";
 inline constexpr const char *KEY_CTRL_C = "\003";
 inline constexpr const char *KEY_F1 = "\033OP";
 inline constexpr const char *KEY_F5 = "\033[15~";
+inline constexpr const char *KEY_LEFT = "\033[D";
+inline constexpr const char *KEY_RIGHT = "\033[C";
+inline constexpr const char *KEY_HOME = "\033[H";
+inline constexpr const char *KEY_END = "\033[F";
+inline constexpr const char *KEY_DELETE = "\033[3~";
+inline constexpr const char *KEY_PAGE_UP = "\033[5~";
+inline constexpr const char *KEY_PAGE_DOWN = "\033[6~";
 
 // Foreground and background colours as the emulator holds them: the palette
 // index for an indexed colour, or one of the two values below.

@@ -62,6 +62,11 @@ int stream_read_line(char *buffer, std::size_t size)
         return -1;
     std::string line;
     while (!keys.empty() && keys.front() != 13) {
+        if (keys.front() == 27) {
+            keys.pop_front();
+            output.append(line);
+            return STREAM_ESCAPE;
+        }
         line.push_back(static_cast<char>(keys.front()));
         keys.pop_front();
     }
