@@ -59,16 +59,18 @@ struct entry {
 
 // What keyboards send, and the PC-98 key it is (or none).
 constexpr entry SEQUENCES[] = {
-    {"\033[A", KEY_CURSOR_UP},   {"\033[B", KEY_CURSOR_DOWN},  {"\033OA", KEY_CURSOR_UP},
-    {"\033OB", KEY_CURSOR_DOWN}, {"\033OM", KEY_ENTER},        {"\033[1;5B", KEY_CURSOR_DOWN},
-    {"\033[1;2A", KEY_CURSOR_UP}, {"\r", KEY_ENTER},          {"\n", KEY_CURSOR_DOWN},
-    {"\013", KEY_CURSOR_UP},     {"\b", KEY_BACKSPACE},        {"\177", KEY_DELETE},
-    {"\025", KEY_ERASE_LINE},    {"\033[C", 0},                {"\033[D", 0},
-    {"\033[H", 0},               {"\033[3~", 0},               {"\033[15~", 0},
-    {"\033[[A", 0},              {"\033OP", 0},                {"\033[200~", 0},
-    {"\033[?1;2c", 0},           {"\033[<0;12;5M", 0},         {"\033[M !!", 0},
+    {"\033[A", KEY_CURSOR_UP},       {"\033[B", KEY_CURSOR_DOWN},    {"\033OA", KEY_CURSOR_UP},
+    {"\033OB", KEY_CURSOR_DOWN},     {"\033OM", KEY_ENTER},          {"\033[1;5B", KEY_CURSOR_DOWN},
+    {"\033[1;2A", KEY_CURSOR_UP},    {"\r", KEY_ENTER},              {"\n", KEY_CURSOR_DOWN},
+    {"\013", KEY_CURSOR_UP},         {"\b", KEY_BACKSPACE},          {"\177", KEY_RUBOUT},
+    {"\025", KEY_ERASE_LINE},        {"\033[C", KEY_CURSOR_RIGHT},   {"\033[D", KEY_CURSOR_LEFT},
+    {"\033[H", KEY_HOME},            {"\033[3~", KEY_DELETE},        {"\033[15~", 0},
+    {"\033[[A", 0},                  {"\033OP", 0},                  {"\033[200~", 0},
+    {"\033[?1;2c", 0},               {"\033[<0;12;5M", 0},           {"\033[M !!", 0},
     {"\033]11;rgb:ffff/ffff/ffff\007", 0}, {"\033]11;rgb:0/0/0\033\\", 0},
-    {"\033P1$r0m\033\\", 0},
+    {"\033P1$r0m\033\\", 0},         {"\033[5~", KEY_PAGE_UP},       {"\033[6~", KEY_PAGE_DOWN},
+    {"\033[F", KEY_END},             {"\033OH", KEY_HOME},           {"\033[4~", KEY_END},
+    {"\033[1;5C", KEY_CURSOR_RIGHT}, {"\033[2~", 0},                 {"\033[1;3~", KEY_HOME},
 };
 constexpr std::size_t SEQUENCE_COUNT = sizeof SEQUENCES / sizeof SEQUENCES[0];
 
