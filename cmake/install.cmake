@@ -22,8 +22,9 @@ install(TARGETS numeria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${NUMERIA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${NUMERIA_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README shows its pictures from docs/.
-install(FILES docs/title-screen.png docs/destiny-screen.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The README shows its pictures from docs/, where docs/screenshots makes them.
+file(GLOB NUMERIA_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${NUMERIA_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numeria)
