@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iconv.h>
 
-#include "console/encoding.h"
+#include "terminal/encoding.h"
 #include "console/sjis.h"
 #include "fuzz/fuzz_check.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/keys.h"
+#include "terminal/keys.h"
 #include "console/sjis.h"
 #include "fuzz/fuzz_check.h"
 
