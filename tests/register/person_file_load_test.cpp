@@ -72,6 +72,10 @@ std::vector<load_case> load_cases()
          {{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18}}},
         {"only_a_last_underscore_is_cut", "a__ _b_ c_d e 1 2 3\r\n",
          {{"a_", "_b", "c_d", "e", 1, 2, 3}}},
+        // A lead byte ending a name would pair with the next save's
+        // underscore into another character: it shows as "?".
+        {"lone_lead_byte_at_a_names_end", "a_ \x91 bc\x91 d\x91\x40_ 1 2 3\r\n",
+         {{"a", "?", "bc?", "d\x91\x40", 1, 2, 3}}},
         // ダ is 0x83 0x5F: its trail byte is no underscore.
         {"trail_byte_like_the_underscore_stays", "ヨダ ダ_ yoda da_ 1 2 3\r\n",
          {{"ヨダ", "ダ", "yoda", "da", 1, 2, 3}}},
