@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -34,6 +35,8 @@ bool started;
 bool too_small;
 bool notice_shown;
 bool drawn_once;
+bool enter_pending;  // the alternate screen, at the first picture
+bool output_to_terminal;
 output_buffer frame;
 
 unsigned char input[256];
@@ -109,10 +112,25 @@ void follow_terminal()
     notice_shown = false;
 }
 
-void draw()
+// Appends text to the frame when it fits.
+void add_to_frame(const char *text)
+{
+    std::size_t length = std::strlen(text);
+    if (frame.length + length <= sizeof frame.bytes) {
+        std::memcpy(frame.bytes + frame.length, text, length);
+        frame.length += length;
+    }
+}
+
+// The picture the terminal must show now, into the frame.
+void compose()
 {
     follow_terminal();
     frame.length = 0;
+    if (enter_pending) {
+        add_to_frame(tty_enter_sequence());
+        enter_pending = false;
+    }
     if (too_small) {
         if (!notice_shown) {
             terminal_size size = tty_size();
@@ -125,6 +143,11 @@ void draw()
     } else {
         render(painter, screen, frame);
     }
+}
+
+void draw()
+{
+    compose();
     write_all(STDOUT_FILENO, frame.bytes, frame.length);
     drawn_once = true;
 }
@@ -225,6 +248,8 @@ void open_terminal()
     if (output_is_terminal)
         model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
     tty_start(sequences, output_is_terminal);
+    enter_pending = output_is_terminal;
+    output_to_terminal = output_is_terminal;
 }
 
 void write_screen(const char *bytes, std::size_t length)
@@ -280,9 +305,16 @@ void host_text_for_screen(const char *text, char *shown, std::size_t size)
     convert_for_screen(keyboard.to_cp932, text, shown, size);
 }
 
-void restore_terminal()
+void leave_terminal()
 {
-    tty_restore();
+    if (!started)
+        return;
+    model_finish(screen);
+    compose();
+    if (output_to_terminal)
+        add_to_frame(tty_restore_sequence());
+    write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    tty_restore_modes();
 }
 
 void write_farewell(const char *text)
