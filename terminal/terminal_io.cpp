@@ -1,6 +1,7 @@
 #include "terminal/terminal_io.h"
 
 #include <cerrno>
+#include <ctime>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -152,10 +153,30 @@ void draw()
     drawn_once = true;
 }
 
-// Waits until standard input can be read, or timeout_ms (negative: for
-// ever). INPUT_TIMED_OUT on a timeout, INPUT_INTERRUPTED when the terminal
+// The monotonic clock in microseconds (<chrono> cannot be compiled to
+// CP932: it holds a "µ").
+long long monotonic_microseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// How long poll may wait until deadline (null: for ever), in whole
+// milliseconds rounded up, so that the wait does not end early.
+int milliseconds_until(const long long *deadline)
+{
+    if (!deadline)
+        return -1;
+    long long left = *deadline - monotonic_microseconds();
+    return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
+// Waits until standard input can be read, or until deadline (null: for
+// ever) on the monotonic clock, however often a signal interrupts the wait.
+// INPUT_TIMED_OUT at the deadline, INPUT_INTERRUPTED when the terminal
 // changed, else 0.
-int wait_for_input(int timeout_ms)
+int wait_for_input(const long long *deadline)
 {
     pollfd descriptors[] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_descriptor(), POLLIN, 0}};
     for (;;) {
@@ -163,7 +184,7 @@ int wait_for_input(int timeout_ms)
             return INPUT_SIGNALLED;
         if (tty_change_pending())
             return INPUT_INTERRUPTED;
-        int ready = poll(descriptors, 2, timeout_ms);
+        int ready = poll(descriptors, 2, milliseconds_until(deadline));
         if (ready > 0)
             return tty_exit_signal() != 0 ? INPUT_SIGNALLED : 0;
         if (ready == 0)
@@ -173,19 +194,19 @@ int wait_for_input(int timeout_ms)
     }
 }
 
-// The next byte of standard input, INPUT_TIMED_OUT when none came within
-// timeout_ms (negative: no limit), INPUT_INTERRUPTED when the terminal
-// changed meanwhile, INPUT_ENDED at its end, INPUT_SIGNALLED once a signal
-// that ends the program arrived (a hung-up terminal's input ends too, but
-// the signal says more).
-int next_input_byte(int timeout_ms)
+// The next byte of standard input, INPUT_TIMED_OUT when none came by the
+// deadline (null: no limit), INPUT_INTERRUPTED when the terminal changed
+// meanwhile, INPUT_ENDED at its end, INPUT_SIGNALLED once a signal that
+// ends the program arrived (a hung-up terminal's input ends too, but the
+// signal says more).
+int next_input_byte(const long long *deadline)
 {
     while (input_taken == input_length) {
         if (tty_exit_signal() != 0)
             return INPUT_SIGNALLED;
         if (input_ended)
             return INPUT_ENDED;
-        int waited = wait_for_input(timeout_ms);
+        int waited = wait_for_input(deadline);
         if (waited != 0)
             return waited;
         ssize_t count = read(STDIN_FILENO, input, sizeof input);
@@ -200,21 +221,32 @@ int next_input_byte(int timeout_ms)
 }
 
 // The next key as the decoder gives it, the screen redrawn whenever the
-// terminal changes meanwhile.
+// terminal changes meanwhile. A wait for the rest of a sequence (or for
+// a lone ESC to be Escape) keeps its deadline across those redraws.
 bool next_key(key_event &key)
 {
+    bool waiting = false;
+    long long deadline = 0;
     for (;;) {
         if (tty_exit_signal() != 0)
             return false;
         if (take_pending_key(keyboard, key))
             return true;
-        int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
+        int timeout_ms = key_decoder_timeout_ms(keyboard);
+        if (timeout_ms < 0) {
+            waiting = false;
+        } else if (!waiting) {
+            waiting = true;
+            deadline = monotonic_microseconds() + 1000LL * timeout_ms;
+        }
+        int byte = next_input_byte(waiting ? &deadline : nullptr);
         if (byte == INPUT_SIGNALLED)
             return false;
         if (byte == INPUT_INTERRUPTED) {
             draw();
             continue;
         }
+        waiting = false;  // the next byte has a wait of its own
         if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
             if (key_timeout(keyboard, key))
                 return true;
