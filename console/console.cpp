@@ -3,12 +3,70 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/sjis.h"
 #include "console/stream.h"
 
 namespace {
 
 // Large enough for the longest line any screen writes, a full path included.
 constexpr std::size_t PRINT_BUFFER_BYTES = 8192;
+
+// The formatted text's length, as much of it as the buffer holds.
+std::size_t format_text(char (&text)[PRINT_BUFFER_BYTES], const char *format, va_list arguments)
+{
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    if (length < 0)
+        return 0;
+    std::size_t bytes = static_cast<std::size_t>(length);
+    return bytes < sizeof text ? bytes : sizeof text - 1;
+}
+
+constexpr char ESCAPE = '\033';
+
+// The length of the escape sequence at text[at] ("ESC [", parameters and
+// intermediates, a final byte), or 0 when none begins there.
+std::size_t sequence_length(const char *text, std::size_t length, std::size_t at)
+{
+    if (text[at] != ESCAPE || at + 1 >= length || text[at + 1] != '[')
+        return 0;
+    std::size_t end = at + 2;
+    while (end < length && static_cast<unsigned char>(text[end]) >= 0x20
+           && static_cast<unsigned char>(text[end]) <= 0x3F)
+        ++end;
+    return end < length ? end + 1 - at : 0;
+}
+
+// Leaves out, in place, the characters of text that would reach end_column;
+// returns the length kept.
+std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_column)
+{
+    std::size_t kept = 0;
+    bool full = false;
+    for (std::size_t at = 0; at < length;) {
+        std::size_t width = sequence_length(text, length, at);
+        bool sequence = width > 0;
+        if (!sequence)
+            width = sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < length
+                            && sjis_is_trail_byte(static_cast<unsigned char>(text[at + 1]))
+                        ? 2
+                        : 1;
+        if (text[at] == '\n') {
+            column = 0;
+            full = false;
+        } else if (!sequence) {
+            full = full || column + static_cast<int>(width) > end_column;
+            if (full) {
+                at += width;
+                continue;
+            }
+            column += static_cast<int>(width);
+        }
+        for (std::size_t byte = 0; byte < width; ++byte)
+            text[kept++] = text[at + byte];
+        at += width;
+    }
+    return kept;
+}
 
 void wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
@@ -28,12 +86,19 @@ void print(const char *format, ...)
     char text[PRINT_BUFFER_BYTES];
     va_list arguments;
     va_start(arguments, format);
-    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    std::size_t length = format_text(text, format, arguments);
     va_end(arguments);
-    if (length < 0)
-        return;
-    std::size_t bytes = static_cast<std::size_t>(length);
-    stream_write(text, bytes < sizeof text ? bytes : sizeof text - 1);
+    stream_write(text, length);
+}
+
+void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
+{
+    char text[PRINT_BUFFER_BYTES];
+    va_list arguments;
+    va_start(arguments, format);
+    std::size_t length = format_text(text, format, arguments);
+    va_end(arguments);
+    stream_write(text, cut_to_columns(text, length, column, end_column));
 }
 
 void move_cursor(std::int16_t column, std::int16_t row)

@@ -8,6 +8,14 @@
 // out as they are; the host terminal layer translates them.
 void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// As print, for a line written from column: its characters stop before
+// end_column (a frame's inner edge, or 80), the first that would reach it
+// and all after it left out; the escape sequences are all kept, so that the
+// colours stay as the whole line would leave them. A line feed starts the
+// next line at column 0. What fits is written byte for byte as by print.
+void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // Writes "\033[row+1;column+1H".
 void move_cursor(std::int16_t column, std::int16_t row);
 

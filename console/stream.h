@@ -2,7 +2,7 @@
 //
 // Everything above this line speaks the PC-98 console: Shift-JIS text, the
 // console's escape sequences, one-byte key codes. The program links the host
-// terminal implementation (console/terminal_stream.cpp); unit tests link a
+// terminal implementation (terminal/terminal_stream.cpp); unit tests link a
 // capture implementation that records the stream and plays scripted keys.
 #pragma once
 

@@ -13,6 +13,7 @@ constexpr std::int16_t HEADING_COLUMN = 30;
 constexpr const char *BORDER = "+---------------------------------------------------+";
 constexpr const char *SIDE = "|                                                   |";
 constexpr std::int16_t FRAME_COLUMN = 14;
+constexpr std::int16_t FRAME_RIGHT_COLUMN = 66;
 constexpr std::int16_t FRAME_TOP_ROW = 2;
 constexpr std::int16_t FRAME_BOTTOM_ROW = 19;
 
@@ -49,7 +50,9 @@ void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
         print("%50s", " ");
         return;
     }
-    print(" %3d %-16s %-16s  %4ld/%2ld/%2ld ", index + 1, person_table.family_kanji[index],
+    // A long year would push the row over the frame: it stops inside.
+    print_cut(LIST_COLUMN, FRAME_RIGHT_COLUMN, " %3d %-16s %-16s  %4ld/%2ld/%2ld ", index + 1,
+              person_table.family_kanji[index],
           person_table.given_kanji[index], static_cast<long>(person_table.birth_year[index]),
           static_cast<long>(person_table.birth_month[index]),
           static_cast<long>(person_table.birth_day[index]));

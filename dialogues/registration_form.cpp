@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::size_t REPLY_BUFFER_BYTES = 256;
+constexpr std::int16_t SCREEN_LAST_COLUMN = 79;
 
 // The seven replies, in the order the form asks for them.
 enum form_field { FAMILY_KANJI, FAMILY_ROMAJI, GIVEN_KANJI, GIVEN_ROMAJI, BIRTH_YEAR, BIRTH_MONTH,
@@ -135,14 +136,16 @@ bool ask_number(const char *prompt, std::int32_t *field)
     return true;
 }
 
+// Long names stop at the screen's last column rather than wrap.
 void show_confirmation(const form_fields &fields)
 {
-    print("\nあなたは \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
-          "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
-          "\033[33m%ld\033[37m歳 ですね\n",
-          static_cast<long>(*fields.birth_year), static_cast<long>(*fields.birth_month),
-          static_cast<long>(*fields.birth_day), fields.family_kanji, fields.given_kanji,
-          fields.family_romaji, fields.given_romaji, static_cast<long>(reading_state.age));
+    print_cut(0, SCREEN_LAST_COLUMN + 1,
+              "\nあなたは \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
+              "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
+              "\033[33m%ld\033[37m歳 ですね\n",
+              static_cast<long>(*fields.birth_year), static_cast<long>(*fields.birth_month),
+              static_cast<long>(*fields.birth_day), fields.family_kanji, fields.given_kanji,
+              fields.family_romaji, fields.given_romaji, static_cast<long>(reading_state.age));
 }
 
 // True for Y or y, false for N or n; every other key is passed over.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <langinfo.h>
 
-#include "console/encoding.h"
+#include "terminal/encoding.h"
 #include "console/sjis.h"
 
 namespace {
@@ -28,7 +28,7 @@ bool open_host_writer(host_writer &writer, std::FILE *out, bool utf8)
     terminal_charset charset = utf8 ? charset_from_codeset("UTF-8") : host;
     writer.out = out;
     writer.to_cp932 = iconv_open("CP932", host.iconv_name);
-    if (!translator_open(writer.state, &NO_SEQUENCES, charset)) {
+    if (!renderer_open(writer.state, &NO_SEQUENCES, charset)) {
         close_host_writer(writer);
         return false;
     }
@@ -37,7 +37,7 @@ bool open_host_writer(host_writer &writer, std::FILE *out, bool utf8)
 
 void close_host_writer(host_writer &writer)
 {
-    translator_close(writer.state);
+    renderer_close(writer.state);
     if (writer.to_cp932 != NO_CONVERTER)
         iconv_close(writer.to_cp932);
     writer.to_cp932 = NO_CONVERTER;
@@ -56,7 +56,7 @@ void host_text_of(host_writer &writer, const char *text, std::size_t length, cha
         std::memcpy(chunk, text, taken);
         chunk[taken] = '\0';
         out.length = 0;
-        translate_plain_text(writer.state, chunk, out);
+        render_plain_text(writer.state, chunk, out);
         if (written + out.length >= size)
             break;
         std::memcpy(converted + written, out.bytes, out.length);

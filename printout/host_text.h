@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "console/translate.h"
+#include "terminal/renderer.h"
 
 struct host_writer {
     std::FILE *out;
-    translator state;
+    renderer state;  // its plain-text conversion alone
     iconv_t to_cp932;  // from the host encoding, for arguments
 };
 

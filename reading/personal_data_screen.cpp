@@ -1,6 +1,9 @@
 #include "reading/personal_data_screen.h"
 
+#include <cstring>
+
 #include "console/console.h"
+#include "console/sjis.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -25,20 +28,47 @@ constexpr const char AGE_NUMBER_LABEL[] = "  年齢数   ";
 constexpr const char *YELLOW = "\033[33m";
 constexpr const char *WHITE = "\033[37m";
 
-// Row 4: the names as stored, neither widened nor cut.
+// The name line ends before the box's right border.
+constexpr std::size_t NAME_LINE_COLUMNS =
+    RESULT_BOX_COLUMN + sizeof RESULT_BOX_BORDER - 2 - LINE_COLUMN;
+
+// The pieces of the name line as shown: cut where the line reaches the
+// border, and nothing after the first piece that was cut.
+struct name_line_text {
+    char pieces[10][ROMAJI_NAME_BYTES];
+    std::size_t columns;  // taken so far; NAME_LINE_COLUMNS + 1 once cut
+};
+
+name_line_text shown_names;
+
+const char *cut_piece(int piece, const char *text)
+{
+    char *shown = shown_names.pieces[piece];
+    std::size_t length = strnlen(text, ROMAJI_NAME_BYTES - 1);
+    std::size_t room =
+        shown_names.columns < NAME_LINE_COLUMNS ? NAME_LINE_COLUMNS - shown_names.columns : 0;
+    std::size_t kept = sjis_cut_length(text, length, room);
+    std::memcpy(shown, text, kept);
+    shown[kept] = '\0';
+    shown_names.columns = kept < length ? NAME_LINE_COLUMNS + 1 : shown_names.columns + kept;
+    return shown;
+}
+
+// Row 4: the names as stored, cut at the box's right border.
 void add_name_line(screen_lines &lines, std::int16_t index)
 {
+    shown_names.columns = 0;
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 4);
-    add_text(line, nullptr, NAME_LABEL);
-    add_text(line, YELLOW, person_table.family_kanji[index]);
-    add_text(line, nullptr, " ");
-    add_text(line, nullptr, person_table.given_kanji[index]);
-    add_text(line, nullptr, " ");
-    add_text(line, WHITE, "（");
-    add_text(line, YELLOW, person_table.family_romaji[index]);
-    add_text(line, nullptr, " ");
-    add_text(line, nullptr, person_table.given_romaji[index]);
-    add_text(line, WHITE, "）");
+    add_text(line, nullptr, cut_piece(0, NAME_LABEL));
+    add_text(line, YELLOW, cut_piece(1, person_table.family_kanji[index]));
+    add_text(line, nullptr, cut_piece(2, " "));
+    add_text(line, nullptr, cut_piece(3, person_table.given_kanji[index]));
+    add_text(line, nullptr, cut_piece(4, " "));
+    add_text(line, WHITE, cut_piece(5, "（"));
+    add_text(line, YELLOW, cut_piece(6, person_table.family_romaji[index]));
+    add_text(line, nullptr, cut_piece(7, " "));
+    add_text(line, nullptr, cut_piece(8, person_table.given_romaji[index]));
+    add_text(line, WHITE, cut_piece(9, "）"));
 }
 
 // Row 5: "%ld 年 %ld 月 %ld 日 ", the numbers yellow.

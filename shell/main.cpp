@@ -1,10 +1,10 @@
-#include "console/terminal.h"
 #include "shell/options.h"
 #include "shell/person_file_location.h"
 #include "shell/printout_command.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 #include "shell/usage.h"
+#include "terminal/terminal_io.h"
 
 int main(int argc, char **argv)
 {

@@ -91,4 +91,49 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
     }
 }
 
+struct cut_case {
+    const char *name;
+    std::int16_t column;
+    std::int16_t end_column;
+    const char *text;
+    const char *expected;
+};
+
+class cut_lines : public testing::TestWithParam<cut_case> {};
+
+TEST_P(cut_lines, stop_before_the_end_column_keeping_the_sequences)
+{
+    const cut_case &c = GetParam();
+    capture_reset();
+    print_cut(c.column, c.end_column, "%s", c.text);
+    EXPECT_EQ(captured_output(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    texts, cut_lines,
+    testing::Values(
+        cut_case{"a_line_that_fits_is_unchanged", 15, 66,
+                 "   1 赤馬             太郎              1969/12/18 ",
+                 "   1 赤馬             太郎              1969/12/18 "},
+        cut_case{"ascii_cut", 0, 5, "abcdefg", "abcde"},
+        cut_case{"from_a_column", 10, 13, "abcdef", "abc"},
+        cut_case{"a_double_byte_character_ending_on_the_edge_stays", 0, 6, "ab赤馬x", "ab赤馬"},
+        cut_case{"a_double_byte_character_over_the_edge_goes_whole", 0, 5, "ab赤馬", "ab赤"},
+        cut_case{"nothing_after_the_first_character_cut", 0, 5, "abcd赤e", "abcd"},
+        cut_case{"half_width_kana_take_one_column", 0, 3, "ｱｲｳｴ", "ｱｲｳ"},
+        cut_case{"sequences_after_the_cut_are_kept", 0, 3, "ab\033[33mcd\033[37me",
+                 "ab\033[33mc\033[37m"},
+        cut_case{"sequences_take_no_column", 0, 2, "\033[>5h\033[47mabc", "\033[>5h\033[47mab"},
+        cut_case{"a_line_feed_starts_again_at_column_0", 70, 80, "abcdefghijkl\nmnop", "abcdefghij\nmnop"},
+        cut_case{"a_lone_lead_byte_takes_one_column", 0, 2, "a\x88", "a\x88"},
+        cut_case{"an_unfinished_escape_is_a_character", 0, 2, "ab\033[", "ab"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(cut_lines, take_the_format_arguments)
+{
+    capture_reset();
+    print_cut(0, 6, "%s %ld/%d", "ab", 1234L, 5);
+    EXPECT_EQ(captured_output(), "ab 123");
+}
+
 } // namespace

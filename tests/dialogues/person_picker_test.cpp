@@ -250,7 +250,9 @@ TEST_F(picker_test, enter_and_escape_leave_no_highlight)
     }
 }
 
-TEST_F(picker_test, long_values_keep_their_columns_or_widen_the_row)
+// A name of 15 bytes fills its column but one blank; a longer date stops
+// at the frame's inner edge, the 51st column of the row.
+TEST_F(picker_test, long_values_keep_their_columns_and_stop_at_the_frame)
 {
     fill_persons(1);
     std::strcpy(person_table.family_kanji[0], "赤馬赤馬赤馬赤A");
@@ -260,8 +262,9 @@ TEST_F(picker_test, long_values_keep_their_columns_or_widen_the_row)
     person_table.birth_day[0] = -5;
     capture_keys(ENTER);
     pick_person();
-    std::string row = "   1 赤馬赤馬赤馬赤A" + std::string(20, ' ') + "12345/123/-5 ";
-    EXPECT_NE(captured_output().find(at(15, 3) + row), std::string::npos);
+    std::string row = "   1 赤馬赤馬赤馬赤A" + std::string(20, ' ') + "12345/123/-";
+    EXPECT_EQ(row.size(), 51u);
+    EXPECT_NE(captured_output().find(at(15, 3) + row + "\033[37m"), std::string::npos);
 }
 
 // The persons of the table, as the numbers that fill_persons gave them.

@@ -1,4 +1,6 @@
 // The person picker as a terminal shows it: frame, rows, highlight, pages.
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,12 +143,6 @@ testing::AssertionResult picker_shown(const emulated_screen &screen, const std::
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult picker_shown(const emulated_screen &screen, int persons, int page_top,
-                                      int highlighted)
-{
-    return picker_shown(screen, first_persons(persons), page_top, highlighted);
-}
-
 testing::AssertionResult wait_for_picker(screen_session &app, const std::vector<int> &listed,
                                          int page_top, int highlighted)
 {
@@ -196,14 +192,6 @@ std::string repeated(const char *key, int count)
     return keys;
 }
 
-std::size_t occurrences(const std::string &text, const char *part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // Keys sent together, then the page and row they lead to.
 struct picker_step {
     std::string keys;
@@ -250,15 +238,9 @@ TEST_P(picker_paging, frame_rows_and_highlight_follow_the_keys)
     screen_session app(with_persons(c.persons));
     ASSERT_TRUE(open_picker(app, c.persons));
     for (const picker_step &step : c.steps) {
-        // Every key ends with its row highlighted again, so the reverse
-        // sequences written tell when all of a step's keys are read, also
-        // for keys that leave the picture as it was.
-        std::size_t before = app.raw_output().size();
-        std::size_t keys = occurrences(step.keys, "\033");
+        // Some keys leave the picture as it was: nothing is drawn for them.
         app.send(step.keys);
-        ASSERT_TRUE(app.wait_until(
-            [&] { return occurrences(app.raw_output().substr(before), "\033[7m") >= keys; },
-            "every key read"));
+        ASSERT_TRUE(app.wait_for_keys_read());
         ASSERT_TRUE(wait_for_picker(app, c.persons, step.page_top, step.highlighted))
             << "after " << step.keys.size() << " key bytes";
     }
@@ -267,22 +249,19 @@ TEST_P(picker_paging, frame_rows_and_highlight_follow_the_keys)
 INSTANTIATE_TEST_SUITE_P(picker_screen, picker_paging, testing::ValuesIn(PAGING_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The picker's last picture before the next screen clears it.
-void expect_left_without_highlight(const screen_session &app, int persons, int page_top)
+// The picture the picker leaves before the next screen clears it never
+// reaches the terminal, which is drawn only before a key is awaited: the
+// picker's own unit tests check that it takes the highlight off.
+bool any_cell_reversed(const emulated_screen &screen)
 {
-    const std::string &raw = app.raw_output();
-    std::size_t heading = raw.rfind("誰を占うの");
-    ASSERT_NE(heading, std::string::npos);
-    std::size_t cleared = raw.find("\033[H\033[2J", heading);
-    ASSERT_NE(cleared, std::string::npos);
-    emulated_screen last(80, 25);
-    last.feed(std::string_view(raw).substr(0, cleared));
-    EXPECT_TRUE(picker_shown(last, persons, page_top, -1));
-    EXPECT_FALSE(last.pen().reversed);
-    EXPECT_EQ(last.pen().foreground, COLOUR_WHITE);
+    for (int row = 0; row < screen.rows(); ++row)
+        for (int column = 0; column < screen.columns(); ++column)
+            if (screen.reversed(column, row))
+                return true;
+    return false;
 }
 
-TEST(picker_screen, escape_returns_to_the_menu_leaving_no_highlight)
+TEST(picker_screen, escape_returns_to_the_menu)
 {
     screen_session app(with_persons(20));
     ASSERT_TRUE(open_picker(app, 20));
@@ -290,21 +269,18 @@ TEST(picker_screen, escape_returns_to_the_menu_leaving_no_highlight)
     ASSERT_TRUE(wait_for_picker(app, 20, 15, 2));
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
-    expect_left_without_highlight(app, 20, 15);
 }
 
-TEST(picker_screen, enter_goes_on_to_the_reading_leaving_no_highlight)
+TEST(picker_screen, enter_goes_on_to_a_reading_without_a_highlight)
 {
     screen_session app(with_persons(3));
     ASSERT_TRUE(open_picker(app, 3));
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_picker(app, 3, 0, 1));
-    std::size_t before = app.raw_output().size();
     app.send(KEY_ENTER);
-    ASSERT_TRUE(app.wait_until(
-        [&] { return app.raw_output().find("\033[H\033[2J", before) != std::string::npos; },
-        "the next screen"));
-    expect_left_without_highlight(app, 3, 0);
+    ASSERT_TRUE(app.wait_until([&] { return !app.screen().shows(30, 0, HEADING); },
+                               "the next screen"));
+    EXPECT_FALSE(any_cell_reversed(app.screen())) << app.screen().describe();
     EXPECT_TRUE(app.running());
 }
 
@@ -318,14 +294,18 @@ testing::AssertionResult save_after_picker(screen_session &app)
     app.send(KEY_DOWN);
     if (testing::AssertionResult moved = wait_for_title_screen(app, 2); !moved)
         return moved;
-    // The title is drawn again once the save is done.
-    std::size_t before = app.raw_output().size();
+    // The title drawn again over itself changes nothing on the terminal: the
+    // save is done when the file has been replaced.
+    auto file_identity = [&] {
+        struct stat status {};
+        return stat(app.person_file_path().c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    const ino_t before = file_identity();
     app.send(KEY_ENTER);
-    if (testing::AssertionResult redrawn = app.wait_until(
-            [&] { return app.raw_output().find("\033[H\033[2J", before) != std::string::npos; },
-            "the save done");
-        !redrawn)
-        return redrawn;
+    if (testing::AssertionResult saved =
+            app.wait_until([&] { return file_identity() != before; }, "the save done");
+        !saved)
+        return saved;
     return wait_for_title_screen(app, 2);
 }
 

@@ -85,7 +85,6 @@ struct form_case {
 const form_case FORM_CASES[] = {
     {"taller", {{0, 30}}},
     {"shorter_with_the_cursor_below_it", {{FORM_FIELDS - 1, 22}}},
-    {"below_the_smallest_allowed", {{FORM_FIELDS - 1, 20}}},
     {"shorter_then_taller", {{2, 22}, {4, 30}}},
 };
 

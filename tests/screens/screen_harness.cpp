@@ -496,7 +496,7 @@ screen_session::screen_session(session_options options)
     }
     running_ = true;
     if (input[0] >= 0) {
-        close(input[0]);
+        input_pipe_reader_ = input[0];
         input_pipe_ = input[1];
         set_cloexec_nonblocking(input_pipe_, true);
     }
@@ -513,7 +513,7 @@ screen_session::~screen_session()
         kill(pid_, SIGKILL);
         waitpid(pid_, &wait_status_, 0);
     }
-    for (int fd : {master_, slave_, input_pipe_, error_pipe_})
+    for (int fd : {master_, slave_, input_pipe_, input_pipe_reader_, error_pipe_})
         if (fd >= 0)
             close(fd);
     std::error_code ignored;
@@ -650,6 +650,17 @@ testing::AssertionResult screen_session::wait_for_output(std::string_view bytes)
 {
     return wait_until([&] { return raw_output_.find(bytes) != std::string::npos; },
                       "output bytes " + testing::PrintToString(std::string(bytes)));
+}
+
+testing::AssertionResult screen_session::wait_for_keys_read()
+{
+    const int queue = stdin_is_terminal_ ? slave_ : input_pipe_reader_;
+    return wait_until(
+        [queue] {
+            int unread = 0;
+            return ioctl(queue, FIONREAD, &unread) == 0 && unread == 0;
+        },
+        "every key read");
 }
 
 testing::AssertionResult screen_session::wait_for_exit()

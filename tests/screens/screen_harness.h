@@ -238,6 +238,13 @@ struct screen_session {
     // Until the bytes appear anywhere in raw_output().
     testing::AssertionResult wait_for_output(std::string_view bytes);
     testing::AssertionResult wait_for_exit();
+    // Until the program has read every key byte sent (none is left in the
+    // terminal's or the pipe's queue): for keys after which the picture
+    // may stay as it was, since only what changes is drawn. The keys may
+    // still be at work: wait for the picture they give after this. (The
+    // terminal hands written keys on a moment later: a wait may end before
+    // a key that changes nothing is read, and a later wait sees the rest.)
+    testing::AssertionResult wait_for_keys_read();
 
     bool running() const { return running_; }
     pid_t pid() const { return pid_; }
@@ -279,6 +286,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int input_pipe_ = -1;
+    int input_pipe_reader_ = -1;  // kept to see how much is unread
     int error_pipe_ = -1;
     bool running_ = false;
     int wait_status_ = 0;

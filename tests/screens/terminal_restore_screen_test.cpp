@@ -121,7 +121,7 @@ TEST(terminal_restore_screen, end_of_piped_keys_quits)
 }
 
 // The terminal as the program reads it: raw, but Ctrl-C still a break and
-// Ctrl-Z an ordinary key (no suspend).
+// Ctrl-Z still a suspend.
 TEST(terminal_restore_screen, keyboard_modes_while_running)
 {
     screen_session app;
@@ -129,7 +129,7 @@ TEST(terminal_restore_screen, keyboard_modes_while_running)
     const termios before = app.terminal_modes_before();
     const termios now = app.terminal_modes_now();
     ASSERT_NE(before.c_cc[VSUSP], _POSIX_VDISABLE);
-    EXPECT_EQ(now.c_cc[VSUSP], _POSIX_VDISABLE);
+    EXPECT_EQ(now.c_cc[VSUSP], before.c_cc[VSUSP]);
     struct flag_case {
         const char *name;
         tcflag_t flags;

@@ -95,7 +95,7 @@ const moves_case MOVES_CASES[] = {
     {"function_keys_change_nothing",
      {{"\033[15~\033[B", 1}, {"\033OP\033[B", 2}, {"\033[24;2~\033[A", 1}}},
     {"other_keys_change_nothing",
-     {{"x\033[B", 1}, {"ヌ\033[B", 2}, {"\t \033[A", 1}, {"\032\033[Hq\033[A", 0}}},
+     {{"x\033[B", 1}, {"ヌ\033[B", 2}, {"\t \033[A", 1}, {"\001\033[Hq\033[A", 0}}},
 };
 
 class menu_moves : public testing::TestWithParam<moves_case> {};
@@ -115,18 +115,19 @@ TEST_P(menu_moves, highlight_follows_the_keys)
 INSTANTIATE_TEST_SUITE_P(title_menu_screen, menu_moves, testing::ValuesIn(MOVES_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(title_menu_screen, reading_with_no_person_redraws_the_title)
+// The title is drawn again over itself: the terminal is sent nothing, and
+// the menu goes on from the same item.
+TEST(title_menu_screen, reading_with_no_person_stays_on_the_title)
 {
     screen_session app;
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
-    // Blank the emulated screen: only a redraw of the whole title screen
-    // brings it back.
-    app.scribble("\033[2J");
-    ASSERT_FALSE(title_screen_shown(app.screen(), 1));
+    const std::size_t before = app.raw_output().size();
     app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_for_keys_read());
     ASSERT_TRUE(wait_for_title_screen(app, 1));
+    EXPECT_EQ(app.raw_output().substr(before), "");
     // Still the menu, with the same selection to move from.
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_title_screen(app, 2));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -10,6 +11,7 @@ namespace {
 
 std::string output;
 std::deque<unsigned char> keys;
+std::vector<std::size_t> waits;
 
 } // namespace
 
@@ -17,6 +19,7 @@ void capture_reset()
 {
     output.clear();
     keys.clear();
+    waits.clear();
 }
 
 void capture_keys(std::string_view bytes)
@@ -45,8 +48,14 @@ void stream_write(const char *bytes, std::size_t length)
     output.append(bytes, length);
 }
 
+const std::vector<std::size_t> &captured_waits()
+{
+    return waits;
+}
+
 int stream_read_key()
 {
+    waits.push_back(output.size());
     if (keys.empty())
         return STREAM_END;
     unsigned char key = keys.front();
@@ -58,6 +67,7 @@ int stream_read_key()
 
 int stream_read_line(char *buffer, std::size_t size)
 {
+    waits.push_back(output.size());
     if (keys.empty())
         return -1;
     std::string line;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Thrown where the program would end, so that a test can look at what it did.
 struct program_exit {
@@ -28,3 +29,7 @@ void capture_clear_output();
 
 // Keys queued and not yet read.
 std::size_t capture_keys_left();
+
+// Where the output stood at each wait for a key or a line, in order (the
+// host terminal draws the screen there).
+const std::vector<std::size_t> &captured_waits();

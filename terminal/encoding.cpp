@@ -1,4 +1,4 @@
-#include "console/encoding.h"
+#include "terminal/encoding.h"
 
 #include <cctype>
 #include <cerrno>

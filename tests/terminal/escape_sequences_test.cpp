@@ -1,10 +1,12 @@
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "console/escape_sequences.h"
-#include "console/terminfo.h"
+#include "terminal/escape_sequences.h"
+#include "terminal/renderer.h"
+#include "terminal/terminfo.h"
 
 namespace {
 
@@ -35,11 +37,18 @@ TEST(terminal_sequences, come_from_the_terminfo_entry)
     terminal_sequences sequences{};
     load_terminal_sequences(sequences, true);
     EXPECT_STREQ(sequences.clear, "\033[H\033[2J");
-    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_WHITE], "\033(B\033[m\033[40m\033[37m");
-    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033(B\033[m\033[40m\033[37m\033[7m");
     EXPECT_STREQ(sequences.show_cursor, "\033[?12l\033[?25h");
     EXPECT_STREQ(terminfo_format(sequences.cursor_address, 21, 23), "\033[22;24H");
-    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 24), "\033[1;25r");
+    EXPECT_STREQ(sequences.down_one, "\n");
+    EXPECT_STREQ(sequences.left_one, "\b");
+    EXPECT_STREQ(terminfo_format(sequences.right, 7), "\033[7C");
+    // The renderer's pens: normal, black, the colour; reverse after it.
+    auto painter = std::make_unique<renderer>();
+    ASSERT_TRUE(renderer_open(*painter, &sequences, charset_from_codeset("UTF-8")));
+    EXPECT_STREQ(painter->full_pen[ATTRIBUTE_WHITE], "\033(B\033[m\033[40m\033[37m");
+    EXPECT_STREQ(painter->full_pen[ATTRIBUTE_REVERSED_WHITE], "\033(B\033[m\033[40m\033[37m\033[7m");
+    EXPECT_STREQ(painter->colour_pen[1], "\033[32m");
+    renderer_close(*painter);
 }
 
 // A VT100 entry has delays, which only tputs would honour, and no colours
@@ -52,10 +61,10 @@ TEST(terminal_sequences, drop_delays_and_fill_in_what_the_entry_lacks)
     load_terminal_sequences(sequences, true);
     EXPECT_STREQ(sequences.clear, "\033[H\033[J");
     EXPECT_STREQ(terminfo_format(sequences.cursor_address, 0, 0), "\033[1;1H");
-    EXPECT_STREQ(sequences.attribute[ATTRIBUTE_REVERSED_WHITE], "\033[m\017\033[40m\033[37m\033[7m");
+    EXPECT_STREQ(sequences.normal, "\033[m\017");
+    EXPECT_STREQ(sequences.foreground, "\033[3%p1%dm");
     EXPECT_STREQ(sequences.hide_cursor, "\033[?25l");
     EXPECT_STREQ(sequences.enter_full_screen, "\033[?1049h");
-    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 21), "\033[1;22r");
 }
 
 // A terminal type nobody knows gets the ECMA-48 sequences.
@@ -63,7 +72,8 @@ TEST(terminal_sequences, fall_back_without_an_entry)
 {
     terminal_sequences sequences{};
     load_terminal_sequences(sequences, false);
-    EXPECT_STREQ(terminfo_format(sequences.scroll_region, 0, 21), "\033[1;22r");
+    EXPECT_STREQ(terminfo_format(sequences.cursor_address, 21, 0), "\033[22;1H");
+    EXPECT_STREQ(sequences.carriage_return, "\r");
     EXPECT_STREQ(sequences.leave_full_screen, "\033[?1049l");
 }
 

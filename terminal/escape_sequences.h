@@ -1,6 +1,6 @@
 // Every escape sequence the host terminal layer understands or sends.
 //
-// The program's stream (understood by translate.cpp; anything else that
+// The program's stream (understood by screen_model.cpp; anything else that
 // begins with ESC is shown as "?" and its bytes as text):
 //   "\033[2J"        clear the screen, cursor to (0, 0)
 //   "\033[%d;%dH"    cursor to row, column (1-based, at most five digits each)
@@ -10,28 +10,31 @@
 //   "\033[35m"       magenta     "\033[36m"  cyan       "\033[37m"  white
 //   "\033[47m"       reversed white: dark characters on white cells
 //
-// Sent to the terminal (terminfo capability, then the fallback used when the
-// entry lacks it or TERM is unknown):
-//   clear   "\033[H\033[2J"            clear and home, after the black background is set
+// Sent to the terminal by the renderer (terminfo capability, then the
+// fallback used when the entry lacks it or TERM is unknown), each only when
+// it is the shortest way to what the screen model holds:
+//   clear   "\033[H\033[2J"            clear and home, in a plain colour on black
+//   el      "\033[K"                   blank the rest of a row
 //   cup     "\033[%i%p1%d;%p2%dH"      cursor address
-//   sgr0    "\033[0m"                  normal attributes, before every colour
+//   home    "\033[H"                   cursor to the top-left corner
+//   cr      "\r"                       cursor to column 0
+//   cuu1 cud1 cuf1 cub1                cursor one up, down, right, left
+//           "\033[A" "\n" "\033[C" "\b"
+//   cuu cud cuf cub                    cursor n up, down, right, left
+//           "\033[%p1%dA" "\033[%p1%dB" "\033[%p1%dC" "\033[%p1%dD"
+//   sgr0    "\033[0m"                  normal attributes: then setab 0 and
+//                                      setaf, when the pen was unknown or
+//                                      reversed
 //   setab   "\033[4%p1%dm"             background colour, always 0 (black)
-//   setaf   "\033[3%p1%dm"             character colour 1, 2, 3, 5, 6 or 7
+//   setaf   "\033[3%p1%dm"             character colour 1, 2, 3, 5, 6 or 7,
+//                                      alone when only the colour changes
 //   rev     "\033[7m"                  reverse, for the highlight
 //   civis   "\033[?25l"                hide the cursor
 //   cnorm   "\033[?25h"                show the cursor
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
-//   csr     "\033[%i%p1%d;%p2%dr"      scroll region: set to the program's rows
-//                                      after smcup (a line feed or wrap on its
-//                                      last row scrolls them alone), and again
-//                                      after a resize (SIGWINCH), followed by
-//                                      a cup to where the cursor was
-//   "\033[r"                           the whole terminal's scroll region, at
-//                                      whatever size it has now: before rmcup
-//                                      (csr of the ECMA-48 form; any other csr
-//                                      is formatted for the rows last known)
-//   "\r\n"                             a line feed, and a wrap on the last row
-//   rmcup   "\033[?1049l"              leave it on every way out
+//                                      and on resuming after a suspend
+//   rmcup   "\033[?1049l"              leave it on every way out and on a
+//                                      suspend
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
 //           handler, ending any sequence that a write cut short
 //
@@ -59,40 +62,41 @@
 
 inline constexpr std::size_t SEQUENCE_BYTES = 64;
 
-// The PC-98 attributes, in the order of ATTRIBUTE_CODES.
-inline constexpr int ATTRIBUTE_COUNT = 7;
-inline constexpr int ATTRIBUTE_WHITE = 5;
-inline constexpr int ATTRIBUTE_REVERSED_WHITE = 6;
-
-struct attribute_code {
-    const char *parameter;  // between "\033[" and "m"
-    int colour;             // terminfo colour number for setaf
-    bool reversed;
-};
-
-inline constexpr attribute_code ATTRIBUTE_CODES[ATTRIBUTE_COUNT] = {
-    {"31", 1, false}, {"32", 2, false}, {"33", 3, false}, {"35", 5, false},
-    {"36", 6, false}, {"37", 7, false}, {"47", 7, true},
-};
-
-// The terminal's own sequences, prepared once at start-up.
+// The terminal's own sequences, prepared once at start-up. The ones named
+// "format" are terminfo formats for tiparm.
 struct terminal_sequences {
     char clear[SEQUENCE_BYTES];
-    char cursor_address[SEQUENCE_BYTES];  // a terminfo format for tiparm
+    char clear_to_row_end[SEQUENCE_BYTES];
+    char cursor_address[SEQUENCE_BYTES];  // format: row, column from 0
+    char home[SEQUENCE_BYTES];
+    char carriage_return[SEQUENCE_BYTES];
+    char up_one[SEQUENCE_BYTES];
+    char down_one[SEQUENCE_BYTES];
+    char right_one[SEQUENCE_BYTES];
+    char left_one[SEQUENCE_BYTES];
+    char up[SEQUENCE_BYTES];     // format: count
+    char down[SEQUENCE_BYTES];   // format: count
+    char right[SEQUENCE_BYTES];  // format: count
+    char left[SEQUENCE_BYTES];   // format: count
+    char normal[SEQUENCE_BYTES];
+    char background[SEQUENCE_BYTES];  // format: colour
+    char foreground[SEQUENCE_BYTES];  // format: colour
+    char reverse[SEQUENCE_BYTES];
     char hide_cursor[SEQUENCE_BYTES];
     char show_cursor[SEQUENCE_BYTES];
-    char normal[SEQUENCE_BYTES];
     char enter_full_screen[SEQUENCE_BYTES];
     char leave_full_screen[SEQUENCE_BYTES];
-    char scroll_region[SEQUENCE_BYTES];  // a terminfo format: first and last row from 0
-    // normal, black background, the colour, reverse where the attribute has it
-    char attribute[ATTRIBUTE_COUNT][4 * SEQUENCE_BYTES];
 };
 
 // Fills sequences from the terminfo entry set up by setupterm when
 // use_terminfo holds, each missing capability taken from the fallbacks;
 // from the fallbacks alone otherwise.
 void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo);
+
+// A format with its parameters filled in and delays removed, into target
+// (SEQUENCE_BYTES); empty when it cannot be formatted.
+void format_sequence(char (&target)[SEQUENCE_BYTES], const char *format, int first,
+                     int second = 0);
 
 // Removes terminfo delay marks ("$<5>", "$<2*/>") in place: without tputs
 // they would reach the screen as text.

@@ -1,5 +1,5 @@
 // The sequences understood are listed in escape_sequences.h.
-#include "console/keys.h"
+#include "terminal/keys.h"
 
 #include "console/sjis.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/encoding.h"
-#include "console/host_terminal_support.h"
+#include "terminal/encoding.h"
+#include "terminal/host_terminal_support.h"
 
 namespace {
 

@@ -32,36 +32,48 @@ std::string attribute(int index)
     return text;
 }
 
-open_translator::open_translator(const char *codeset)
+drawn_screen::drawn_screen(const char *codeset)
 {
-    if (!translator_open(state, &fallback_sequences(), charset_from_codeset(codeset)))
-        ADD_FAILURE() << "no translator for " << codeset;
+    model_open(*model);
+    if (!renderer_open(*painter, &fallback_sequences(), charset_from_codeset(codeset)))
+        ADD_FAILURE() << "no renderer for " << codeset;
 }
 
-open_translator::~open_translator()
+drawn_screen::~drawn_screen()
 {
-    translator_close(state);
+    renderer_close(*painter);
 }
 
-std::string open_translator::write(std::string_view bytes)
+void drawn_screen::write(std::string_view bytes)
 {
-    auto out = std::make_unique<output_buffer>();
-    std::string result;
-    while (!bytes.empty()) {
-        out->length = 0;
-        std::size_t taken = translate(state, bytes.data(), bytes.size(), *out);
-        result.append(out->bytes, out->length);
-        bytes.remove_prefix(taken);
-    }
-    return result;
+    model_write(*model, bytes.data(), bytes.size());
 }
 
-std::string open_translator::finish()
+std::string drawn_screen::draw()
 {
     auto out = std::make_unique<output_buffer>();
     out->length = 0;
-    translate_finish(state, *out);
+    model_finish(*model);
+    render(*painter, *model, *out);
     return std::string(out->bytes, out->length);
+}
+
+std::string drawn_screen::show(std::string_view bytes)
+{
+    write(bytes);
+    return draw();
+}
+
+std::string model_row(const screen_model &model, int row)
+{
+    std::string text;
+    for (const screen_cell &cell : model.cells[row]) {
+        if (cell.part == CELL_SINGLE)
+            text += static_cast<char>(cell.bytes[0]);
+        else if (cell.part == CELL_LEFT)
+            text.append(reinterpret_cast<const char *>(cell.bytes), 2);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 open_decoder::open_decoder(const char *codeset, key_source source)

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "console/encoding.h"
+#include "terminal/encoding.h"
 #include "console/key_codes.h"
 
 // How long a lone ESC waits for a byte that begins a sequence: none, and it

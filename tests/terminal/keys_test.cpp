@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
+#include "terminal/keys.h"
 #include "host_terminal_support.h"
 
 namespace {

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/escape_sequences.h"
-#include "console/keys.h"
-#include "console/translate.h"
+#include <memory>
+
+#include "terminal/escape_sequences.h"
+#include "terminal/keys.h"
+#include "terminal/renderer.h"
+#include "terminal/screen_model.h"
 
 // The fallback sequences, as a terminal without a terminfo entry gets them.
 const terminal_sequences &fallback_sequences();
@@ -21,15 +24,23 @@ std::string address(int row, int column);
 // Normal, black background and the colour (and reverse) of attribute index.
 std::string attribute(int index);
 
-// A translator for a codeset name, closed when the test ends.
-struct open_translator {
-    translator state{};
-    explicit open_translator(const char *codeset);
-    ~open_translator();
-    // Translates every write in turn and returns all the output.
-    std::string write(std::string_view bytes);
-    std::string finish();
+// A screen model and a renderer for a codeset name (on the fallback
+// sequences), closed when the test ends.
+struct drawn_screen {
+    std::unique_ptr<screen_model> model = std::make_unique<screen_model>();
+    std::unique_ptr<renderer> painter = std::make_unique<renderer>();
+    explicit drawn_screen(const char *codeset);
+    ~drawn_screen();
+    // PC-98 bytes into the model.
+    void write(std::string_view bytes);
+    // The end of a write, then what the renderer sends for it.
+    std::string draw();
+    // Writes, then draws.
+    std::string show(std::string_view bytes);
 };
+
+// A model's row: the bytes of its characters, without trailing blanks.
+std::string model_row(const screen_model &model, int row);
 
 // Keys decoded from reads: the bytes of each read are fed in (every key a
 // byte gives, the pending one too); timeout() tells the decoder that no

@@ -1,12 +1,12 @@
-// The stream seam for the real program: the PC-98 stream goes through the
-// translator to the terminal, keys come from the terminal's decoder.
+// The stream seam for the real program: the PC-98 stream goes into the
+// screen model and out through the renderer, keys come from the terminal's
+// decoder.
 #include <cstdlib>
 #include <cstring>
 
-#include "console/line_editor.h"
 #include "console/stream.h"
-#include "console/terminal.h"
-#include "console/terminal_io.h"
+#include "terminal/line_editor.h"
+#include "terminal/terminal_io.h"
 
 void stream_write(const char *bytes, std::size_t length)
 {
@@ -25,23 +25,12 @@ int stream_read_line(char *buffer, std::size_t size)
 {
     static line_editor editor;
     flush_screen();
-    int column = 0;
-    int row = 0;
-    screen_cursor(&column, &row);
-    line_editor_begin(editor, size, column, row, screen_rows());
+    line_editor_begin(editor, size, host_screen());
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
             return -1;
-        // The echo is worked out for the screen as the terminal has it now.
-        apply_terminal_resize();
-        if (editor.rows != screen_rows())
-            line_editor_set_rows(editor, screen_rows());
-        char echo[LINE_ECHO_BYTES];
-        std::size_t echo_length = 0;
-        bool done = line_editor_key(editor, key, echo, echo_length);
-        write_screen(echo, echo_length);
-        if (done) {
+        if (line_editor_key(editor, host_screen(), key)) {
             if (editor.escaped)
                 return STREAM_ESCAPE;
             if (size > 0)

@@ -1,0 +1,111 @@
+#include "terminal/escape_sequences.h"
+
+#include <cstring>
+
+#include "terminal/terminfo.h"
+
+namespace {
+
+struct capability_fallback {
+    const char *name;
+    const char *fallback;
+};
+
+constexpr capability_fallback CLEAR = {"clear", "\033[H\033[2J"};
+constexpr capability_fallback CLEAR_TO_ROW_END = {"el", "\033[K"};
+constexpr capability_fallback CURSOR_ADDRESS = {"cup", "\033[%i%p1%d;%p2%dH"};
+constexpr capability_fallback HOME = {"home", "\033[H"};
+constexpr capability_fallback CARRIAGE_RETURN = {"cr", "\r"};
+constexpr capability_fallback UP_ONE = {"cuu1", "\033[A"};
+constexpr capability_fallback DOWN_ONE = {"cud1", "\n"};
+constexpr capability_fallback RIGHT_ONE = {"cuf1", "\033[C"};
+constexpr capability_fallback LEFT_ONE = {"cub1", "\b"};
+constexpr capability_fallback UP = {"cuu", "\033[%p1%dA"};
+constexpr capability_fallback DOWN = {"cud", "\033[%p1%dB"};
+constexpr capability_fallback RIGHT = {"cuf", "\033[%p1%dC"};
+constexpr capability_fallback LEFT = {"cub", "\033[%p1%dD"};
+constexpr capability_fallback NORMAL = {"sgr0", "\033[0m"};
+constexpr capability_fallback BACKGROUND = {"setab", "\033[4%p1%dm"};
+constexpr capability_fallback FOREGROUND = {"setaf", "\033[3%p1%dm"};
+constexpr capability_fallback REVERSE = {"rev", "\033[7m"};
+constexpr capability_fallback HIDE_CURSOR = {"civis", "\033[?25l"};
+constexpr capability_fallback SHOW_CURSOR = {"cnorm", "\033[?25h"};
+constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", "\033[?1049h"};
+constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
+
+// The capability (delays removed) when the entry has it and it fits,
+// else the fallback.
+void load_capability(char (&target)[SEQUENCE_BYTES], const capability_fallback &capability,
+                     bool use_terminfo)
+{
+    const char *value = nullptr;
+    if (use_terminfo) {
+        value = terminfo_string(capability.name);
+        if (value && std::strlen(value) >= SEQUENCE_BYTES)
+            value = nullptr;
+    }
+    std::strcpy(target, value ? value : capability.fallback);
+    strip_terminfo_delays(target);
+    if (target[0] == '\0')
+        std::strcpy(target, capability.fallback);
+}
+
+} // namespace
+
+void strip_terminfo_delays(char *text)
+{
+    char *to = text;
+    for (const char *from = text; *from;) {
+        if (from[0] == '$' && from[1] == '<') {
+            const char *end = std::strchr(from, '>');
+            if (end) {
+                from = end + 1;
+                continue;
+            }
+        }
+        *to++ = *from++;
+    }
+    *to = '\0';
+}
+
+void format_sequence(char (&target)[SEQUENCE_BYTES], const char *format, int first, int second)
+{
+    target[0] = '\0';
+    const char *text = terminfo_format(format, first, second);
+    if (text && std::strlen(text) < SEQUENCE_BYTES)
+        std::strcpy(target, text);
+    strip_terminfo_delays(target);
+}
+
+void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
+{
+    struct loaded {
+        char (*target)[SEQUENCE_BYTES];
+        const capability_fallback &capability;
+    };
+    const loaded every[] = {
+        {&sequences.clear, CLEAR},
+        {&sequences.clear_to_row_end, CLEAR_TO_ROW_END},
+        {&sequences.cursor_address, CURSOR_ADDRESS},
+        {&sequences.home, HOME},
+        {&sequences.carriage_return, CARRIAGE_RETURN},
+        {&sequences.up_one, UP_ONE},
+        {&sequences.down_one, DOWN_ONE},
+        {&sequences.right_one, RIGHT_ONE},
+        {&sequences.left_one, LEFT_ONE},
+        {&sequences.up, UP},
+        {&sequences.down, DOWN},
+        {&sequences.right, RIGHT},
+        {&sequences.left, LEFT},
+        {&sequences.normal, NORMAL},
+        {&sequences.background, BACKGROUND},
+        {&sequences.foreground, FOREGROUND},
+        {&sequences.reverse, REVERSE},
+        {&sequences.hide_cursor, HIDE_CURSOR},
+        {&sequences.show_cursor, SHOW_CURSOR},
+        {&sequences.enter_full_screen, ENTER_FULL_SCREEN},
+        {&sequences.leave_full_screen, LEAVE_FULL_SCREEN},
+    };
+    for (const loaded &one : every)
+        load_capability(*one.target, one.capability, use_terminfo);
+}

@@ -1,0 +1,529 @@
+// The sequences sent are listed in escape_sequences.h.
+#include "terminal/renderer.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "console/sjis.h"
+#include "terminal/terminfo.h"
+
+namespace {
+
+constexpr unsigned char LINE_FEED = 0x0A;
+constexpr std::size_t MOTION_BYTES = 4 * SEQUENCE_BYTES;
+// A frame longer than this may be cheaper as a clear and the screen anew.
+constexpr std::size_t CLEAR_WORTH_TRYING_BYTES = 256;
+
+void put(output_buffer &out, const char *bytes, std::size_t length)
+{
+    if (out.length + length > sizeof out.bytes)
+        return;
+    std::memcpy(out.bytes + out.length, bytes, length);
+    out.length += length;
+}
+
+void put_text(output_buffer &out, const char *text)
+{
+    put(out, text, std::strlen(text));
+}
+
+// The code point of one CP932 character, or false when the bytes are not
+// one character iconv knows, or stand for a control character.
+bool decode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
+                      std::uint32_t *code_point)
+{
+    unsigned char ucs4[8];
+    long converted = convert_whole(state.to_unicode, reinterpret_cast<const char *>(bytes), length,
+                                   reinterpret_cast<char *>(ucs4), sizeof ucs4);
+    if (converted != 4)
+        return false;
+    *code_point = static_cast<std::uint32_t>(ucs4[0]) | static_cast<std::uint32_t>(ucs4[1]) << 8
+                  | static_cast<std::uint32_t>(ucs4[2]) << 16 | static_cast<std::uint32_t>(ucs4[3]) << 24;
+    return *code_point >= 0x20 && !(*code_point >= 0x7F && *code_point < 0xA0);
+}
+
+// The terminal's bytes for a character (at most 8); false when its codeset
+// lacks it.
+bool encode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
+                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length)
+{
+    switch (state.encoding) {
+    case ENCODING_UTF8:
+        *encoded_length = encode_utf8(code_point, encoded);
+        return true;
+    case ENCODING_CP932:
+        std::memcpy(encoded, bytes, length);
+        *encoded_length = length;
+        return true;
+    case ENCODING_EUC_JP:
+    case ENCODING_OTHER:
+        break;
+    }
+    long converted = convert_whole(state.to_terminal, reinterpret_cast<const char *>(bytes), length,
+                                   encoded, 8);
+    if (converted <= 0)
+        return false;
+    *encoded_length = static_cast<std::size_t>(converted);
+    return true;
+}
+
+// A character as the terminal gets it.
+struct cell_text {
+    char bytes[8];
+    std::size_t length;
+    bool over_blanks;  // may be drawn one column wide: drawn over two blanks
+};
+
+// The text of the character that starts at cell (one-byte, or the left
+// half of a double-byte one): "?" per column for what cannot be shown.
+cell_text text_of(const renderer &state, const screen_cell &cell)
+{
+    cell_text text{};
+    std::size_t length = cell.part == CELL_LEFT ? 2 : 1;
+    if (length == 1 && cell.bytes[0] >= 0x20 && cell.bytes[0] < 0x7F) {
+        text.bytes[0] = static_cast<char>(cell.bytes[0]);
+        text.length = 1;
+        return text;
+    }
+    std::uint32_t code_point = 0;
+    if (!decode_character(state, cell.bytes, length, &code_point)
+        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length)) {
+        text.bytes[0] = text.bytes[1] = '?';
+        text.length = length;
+        return text;
+    }
+    text.over_blanks = length == 2 && !is_surely_wide(code_point);
+    return text;
+}
+
+bool is_reversed(int attribute)
+{
+    return ATTRIBUTE_CODES[attribute].reversed;
+}
+
+bool look_alike(const screen_cell &a, const screen_cell &b)
+{
+    return a.part == b.part && a.bytes[0] == b.bytes[0] && a.bytes[1] == b.bytes[1]
+           && a.attribute == b.attribute;
+}
+
+// The pen to the attribute, with as little as changes.
+void set_pen(renderer &state, int attribute, output_buffer &out)
+{
+    if (state.pen == attribute)
+        return;
+    const attribute_code &to = ATTRIBUTE_CODES[attribute];
+    if (state.pen >= 0 && !is_reversed(state.pen)) {
+        if (ATTRIBUTE_CODES[state.pen].colour != to.colour)
+            put_text(out, state.colour_pen[attribute]);
+        if (to.reversed)
+            put_text(out, state.sequences->reverse);
+    } else {
+        // Reverse can only be ended by normal attributes.
+        put_text(out, state.full_pen[attribute]);
+    }
+    state.pen = attribute;
+}
+
+struct motion {
+    char bytes[MOTION_BYTES];
+    std::size_t length;
+};
+
+void add(motion &move, const char *text, std::size_t length)
+{
+    if (move.length + length > sizeof move.bytes) {
+        move.length = sizeof move.bytes;  // too long to be chosen
+        return;
+    }
+    std::memcpy(move.bytes + move.length, text, length);
+    move.length += length;
+}
+
+void add_text(motion &move, const char *text)
+{
+    add(move, text, std::strlen(text));
+}
+
+// count steps: the one-step sequence repeated, or the counted one.
+void add_steps(motion &move, const char *one, const char *counted, int count)
+{
+    if (count <= 0)
+        return;
+    char formatted[SEQUENCE_BYTES];
+    format_sequence(formatted, counted, count);
+    std::size_t repeated = std::strlen(one) * static_cast<std::size_t>(count);
+    if (formatted[0] != '\0' && std::strlen(formatted) < repeated) {
+        add_text(move, formatted);
+        return;
+    }
+    for (int step = 0; step < count; ++step)
+        add_text(move, one);
+}
+
+// A line feed as cud1 goes to column 0 as well where the terminal's output
+// processing adds a carriage return (keys from a pipe leave it on): it is
+// taken only where the cursor is at column 0 anyway.
+void add_relative(const renderer &state, motion &move, int from_column, int from_row, int column,
+                  int row)
+{
+    const terminal_sequences &sequences = *state.sequences;
+    bool line_feed = std::strcmp(sequences.down_one, "\n") == 0;
+    if (line_feed && from_column != 0) {
+        if (row > from_row) {
+            char formatted[SEQUENCE_BYTES];
+            format_sequence(formatted, sequences.down, row - from_row);
+            if (formatted[0] == '\0') {
+                move.length = sizeof move.bytes;  // no way but an address
+                return;
+            }
+            add_text(move, formatted);
+        }
+    } else {
+        add_steps(move, sequences.down_one, sequences.down, row - from_row);
+    }
+    add_steps(move, sequences.up_one, sequences.up, from_row - row);
+    add_steps(move, sequences.right_one, sequences.right, column - from_column);
+    add_steps(move, sequences.left_one, sequences.left, from_column - column);
+}
+
+// The cells between the cursor and column written again, when the terminal
+// shows them as the model has them and the pen draws them as they are.
+bool add_rewrite(const renderer &state, motion &move, const screen_cell *model_row,
+                 const bool *dirty, int column, int row)
+{
+    int from = state.cursor_column;
+    if (!model_row || row != state.cursor_row || column <= from
+        || state.shown[row][from].part == CELL_RIGHT)
+        return false;
+    for (int at = from; at < column;) {
+        const screen_cell &cell = model_row[at];
+        int width = cell.part == CELL_LEFT ? 2 : 1;
+        if ((dirty && dirty[at]) || at + width > column || state.pen != cell.attribute)
+            return false;
+        cell_text text = text_of(state, cell);
+        if (text.over_blanks)
+            return false;
+        add(move, text.bytes, text.length);
+        if (move.length >= sizeof move.bytes)
+            return false;
+        at += width;
+    }
+    return true;
+}
+
+void take_if_shorter(motion &best, const motion &candidate)
+{
+    if (candidate.length < best.length)
+        best = candidate;
+}
+
+// The cursor to (column, row) by the shortest way: an address, the home
+// position, relative moves (after a carriage return or not), or the cells
+// in between written again (model_row and dirty, when given, tell which).
+void move_to(renderer &state, int column, int row, const screen_cell *model_row,
+             const bool *dirty, output_buffer &out)
+{
+    if (state.cursor_column == column && state.cursor_row == row)
+        return;
+    const terminal_sequences &sequences = *state.sequences;
+    motion best{};
+    char address[SEQUENCE_BYTES];
+    format_sequence(address, sequences.cursor_address, row, column);
+    add_text(best, address);
+    if (column == 0 && row == 0) {
+        motion home{};
+        add_text(home, sequences.home);
+        take_if_shorter(best, home);
+    }
+    if (state.cursor_column >= 0) {
+        motion relative{};
+        add_relative(state, relative, state.cursor_column, state.cursor_row, column, row);
+        take_if_shorter(best, relative);
+        motion from_start{};
+        add_text(from_start, sequences.carriage_return);
+        add_relative(state, from_start, 0, state.cursor_row, column, row);
+        take_if_shorter(best, from_start);
+        motion rewrite{};
+        if (add_rewrite(state, rewrite, model_row, dirty, column, row))
+            take_if_shorter(best, rewrite);
+    }
+    put(out, best.bytes, best.length);
+    state.cursor_column = column;
+    state.cursor_row = row;
+}
+
+// The cursor moved on by columns; past the last column its place depends on
+// the terminal (a pending wrap), and is taken as unknown.
+void advance_cursor(renderer &state, int columns)
+{
+    state.cursor_column += columns;
+    if (state.cursor_column >= SCREEN_COLUMNS)
+        state.cursor_column = state.cursor_row = -1;
+}
+
+screen_cell blank_in(int attribute)
+{
+    return {{' ', 0}, static_cast<unsigned char>(attribute), CELL_SINGLE};
+}
+
+// Draws the character of the model that starts at column.
+void draw_character(renderer &state, const screen_cell *model_row, const bool *dirty, int column,
+                    int row, output_buffer &out)
+{
+    const screen_cell &cell = model_row[column];
+    int width = cell.part == CELL_LEFT ? 2 : 1;
+    move_to(state, column, row, model_row, dirty, out);
+    set_pen(state, cell.attribute, out);
+    cell_text text = text_of(state, cell);
+    if (text.over_blanks) {
+        put(out, "  ", 2);
+        advance_cursor(state, 2);
+        move_to(state, column, row, nullptr, nullptr, out);
+        put(out, text.bytes, text.length);
+        state.cursor_column = state.cursor_row = -1;  // one column on or two
+    } else {
+        put(out, text.bytes, text.length);
+        advance_cursor(state, width);
+    }
+    // A double-byte character written over by half is gone on the terminal.
+    screen_cell *shown = state.shown[row];
+    if (shown[column].part == CELL_RIGHT && column > 0)
+        shown[column - 1] = blank_in(shown[column - 1].attribute);
+    if (shown[column + width - 1].part == CELL_LEFT && column + width < SCREEN_COLUMNS)
+        shown[column + width] = blank_in(shown[column + width].attribute);
+    for (int at = column; at < column + width; ++at)
+        shown[at] = model_row[at];
+}
+
+// The cells of a row that must be drawn: those that look different, and
+// with any of them the rest of its character, on the model and on the
+// terminal. True when there is any.
+bool mark_dirty(const renderer &state, const screen_cell *model_row, int row, bool *dirty)
+{
+    const screen_cell *shown = state.shown[row];
+    bool any = false;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+        dirty[column] = !look_alike(model_row[column], shown[column]);
+        any = any || dirty[column];
+    }
+    for (bool grown = any; grown;) {
+        grown = false;
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+            if (!dirty[column])
+                continue;
+            const screen_cell *both[] = {model_row, shown};
+            for (const screen_cell *cells : both) {
+                int other = cells[column].part == CELL_LEFT    ? column + 1
+                            : cells[column].part == CELL_RIGHT ? column - 1
+                                                               : -1;
+                if (other >= 0 && other < SCREEN_COLUMNS && !dirty[other]) {
+                    dirty[other] = true;
+                    grown = true;
+                }
+            }
+        }
+    }
+    return any;
+}
+
+// True when the rest of the row from column is blank in the model and
+// blanking it whole is shorter than drawing its dirty cells.
+bool rest_is_worth_clearing(const renderer &state, const screen_cell *model_row, const bool *dirty,
+                            int column)
+{
+    std::size_t dirty_cells = 0;
+    for (int at = column; at < SCREEN_COLUMNS; ++at) {
+        if (!cell_is_blank(model_row[at]) || is_reversed(model_row[at].attribute)
+            || model_row[at].attribute != model_row[column].attribute)
+            return false;
+        dirty_cells += dirty[at] ? 1 : 0;
+    }
+    return dirty_cells > std::strlen(state.sequences->clear_to_row_end);
+}
+
+void draw_row(renderer &state, const screen_cell *model_row, int row, output_buffer &out)
+{
+    bool dirty[SCREEN_COLUMNS];
+    if (!mark_dirty(state, model_row, row, dirty))
+        return;
+    for (int column = 0; column < SCREEN_COLUMNS;) {
+        if (!dirty[column] || model_row[column].part == CELL_RIGHT) {
+            ++column;
+            continue;
+        }
+        if (rest_is_worth_clearing(state, model_row, dirty, column)) {
+            move_to(state, column, row, model_row, dirty, out);
+            set_pen(state, model_row[column].attribute, out);
+            put_text(out, state.sequences->clear_to_row_end);
+            for (int at = column; at < SCREEN_COLUMNS; ++at)
+                state.shown[row][at] = blank_in(state.pen);
+            return;
+        }
+        draw_character(state, model_row, dirty, column, row, out);
+        column += model_row[column].part == CELL_LEFT ? 2 : 1;
+    }
+}
+
+// The colour most blanks of the model have: a clear in it leaves the
+// fewest to draw.
+int most_blanks_colour(const screen_model &model)
+{
+    int count[ATTRIBUTE_COUNT] = {};
+    for (int row = 0; row < model.rows; ++row)
+        for (const screen_cell &cell : model.cells[row])
+            if (cell_is_blank(cell))
+                ++count[cell.attribute];
+    int most = ATTRIBUTE_WHITE;
+    for (int attribute = 0; attribute < ATTRIBUTE_COUNT; ++attribute)
+        if (!is_reversed(attribute) && count[attribute] > count[most])
+            most = attribute;
+    return most;
+}
+
+// A cleared terminal: black, in the plain pen most blanks have, cursor at
+// the top-left corner.
+void clear_terminal(renderer &state, const screen_model &model, output_buffer &out)
+{
+    set_pen(state, most_blanks_colour(model), out);
+    put_text(out, state.sequences->clear);
+    for (auto &row : state.shown)
+        for (screen_cell &cell : row)
+            cell = blank_in(state.pen);
+    state.cursor_column = 0;
+    state.cursor_row = 0;
+    state.known = true;
+}
+
+void draw_difference(renderer &state, const screen_model &model, output_buffer &out)
+{
+    if (!model.cursor_visible && state.cursor_shown != 0) {
+        put_text(out, state.sequences->hide_cursor);
+        state.cursor_shown = 0;
+    }
+    for (int row = 0; row < model.rows; ++row)
+        draw_row(state, model.cells[row], row, out);
+    if (model.cursor_visible) {
+        int column = model.column < SCREEN_COLUMNS ? model.column : SCREEN_COLUMNS - 1;
+        move_to(state, column, model.row, model.cells[model.row], nullptr, out);
+        if (state.cursor_shown != 1) {
+            put_text(out, state.sequences->show_cursor);
+            state.cursor_shown = 1;
+        }
+    }
+}
+
+// The other way to a frame, tried when the difference is long.
+renderer scratch_state;
+output_buffer scratch_output;
+
+} // namespace
+
+bool renderer_open(renderer &state, const terminal_sequences *sequences,
+                   const terminal_charset &charset)
+{
+    state.sequences = sequences;
+    state.encoding = charset.encoding;
+    state.to_unicode = iconv_open("UCS-4LE", "CP932");
+    state.to_terminal = NO_CONVERTER;
+    if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
+        state.to_terminal = iconv_open(charset.iconv_name, "CP932");
+    for (int index = 0; index < ATTRIBUTE_COUNT; ++index) {
+        char background[SEQUENCE_BYTES];
+        char *pen = state.full_pen[index];
+        format_sequence(state.colour_pen[index], sequences->foreground, ATTRIBUTE_CODES[index].colour);
+        format_sequence(background, sequences->background, 0);
+        pen[0] = '\0';
+        std::strcat(pen, sequences->normal);
+        std::strcat(pen, background);
+        std::strcat(pen, state.colour_pen[index]);
+        if (ATTRIBUTE_CODES[index].reversed)
+            std::strcat(pen, sequences->reverse);
+    }
+    renderer_forget(state);
+    bool converts = charset.encoding == ENCODING_UTF8 || charset.encoding == ENCODING_CP932
+                    || state.to_terminal != NO_CONVERTER;
+    return state.to_unicode != NO_CONVERTER && converts;
+}
+
+void renderer_close(renderer &state)
+{
+    if (state.to_unicode != NO_CONVERTER)
+        iconv_close(state.to_unicode);
+    if (state.to_terminal != NO_CONVERTER)
+        iconv_close(state.to_terminal);
+    state.to_unicode = NO_CONVERTER;
+    state.to_terminal = NO_CONVERTER;
+}
+
+void renderer_forget(renderer &state)
+{
+    state.known = false;
+    state.cursor_column = -1;
+    state.cursor_row = -1;
+    state.pen = -1;
+    state.cursor_shown = -1;
+}
+
+void render(renderer &state, const screen_model &model, output_buffer &out)
+{
+    if (!state.known) {
+        clear_terminal(state, model, out);
+        draw_difference(state, model, out);
+        return;
+    }
+    std::size_t start = out.length;
+    scratch_state = state;
+    draw_difference(state, model, out);
+    std::size_t direct = out.length - start;
+    if (direct <= CLEAR_WORTH_TRYING_BYTES)
+        return;
+    scratch_output.length = 0;
+    clear_terminal(scratch_state, model, scratch_output);
+    draw_difference(scratch_state, model, scratch_output);
+    if (scratch_output.length >= direct)
+        return;
+    out.length = start;
+    put(out, scratch_output.bytes, scratch_output.length);
+    state = scratch_state;
+}
+
+void render_notice(renderer &state, const char *text, output_buffer &out)
+{
+    renderer_forget(state);
+    set_pen(state, ATTRIBUTE_WHITE, out);
+    put_text(out, state.sequences->clear);
+    render_plain_text(state, text, out);
+    renderer_forget(state);
+}
+
+void render_plain_text(renderer &state, const char *text, output_buffer &out)
+{
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
+    std::size_t length = std::strlen(text);
+    for (std::size_t at = 0; at < length;) {
+        unsigned char byte = bytes[at];
+        std::size_t width = 1;
+        if (sjis_is_lead_byte(byte) && at + 1 < length && sjis_is_trail_byte(bytes[at + 1]))
+            width = 2;
+        char encoded[8];
+        std::size_t encoded_length = 1;
+        std::uint32_t code_point = 0;
+        if (byte == LINE_FEED) {
+            encoded[0] = '\n';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            encoded[0] = '?';
+        } else if (byte < 0x80) {
+            encoded[0] = static_cast<char>(byte);
+        } else if (!decode_character(state, bytes + at, width, &code_point)
+                   || !encode_character(state, bytes + at, width, code_point, encoded,
+                                        &encoded_length)) {
+            encoded[0] = encoded[1] = '?';
+            encoded_length = width;
+        }
+        if (out.length + encoded_length > sizeof out.bytes)
+            return;
+        put(out, encoded, encoded_length);
+        at += width;
+    }
+}

@@ -1,0 +1,69 @@
+// Draws the terminal from the screen model by difference. The renderer
+// keeps what the terminal shows now; each render sends only the cells that
+// differ from the model, with the shortest cursor moves and colour changes
+// the terminal's sequences offer, and leaves the cursor where the console
+// has it. Characters become the terminal's encoding here: Shift-JIS kept,
+// or converted to UTF-8, EUC-JP or another codeset, every character taking
+// as many columns as it has Shift-JIS bytes. A sign that the terminal may
+// draw one column wide (East Asian Ambiguous: "■", "☆", Greek, box drawing)
+// is drawn over two blanks, so that it covers both its columns either way.
+//
+// Safe for any model: render writes at most RENDER_BUFFER_BYTES, and a
+// character iconv or the terminal's codeset cannot take shows as "?" per
+// column.
+#pragma once
+
+#include <cstddef>
+
+#include "terminal/encoding.h"
+#include "terminal/escape_sequences.h"
+#include "terminal/screen_model.h"
+
+// More than a whole screen can take: every cell in a colour of its own, a
+// move before each, and every sign corrected.
+inline constexpr std::size_t RENDER_BUFFER_BYTES = 96 * 1024;
+
+struct output_buffer {
+    char bytes[RENDER_BUFFER_BYTES];
+    std::size_t length;
+};
+
+struct renderer {
+    const terminal_sequences *sequences;
+    terminal_encoding encoding;
+    iconv_t to_unicode;   // CP932 to UCS-4LE: checks a character and finds its width
+    iconv_t to_terminal;  // CP932 to the terminal's codeset, when neither UTF-8 nor CP932
+    // The pens, prepared: normal, black background, the colour and reverse
+    // where the attribute has it; and the colour alone.
+    char full_pen[ATTRIBUTE_COUNT][4 * SEQUENCE_BYTES];
+    char colour_pen[ATTRIBUTE_COUNT][SEQUENCE_BYTES];
+    // What the terminal shows, when known.
+    bool known;
+    screen_cell shown[SCREEN_ROWS][SCREEN_COLUMNS];
+    int cursor_column;  // -1: unknown
+    int cursor_row;
+    int pen;            // the attribute in force, -1: unknown
+    int cursor_shown;   // 1 shown, 0 hidden, -1 unknown
+};
+
+// Sets up a renderer for the charset, the terminal's picture unknown. False
+// when iconv has no CP932 (or no conversion to the codeset).
+bool renderer_open(renderer &state, const terminal_sequences *sequences,
+                   const terminal_charset &charset);
+void renderer_close(renderer &state);
+
+// The terminal's picture is lost (a resize, a resume, anything written
+// behind the renderer's back): the next render clears and draws it all.
+void renderer_forget(renderer &state);
+
+// Appends to out what turns the terminal's picture into the model's.
+void render(renderer &state, const screen_model &model, output_buffer &out);
+
+// A text of PC-98 bytes alone on a cleared screen at the top-left corner,
+// in white (a notice in place of the screen); the picture is then unknown.
+void render_notice(renderer &state, const char *text, output_buffer &out);
+
+// A text for the restored terminal (the farewell on standard error): the
+// characters converted, every control byte "?" except the line feed, no
+// sequences and no cursor model. Takes what fits into out.
+void render_plain_text(renderer &state, const char *text, output_buffer &out);

@@ -1,0 +1,284 @@
+#include "terminal/terminal_io.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "terminal/encoding.h"
+#include "terminal/escape_sequences.h"
+#include "terminal/renderer.h"
+#include "terminal/terminfo.h"
+#include "terminal/tty_session.h"
+
+namespace {
+
+constexpr int INPUT_TIMED_OUT = -1;
+constexpr int INPUT_ENDED = -2;
+constexpr int INPUT_INTERRUPTED = -3;  // the terminal changed while waiting
+
+// Shown alone while the terminal is too small: the size needed, then the
+// size it has.
+constexpr char SMALL_TERMINAL_NOTICE[] = "画面を %dx%d 以上にしてください（いまは %dx%d）";
+
+terminal_sequences sequences;
+screen_model screen;
+renderer painter;
+key_decoder keyboard;
+bool started;
+bool too_small;
+bool notice_shown;
+bool drawn_once;
+output_buffer frame;
+
+unsigned char input[256];
+std::size_t input_length;
+std::size_t input_taken;
+bool input_ended;
+
+[[noreturn]] void refuse(const char *reason)
+{
+    std::fprintf(stderr, "numeria: %s\n", reason);
+    std::exit(1);
+}
+
+// The terminal on standard output: big enough and able to address the
+// cursor. A size nobody reports is taken from terminfo, else trusted.
+// Returns its rows, 0 when unknown.
+int check_terminal(bool have_terminfo)
+{
+    char reason[160];
+    if (have_terminfo && !terminfo_string("cup")) {
+        const char *type = std::getenv("TERM");
+        std::snprintf(reason, sizeof reason,
+                      "needs a terminal with cursor addressing; TERM=%s has none", type ? type : "");
+        refuse(reason);
+    }
+    terminal_size size = tty_size();
+    if ((size.columns <= 0 || size.rows <= 0) && have_terminfo)
+        size = {terminfo_number("cols"), terminfo_number("lines")};
+    if (size.columns <= 0 || size.rows <= 0)
+        return 0;
+    if (size.columns < NEEDED_COLUMNS || size.rows < NEEDED_ROWS) {
+        std::snprintf(reason, sizeof reason,
+                      "needs a terminal of at least %d columns and %d rows; this one has %d "
+                      "columns and %d rows",
+                      NEEDED_COLUMNS, NEEDED_ROWS, size.columns, size.rows);
+        refuse(reason);
+    }
+    return size.rows;
+}
+
+// The screen's rows for a terminal's: the console's 25, or fewer.
+int screen_rows_for(int terminal_rows)
+{
+    return terminal_rows > 0 && terminal_rows < SCREEN_ROWS ? terminal_rows : SCREEN_ROWS;
+}
+
+bool start_with(const terminal_charset &charset, key_source keys_from)
+{
+    bool drawn = renderer_open(painter, &sequences, charset);
+    bool read = key_decoder_open(keyboard, charset, keys_from);
+    if (drawn && read)
+        return true;
+    renderer_close(painter);
+    key_decoder_close(keyboard);
+    return false;
+}
+
+// A resize or a resume: the terminal's picture is lost, and the screen
+// follows the terminal's rows while it is large enough.
+void follow_terminal()
+{
+    bool resized = tty_take_resize();
+    bool resumed = tty_take_resume();
+    if (!resized && !resumed)
+        return;
+    terminal_size size = tty_size();
+    if (size.columns > 0 && size.rows > 0) {
+        too_small = size.columns < NEEDED_COLUMNS || size.rows < NEEDED_ROWS;
+        if (!too_small)
+            model_set_rows(screen, screen_rows_for(size.rows));
+    }
+    renderer_forget(painter);
+    notice_shown = false;
+}
+
+void draw()
+{
+    follow_terminal();
+    frame.length = 0;
+    if (too_small) {
+        if (!notice_shown) {
+            terminal_size size = tty_size();
+            char notice[128];
+            std::snprintf(notice, sizeof notice, SMALL_TERMINAL_NOTICE, NEEDED_COLUMNS,
+                          NEEDED_ROWS, size.columns, size.rows);
+            render_notice(painter, notice, frame);
+            notice_shown = true;
+        }
+    } else {
+        render(painter, screen, frame);
+    }
+    write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    drawn_once = true;
+}
+
+// Waits until standard input can be read, or timeout_ms (negative: for
+// ever). INPUT_TIMED_OUT on a timeout, INPUT_INTERRUPTED when the terminal
+// changed, else 0.
+int wait_for_input(int timeout_ms)
+{
+    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        if (tty_change_pending())
+            return INPUT_INTERRUPTED;
+        int ready = poll(&descriptor, 1, timeout_ms);
+        if (ready > 0)
+            return 0;
+        if (ready == 0)
+            return INPUT_TIMED_OUT;
+        if (errno != EINTR)
+            return 0;  // let read() report what is wrong
+    }
+}
+
+// The next byte of standard input, INPUT_TIMED_OUT when none came within
+// timeout_ms (negative: no limit), INPUT_INTERRUPTED when the terminal
+// changed meanwhile, INPUT_ENDED at its end.
+int next_input_byte(int timeout_ms)
+{
+    while (input_taken == input_length) {
+        if (input_ended)
+            return INPUT_ENDED;
+        int waited = wait_for_input(timeout_ms);
+        if (waited != 0)
+            return waited;
+        ssize_t count = read(STDIN_FILENO, input, sizeof input);
+        if (count > 0) {
+            input_length = static_cast<std::size_t>(count);
+            input_taken = 0;
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            input_ended = true;
+        }
+    }
+    return input[input_taken++];
+}
+
+// The next key as the decoder gives it, the screen redrawn whenever the
+// terminal changes meanwhile.
+bool next_key(key_event &key)
+{
+    for (;;) {
+        if (take_pending_key(keyboard, key))
+            return true;
+        int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
+        if (byte == INPUT_INTERRUPTED) {
+            draw();
+            continue;
+        }
+        if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
+            if (key_timeout(keyboard, key))
+                return true;
+            if (byte == INPUT_ENDED)
+                return false;
+            continue;
+        }
+        if (feed_key_byte(keyboard, static_cast<unsigned char>(byte), key))
+            return true;
+    }
+}
+
+} // namespace
+
+void open_terminal()
+{
+    if (started)
+        return;
+    started = true;
+    // The encoding is all the layer takes from the locale.
+    std::setlocale(LC_CTYPE, "");
+    terminal_charset charset = charset_from_codeset(nl_langinfo(CODESET));
+    bool have_terminfo = terminfo_setup();
+    load_terminal_sequences(sequences, have_terminfo);
+    model_open(screen);
+    // A codeset iconv does not know is taken as UTF-8, as today's terminals are.
+    key_source keys_from = isatty(STDIN_FILENO) ? KEYS_FROM_TERMINAL : KEYS_FROM_PIPE;
+    if (!start_with(charset, keys_from) && !start_with(charset_from_codeset("UTF-8"), keys_from))
+        refuse("iconv cannot convert from CP932 to UTF-8");
+    bool output_is_terminal = isatty(STDOUT_FILENO);
+    if (output_is_terminal)
+        model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
+    tty_start(sequences, output_is_terminal);
+}
+
+void write_screen(const char *bytes, std::size_t length)
+{
+    if (!started)
+        open_terminal();
+    // The run's first picture (the start-up message) is shown before a clear
+    // takes it away, as the console shows every write at once; after that,
+    // what a screen shows before its wait is enough.
+    for (; !drawn_once && length > 0; ++bytes, --length) {
+        unsigned char byte = static_cast<unsigned char>(*bytes);
+        if (model_clears_at(screen, byte) && model_holds_text(screen))
+            draw();
+        model_write(screen, bytes, 1);
+    }
+    model_write(screen, bytes, length);
+}
+
+screen_model &host_screen()
+{
+    if (!started)
+        open_terminal();
+    return screen;
+}
+
+void flush_screen()
+{
+    if (!started)
+        return;
+    model_finish(screen);
+    draw();
+}
+
+bool read_keyboard(key_event &key)
+{
+    if (!started)
+        open_terminal();
+    flush_screen();
+    for (;;) {
+        if (!next_key(key))
+            return false;
+        // Nothing may act unseen: keys typed while the screen cannot be
+        // shown are dropped.
+        if (!too_small)
+            return true;
+    }
+}
+
+void host_text_for_screen(const char *text, char *shown, std::size_t size)
+{
+    if (!started)
+        open_terminal();
+    convert_for_screen(keyboard.to_cp932, text, shown, size);
+}
+
+void restore_terminal()
+{
+    tty_restore();
+}
+
+void write_farewell(const char *text)
+{
+    if (!started || !text)
+        return;
+    frame.length = 0;
+    render_plain_text(painter, text, frame);
+    write_all(STDERR_FILENO, frame.bytes, frame.length);
+}

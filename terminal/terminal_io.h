@@ -1,0 +1,46 @@
+// The host side of the stream seam: the PC-98 stream goes into the screen
+// model, the renderer draws the terminal from it at each flush in one write,
+// and the keyboard's bytes are read and decoded. A resize or a resume after
+// a stop redraws the whole screen, even while a key is awaited; a terminal
+// smaller than the console's screen shows a notice instead, and keys typed
+// meanwhile are dropped.
+#pragma once
+
+#include <cstddef>
+
+#include "terminal/keys.h"
+#include "terminal/screen_model.h"
+
+// The smallest terminal that shows the program: no screen uses a row below 21.
+inline constexpr int NEEDED_COLUMNS = 80;
+inline constexpr int NEEDED_ROWS = 22;
+
+// Called first, before anything is written: the locale's encoding, the
+// terminal's capabilities, the size check (a terminal smaller than 80 by 22
+// or without cursor addressing ends the program with status 1, the screen
+// untouched), then the terminal session.
+void open_terminal();
+
+// PC-98 console bytes into the screen model.
+void write_screen(const char *bytes, std::size_t length);
+
+// The screen model, for the line editor, which writes its echo there.
+screen_model &host_screen();
+
+// Draws what changed on the terminal, in one write.
+void flush_screen();
+
+// Flushes the screen, then waits for the next key. False at the end of
+// input, and at every call after it.
+bool read_keyboard(key_event &key);
+
+// A host text (a file path) as Shift-JIS for the screen, converted from the
+// locale's codeset.
+void host_text_for_screen(const char *text, char *shown, std::size_t size);
+
+// Puts the terminal back as it was (once).
+void restore_terminal();
+
+// Writes a text of PC-98 bytes to standard error, converted for the
+// restored terminal.
+void write_farewell(const char *text);

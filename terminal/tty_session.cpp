@@ -1,0 +1,237 @@
+#include "terminal/tty_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char CANCEL_SEQUENCE = '\030';
+
+// Every signal that ends the program: the terminal is restored first.
+constexpr int RESTORING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                     SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+termios saved_modes;
+termios raw_modes;
+bool modes_changed;
+bool screen_entered;
+volatile std::sig_atomic_t restored;
+volatile std::sig_atomic_t given_back;  // for a stop
+volatile std::sig_atomic_t resize_pending;
+volatile std::sig_atomic_t resume_pending;
+// CAN, normal attributes, cursor shown, the alternate screen left.
+char restore_bytes[3 * SEQUENCE_BYTES + 2];
+std::size_t restore_length;
+char enter_bytes[SEQUENCE_BYTES];
+std::size_t enter_length;
+
+// Async-signal-safe: tcsetattr and write of bytes prepared at start-up.
+void give_terminal_back(bool from_signal)
+{
+    if (screen_entered) {
+        // A signal may have cut a write short inside a sequence: CAN ends it.
+        std::size_t skip = from_signal ? 0 : 1;
+        write_all(STDOUT_FILENO, restore_bytes + skip, restore_length - skip);
+    }
+    if (modes_changed)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+// Async-signal-safe as well: raw mode and the alternate screen again.
+void take_terminal_again()
+{
+    if (modes_changed)
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+    if (screen_entered)
+        write_all(STDOUT_FILENO, enter_bytes, enter_length);
+}
+
+void put_terminal_back(bool from_signal)
+{
+    if (restored)
+        return;
+    restored = 1;
+    give_terminal_back(from_signal);
+}
+
+void restore_and_reraise(int signal_number)
+{
+    put_terminal_back(true);
+    // The handler was reset to the default action: once it returns, the
+    // signal ends the process and the exit status says which one it was
+    // (130 after Ctrl-C).
+    raise(signal_number);
+}
+
+void note_resize(int)
+{
+    resize_pending = 1;
+}
+
+void take_again_after_stop()
+{
+    if (given_back && !restored) {
+        given_back = 0;
+        take_terminal_again();
+    }
+}
+
+void stop_now(int);
+
+void handle(int signal_number, void (*handler)(int), int flags)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, nullptr);
+}
+
+// Ctrl-Z, or SIGTSTP from elsewhere: the terminal as on quitting, then
+// the stop itself, by SIGTSTP's default action.
+void stop_now(int)
+{
+    int saved_errno = errno;
+    if (!restored) {
+        given_back = 1;
+        give_terminal_back(true);
+    }
+    handle(SIGTSTP, SIG_DFL, 0);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Gone on (or never stopped: a process group without a shell to come
+    // back to ignores the stop).
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    handle(SIGTSTP, stop_now, SA_RESTART);
+    take_again_after_stop();
+    resume_pending = 1;
+    errno = saved_errno;
+}
+
+// After any stop, SIGSTOP's too: the terminal's modes may have been changed
+// by the shell, and its screen written on.
+void go_on(int)
+{
+    int saved_errno = errno;
+    if (given_back)
+        take_again_after_stop();
+    else if (modes_changed && !restored)
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+    resume_pending = 1;
+    errno = saved_errno;
+}
+
+void install_signal_handlers(bool output_is_terminal)
+{
+    for (int signal_number : RESTORING_SIGNALS)
+        handle(signal_number, restore_and_reraise, SA_RESETHAND);
+    handle(SIGTSTP, stop_now, SA_RESTART);
+    handle(SIGCONT, go_on, SA_RESTART);
+    if (output_is_terminal)
+        handle(SIGWINCH, note_resize, SA_RESTART);
+}
+
+void prepare_restore_bytes(const terminal_sequences &sequences)
+{
+    restore_bytes[0] = CANCEL_SEQUENCE;
+    restore_bytes[1] = '\0';
+    std::strcat(restore_bytes, sequences.normal);
+    std::strcat(restore_bytes, sequences.show_cursor);
+    std::strcat(restore_bytes, sequences.leave_full_screen);
+    restore_length = std::strlen(restore_bytes);
+    std::strcpy(enter_bytes, sequences.enter_full_screen);
+    enter_length = std::strlen(enter_bytes);
+}
+
+// No echo, no line buffering, no CR/LF translation, no flow control, no
+// output processing. Ctrl-C still raises SIGINT (a break) and Ctrl-Z
+// SIGTSTP (a suspend).
+void enter_raw_mode()
+{
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_modes) != 0)
+        return;
+    raw_modes = saved_modes;
+    raw_modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR
+                                                | ICRNL | IXON);
+    raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw_modes.c_cc[VMIN] = 1;
+    raw_modes.c_cc[VTIME] = 0;
+    modes_changed = true;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+}
+
+void restore_at_exit()
+{
+    put_terminal_back(false);
+}
+
+} // namespace
+
+void tty_start(const terminal_sequences &sequences, bool output_is_terminal)
+{
+    prepare_restore_bytes(sequences);
+    install_signal_handlers(output_is_terminal);
+    std::atexit(restore_at_exit);
+    enter_raw_mode();
+    if (output_is_terminal) {
+        screen_entered = true;
+        write_all(STDOUT_FILENO, enter_bytes, enter_length);
+    }
+}
+
+void tty_restore()
+{
+    put_terminal_back(false);
+}
+
+terminal_size tty_size()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return {0, 0};
+    return {size.ws_col, size.ws_row};
+}
+
+bool tty_take_resize()
+{
+    if (!resize_pending)
+        return false;
+    resize_pending = 0;
+    return true;
+}
+
+bool tty_take_resume()
+{
+    if (!resume_pending)
+        return false;
+    resume_pending = 0;
+    return true;
+}
+
+bool tty_change_pending()
+{
+    return resize_pending || resume_pending;
+}
+
+void write_all(int descriptor, const char *bytes, std::size_t length)
+{
+    while (length > 0) {
+        ssize_t written = write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}

@@ -1,0 +1,42 @@
+// The terminal session: raw keyboard mode, the alternate screen, the signal
+// handlers, the terminal's size, and the terminal given back on every way
+// out and on a suspend.
+#pragma once
+
+#include <cstddef>
+
+#include "terminal/escape_sequences.h"
+
+struct terminal_size {
+    int columns;  // 0 when the terminal does not say
+    int rows;
+};
+
+// Takes the terminal: raw keyboard mode (no echo, no line editing; Ctrl-C
+// still a break and Ctrl-Z still a suspend) when standard input is a
+// terminal, the alternate screen when standard output is one, and the
+// signal handlers: a signal that ends the program restores the terminal
+// first; SIGTSTP gives the terminal back and stops, SIGCONT takes it again;
+// SIGWINCH is noted.
+void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
+
+// Puts the terminal back as it was: tty modes, cursor shown, attributes
+// normal, the alternate screen left. Does it once; later calls do nothing.
+void tty_restore();
+
+// The size of the terminal on standard output now.
+terminal_size tty_size();
+
+// True once after the terminal's size changed (SIGWINCH).
+bool tty_take_resize();
+
+// True once after the program went on from a stop (SIGCONT): the terminal
+// is taken again and its picture is lost.
+bool tty_take_resume();
+
+// True while a resize or a resume waits to be taken.
+bool tty_change_pending();
+
+// write() of all the bytes, resumed after a signal; gives up on an error.
+// Safe in a signal handler.
+void write_all(int descriptor, const char *bytes, std::size_t length);

@@ -1,0 +1,375 @@
+// The line editor writes its echo into the screen model and takes every
+// place from it: what a user sees is the model's rows and cursor.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/sjis.h"
+#include "host_terminal_support.h"
+#include "terminal/line_editor.h"
+
+namespace {
+
+// Keys as the decoder gives them: a two-byte Shift-JIS character is one key.
+std::vector<key_event> keys_of(const std::string &typed)
+{
+    std::vector<key_event> keys;
+    for (std::size_t at = 0; at < typed.size();) {
+        key_event key{};
+        key.bytes[0] = static_cast<unsigned char>(typed[at]);
+        key.length = 1;
+        if (sjis_is_lead_byte(key.bytes[0]) && at + 1 < typed.size()) {
+            key.bytes[1] = static_cast<unsigned char>(typed[at + 1]);
+            key.length = 2;
+        }
+        keys.push_back(key);
+        at += key.length;
+    }
+    return keys;
+}
+
+struct editing {
+    std::unique_ptr<screen_model> model = std::make_unique<screen_model>();
+    std::unique_ptr<line_editor> editor = std::make_unique<line_editor>();
+    bool done = false;
+
+    editing(std::size_t size, int column, int row, int rows = SCREEN_ROWS)
+    {
+        model_open(*model);
+        model_set_rows(*model, rows);
+        const std::string at = address(row + 1, column + 1);
+        model_write(*model, at.data(), at.size());
+        line_editor_begin(*editor, size, *model);
+    }
+
+    void type(const std::vector<key_event> &keys)
+    {
+        for (const key_event &key : keys)
+            done = line_editor_key(*editor, *model, key);
+    }
+
+    void type(const std::string &typed) { type(keys_of(typed)); }
+
+    std::string text() const { return std::string(editor->text, editor->length); }
+    std::string row(int row) const { return model_row(*model, row); }
+    std::pair<int, int> cursor() const { return {model->column, model->row}; }
+};
+
+const std::string INDENT(10, ' ');
+
+struct editing_case {
+    const char *name;
+    std::string typed;
+    std::string expected_text;
+    std::string expected_row;  // row 5, where the line begins at column 10
+    int column;                // of the cursor, on row 5
+    friend void PrintTo(const editing_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class line_editing : public testing::TestWithParam<editing_case> {};
+
+TEST_P(line_editing, keeps_the_text_and_shows_it)
+{
+    const editing_case &c = GetParam();
+    editing line(256, 10, 5);
+    line.type(c.typed);
+    EXPECT_EQ(line.row(5), c.expected_row);
+    EXPECT_EQ(line.cursor(), std::make_pair(c.column, 5));
+    EXPECT_FALSE(line.done);
+    line.type("\r");
+    EXPECT_TRUE(line.done);
+    EXPECT_STREQ(line.editor->text, c.expected_text.c_str());
+    EXPECT_EQ(line.cursor(), std::make_pair(0, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, line_editing,
+    testing::Values(
+        editing_case{"empty_line", "", "", "", 10},
+        editing_case{"typed_text", "akauma", "akauma", INDENT + "akauma", 16},
+        editing_case{"double_byte_text", "赤馬", "赤馬", INDENT + "赤馬", 14},
+        editing_case{"backspace_over_ascii", "ab\x7f", "a", INDENT + "a", 11},
+        editing_case{"backspace_key_over_double_byte", "aデ\x08", "a", INDENT + "a", 11},
+        editing_case{"backspace_then_more", "デ\x7fx", "x", INDENT + "x", 11},
+        editing_case{"backspace_on_nothing", "\x7f", "", "", 10},
+        editing_case{"ctrl_u_erases_the_line", "abデ\x15", "", "", 10},
+        editing_case{"other_control_keys_ignored", "\n\v\t\x01" "a", "a", INDENT + "a", 11},
+        editing_case{"a_lone_lead_byte_ignored", "\x81", "", "", 10},
+        editing_case{"half_width_kana_is_one_column", "ｱ\x7f", "", "", 10}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct limit_case {
+    const char *name;
+    std::size_t size;
+    std::string typed;
+    std::string expected_text;
+    friend void PrintTo(const limit_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class line_limit : public testing::TestWithParam<limit_case> {};
+
+TEST_P(line_limit, takes_no_more_than_size_minus_one)
+{
+    editing line(GetParam().size, 0, 0);
+    line.type(GetParam().typed);
+    EXPECT_EQ(line.row(0), GetParam().expected_text.substr(0, 80));
+    line.type("\r");
+    EXPECT_STREQ(line.editor->text, GetParam().expected_text.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sizes, line_limit,
+    testing::Values(limit_case{"ascii_cut", 4, "abcde", "abc"},
+                    limit_case{"double_byte_not_split", 4, "abデ", "ab"},
+                    limit_case{"double_byte_fits", 4, "aデx", "aデ"},
+                    limit_case{"one_byte_buffer", 1, "ab", ""},
+                    limit_case{"buffer_larger_than_the_editor", 100000, std::string(600, 'x'),
+                               std::string(LINE_EDITOR_BYTES - 1, 'x')}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(line_editing, backspace_over_a_character_moved_to_the_next_row_goes_back_to_the_row_end)
+{
+    editing line(256, 79, 3);
+    line.type("デ");
+    EXPECT_EQ(line.row(4), "デ");
+    line.type("\x7f");
+    EXPECT_EQ(line.text(), "");
+    EXPECT_EQ(line.row(4), "");
+    EXPECT_EQ(line.cursor(), std::make_pair(79, 3));
+}
+
+struct scroll_case {
+    const char *name;
+    int rows;
+    std::string typed;  // from column 5 of the screen's last row
+    std::string expected_text;
+    std::vector<std::pair<int, std::string>> expected_rows;
+    std::pair<int, int> cursor;
+    friend void PrintTo(const scroll_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class scrolled_editing : public testing::TestWithParam<scroll_case> {};
+
+// A line wrapping on the last row scrolls the screen up: the characters
+// typed before are a row higher, and are erased there.
+TEST_P(scrolled_editing, erases_where_the_characters_went)
+{
+    const scroll_case &c = GetParam();
+    editing line(256, 5, c.rows - 1, c.rows);
+    line.type(c.typed);
+    EXPECT_EQ(line.text(), c.expected_text);
+    for (const auto &[row, text] : c.expected_rows)
+        EXPECT_EQ(line.row(row), text) << "row " << row;
+    EXPECT_EQ(line.cursor(), c.cursor);
+}
+
+const std::string FIVE(5, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, scrolled_editing,
+    testing::Values(
+        scroll_case{"backspace_back_across_the_scroll", 25, std::string(75, 'a') + "赤\x7f\x7f",
+                    std::string(74, 'a'), {{23, FIVE + std::string(74, 'a')}, {24, ""}}, {79, 23}},
+        scroll_case{"ctrl_u_after_the_scroll", 22, std::string(75, 'x') + "デ\x15", "",
+                    {{20, ""}, {21, ""}}, {5, 20}},
+        scroll_case{"two_scrolls", 22, std::string(75, 'q') + std::string(80, 'r') + "s\x7f\x7f",
+                    std::string(75, 'q') + std::string(79, 'r'),
+                    {{19, FIVE + std::string(75, 'q')}, {20, std::string(79, 'r')}, {21, ""}}, {79, 20}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The terminal made shorter under a line that reaches its new bottom: the
+// model's rows move up with the cursor, and Backspace still erases where
+// the characters stand.
+TEST(line_editing, backspace_after_the_screen_is_made_shorter)
+{
+    editing line(256, 5, 23);
+    line.type(std::string(75, 'a') + "赤");
+    model_set_rows(*line.model, 22);
+    EXPECT_EQ(line.row(21), "赤");
+    line.type("\x7f\x7f");
+    EXPECT_EQ(line.row(20), FIVE + std::string(74, 'a'));
+    EXPECT_EQ(line.row(21), "");
+    EXPECT_EQ(line.cursor(), std::make_pair(79, 20));
+    EXPECT_EQ(line.text(), std::string(74, 'a'));
+}
+
+TEST(line_editing, a_character_cp932_cannot_hold_is_taken_as_geta)
+{
+    open_decoder keyboard("UTF-8");
+    editing line(256, 0, 0);
+    for (const std::string &key : keyboard.feed(utf8(u8"aé誕\r")))
+        line.type(key);
+    EXPECT_TRUE(line.done);
+    EXPECT_EQ(line.text(), "a〓誕");
+}
+
+TEST(line_editing, escape_abandons_the_line)
+{
+    editing line(256, 10, 5);
+    line.type("ab\033");
+    EXPECT_TRUE(line.done);
+    EXPECT_TRUE(line.editor->escaped);
+    EXPECT_EQ(line.row(5), INDENT + "ab");
+    EXPECT_EQ(line.cursor(), std::make_pair(12, 5));
+    editing enter(256, 10, 5);
+    enter.type("ab\r");
+    EXPECT_FALSE(enter.editor->escaped);
+}
+
+const std::string LEFT(1, KEY_CURSOR_LEFT);
+const std::string RIGHT(1, KEY_CURSOR_RIGHT);
+const std::string HOME(1, KEY_HOME);
+const std::string END(1, KEY_END);
+const std::string DELETE(1, KEY_DELETE);
+const std::string BACKSPACE = "\x7f";
+
+struct cursor_edit_case {
+    const char *name;
+    std::size_t size;
+    std::string typed;
+    std::string expected_text;
+    friend void PrintTo(const cursor_edit_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class cursor_editing : public testing::TestWithParam<cursor_edit_case> {};
+
+TEST_P(cursor_editing, inserts_and_deletes_where_the_cursor_stands)
+{
+    const cursor_edit_case &c = GetParam();
+    editing line(c.size, 5, 3);
+    line.type(c.typed + "\r");
+    EXPECT_TRUE(line.done);
+    EXPECT_EQ(line.text(), c.expected_text);
+    // Enter leaves the cursor below the whole line, whatever it stood on.
+    EXPECT_EQ(line.cursor(), std::make_pair(0, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, cursor_editing,
+    testing::Values(
+        cursor_edit_case{"insert_before_the_last", 256, "ac" + LEFT + "b", "abc"},
+        cursor_edit_case{"home_then_type", 256, "bc" + HOME + "a", "abc"},
+        cursor_edit_case{"end_after_home", 256, "ab" + HOME + END + "c", "abc"},
+        cursor_edit_case{"right_after_left", 256, "ab" + LEFT + LEFT + RIGHT + "x", "axb"},
+        cursor_edit_case{"right_at_the_end_stays", 256, "ab" + RIGHT + "c", "abc"},
+        cursor_edit_case{"left_at_the_start_stays", 256, "ab" + LEFT + LEFT + LEFT + "x", "xab"},
+        cursor_edit_case{"delete_under_the_cursor", 256, "abc" + HOME + DELETE, "bc"},
+        cursor_edit_case{"delete_the_last_from_before_it", 256, "abc" + LEFT + DELETE + "d", "abd"},
+        cursor_edit_case{"delete_at_the_end_does_nothing", 256, "abc" + DELETE, "abc"},
+        cursor_edit_case{"backspace_before_the_cursor", 256, "abc" + LEFT + BACKSPACE, "ac"},
+        cursor_edit_case{"backspace_at_the_start_does_nothing", 256, "abc" + HOME + BACKSPACE, "abc"},
+        cursor_edit_case{"double_byte_characters_are_passed_whole", 256, "赤馬" + LEFT + "x", "赤x馬"},
+        cursor_edit_case{"delete_a_double_byte_character", 256, "赤馬太" + HOME + RIGHT + DELETE, "赤太"},
+        cursor_edit_case{"ctrl_u_from_the_middle_then_type", 256, "abc" + LEFT + "\x15" + "x", "x"},
+        cursor_edit_case{"enter_in_the_middle_takes_the_whole_line", 256, "abc" + HOME, "abc"},
+        cursor_edit_case{"a_full_line_takes_no_insertion", 4, "abc" + HOME + "x", "abc"},
+        cursor_edit_case{"no_room_for_a_double_byte_character", 4, "ab" + HOME + "デ" + "x", "xab"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The rows that typing the editor's text from where the line began would
+// give, on a screen of rows rows (a character that would pass column 79
+// starts the next row; the last row scrolls), and where the cursor stands
+// before character `cursor`: what the model must show after every key.
+std::vector<std::string> typed_picture(const line_editor &editor, int column, int row, int rows,
+                                       std::pair<int, int> *cursor)
+{
+    std::vector<std::string> picture(rows);
+    std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(SCREEN_COLUMNS, " "));
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index <= editor.characters; ++index) {
+        int width = index < editor.characters ? editor.width[index] : 0;
+        if (column + width > SCREEN_COLUMNS) {
+            column = 0;
+            if (++row == rows) {
+                grid.erase(grid.begin());
+                grid.emplace_back(SCREEN_COLUMNS, " ");
+                --row;
+            }
+        }
+        if (index == editor.cursor)
+            *cursor = {column, row};
+        if (index == editor.characters)
+            break;
+        grid[row][column] = std::string(editor.text + offset, static_cast<std::size_t>(width));
+        if (width == 2)
+            grid[row][column + 1] = "";
+        offset += static_cast<std::size_t>(width);
+        column += width;
+    }
+    for (int line = 0; line < rows; ++line) {
+        for (const std::string &cell : grid[line])
+            picture[line] += cell;
+        picture[line] = picture[line].substr(0, picture[line].find_last_not_of(' ') + 1);
+    }
+    return picture;
+}
+
+struct drawn_case {
+    const char *name;
+    int rows;
+    int column;
+    int row;
+    std::string typed;
+    friend void PrintTo(const drawn_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class drawn_editing : public testing::TestWithParam<drawn_case> {};
+
+// After every key the model shows the text as if typed from its start,
+// nothing else, with the cursor where the editor has it.
+TEST_P(drawn_editing, shows_the_line_as_typed_from_its_start)
+{
+    const drawn_case &c = GetParam();
+    editing line(256, c.column, c.row, c.rows);
+    std::size_t step = 0;
+    for (const key_event &key : keys_of(c.typed)) {
+        line.type(std::vector<key_event>{key});
+        ++step;
+        // Where the line began, on the screen as it has scrolled since.
+        const int begin_row = static_cast<int>(line.editor->begin_line - line.model->scrolls);
+        std::pair<int, int> cursor{};
+        std::vector<std::string> expected =
+            typed_picture(*line.editor, line.editor->begin_column, begin_row, c.rows, &cursor);
+        for (int row = 0; row < c.rows; ++row)
+            ASSERT_EQ(line.row(row), row < begin_row ? "" : expected[row]) << "key " << step << ", row " << row;
+        // A character that filled the row leaves the cursor at column 80.
+        std::pair<int, int> shown = line.cursor();
+        if (shown.first == SCREEN_COLUMNS && cursor.first == 0)
+            shown = {0, shown.second + 1};
+        ASSERT_EQ(shown, cursor) << "key " << step;
+    }
+}
+
+std::string repeated(const std::string &piece, int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, drawn_editing,
+    testing::Values(
+        drawn_case{"moves_and_inserts_in_one_row", 25, 5, 3,
+                   "abcdef" + LEFT + LEFT + "X" + HOME + "赤" + END + "z" + HOME + DELETE + RIGHT + BACKSPACE},
+        // Inserting at the start pushes a kanji from column 78 over the
+        // row's end: column 79 is left blank, as typing would leave it.
+        drawn_case{"kanji_pushed_over_the_row_end", 25, 5, 3,
+                   std::string(73, 'a') + "赤" + "b" + HOME + "x" + "y" + HOME + DELETE + DELETE + DELETE},
+        drawn_case{"deleting_pulls_the_next_row_back", 25, 5, 3,
+                   std::string(78, 'q') + "赤馬" + HOME + DELETE + DELETE + END + BACKSPACE + HOME + DELETE},
+        drawn_case{"a_full_row_then_an_insertion", 25, 0, 3, std::string(80, 'r') + LEFT + "s" + END + "t"},
+        drawn_case{"insertion_scrolls_the_last_row", 25, 5, 24,
+                   std::string(75, 'a') + HOME + "x" + "赤" + END + "b" + HOME + DELETE + DELETE + DELETE},
+        drawn_case{"on_a_short_screen", 22, 5, 21,
+                   repeated("赤", 37) + "a" + HOME + "b" + LEFT + "c" + END + LEFT + LEFT + "d" + HOME + DELETE},
+        drawn_case{"a_long_line_over_four_rows", 25, 5, 10,
+                   std::string(250, 'm') + HOME + "字字字" + END + LEFT + DELETE + HOME + DELETE}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

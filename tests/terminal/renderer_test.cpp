@@ -1,0 +1,202 @@
+// The renderer's bytes: the first picture on an unknown terminal, and from
+// one model to the next only the difference, by the shortest moves and the
+// smallest change of attribute. (On the fallback sequences: cup, home, cr,
+// "\n" for one row down, "\b" for one column left, counted CSI moves.)
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host_terminal_support.h"
+#include "terminal/renderer.h"
+
+namespace {
+
+const std::string WHITE = attribute(ATTRIBUTE_WHITE);
+const std::string CLEAR = "\033[H\033[2J";
+const std::string HIDE = "\033[?25l";
+// What a first picture with the cursor hidden begins with.
+const std::string FIRST = WHITE + CLEAR + HIDE;
+const std::string HIDDEN = "\033[>5h";
+
+struct picture_case {
+    const char *name;
+    std::string stream;  // drawn on a terminal showing nothing known
+    std::string expected;
+    friend void PrintTo(const picture_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class utf8_picture : public testing::TestWithParam<picture_case> {};
+
+TEST_P(utf8_picture, gives_the_terminal_bytes)
+{
+    drawn_screen screen("UTF-8");
+    EXPECT_EQ(screen.show(HIDDEN + GetParam().stream), FIRST + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    text, utf8_picture,
+    testing::Values(
+        picture_case{"ascii", "abc", "abc"},
+        picture_case{"kana", "データ", utf8(u8"データ")},
+        picture_case{"kanji_and_full_width", "誕生数！（）", utf8(u8"誕生数！（）")},
+        picture_case{"half_width_kana", "ｱｲ", utf8(u8"ｱｲ")},
+        picture_case{"next_row", "a\nb", "a\r\nb"},
+        // Signs a Western terminal draws one column wide go over two blanks,
+        // and what follows is addressed, wherever the terminal left the cursor.
+        picture_case{"square", "■", "  \r" + utf8(u8"■")},
+        picture_case{"star_then_text", "☆a", "  \r" + utf8(u8"☆") + address(1, 3) + "a"},
+        picture_case{"greek", "αβ",
+                     "  \r" + utf8(u8"α") + address(1, 3) + "  \b\b" + utf8(u8"β")},
+        picture_case{"controls", "\a\r\t\x7f\x01", "?????"},
+        picture_case{"zero_byte", std::string("a\0b", 3), "a?b"},
+        picture_case{"osc_title", "\033]0;x\a", "?]0;x?"},
+        picture_case{"bytes_that_begin_nothing", "\x80\xa0\xfd", "???"},
+        picture_case{"unassigned_pair", "\x85\x40", "??"},
+        picture_case{"colour", "\033[32mx", "\033[32mx"},
+        picture_case{"reverse_of_white", "\033[47mx", "\033[7mx"},
+        picture_case{"addressed", "\033[22;24Hx", address(22, 24) + "x"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(renderer, the_first_picture_clears_in_the_colour_most_blanks_have)
+{
+    drawn_screen screen("UTF-8");
+    EXPECT_EQ(screen.show("\033[33m\033[2J\033[1;1H\033[32mx"),
+              attribute(2) + CLEAR + "\033[32mx\033[?25h");
+}
+
+TEST(renderer, a_shown_cursor_is_put_where_the_console_has_it)
+{
+    drawn_screen screen("UTF-8");
+    EXPECT_EQ(screen.show("ab"), WHITE + CLEAR + "ab\033[?25h");
+    EXPECT_EQ(screen.show("\033[5;10H"), address(5, 10));
+    EXPECT_EQ(screen.show("\033[5;10H"), "");
+}
+
+struct difference_case {
+    const char *name;
+    std::string before;  // drawn first, the cursor hidden
+    std::string after;   // then written, and drawn again
+    std::string expected;
+    friend void PrintTo(const difference_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class difference : public testing::TestWithParam<difference_case> {};
+
+TEST_P(difference, is_all_that_is_sent)
+{
+    drawn_screen screen("UTF-8");
+    screen.show(HIDDEN + GetParam().before);
+    EXPECT_EQ(screen.show(GetParam().after), GetParam().expected);
+}
+
+const std::string BAR = "\033[32m\033[3;5Hヌメリア\033[47m\033[9;31Hデータ";
+
+INSTANTIATE_TEST_SUITE_P(
+    models, difference,
+    testing::Values(
+        difference_case{"a_screen_drawn_over_itself", BAR, "\033[2J" + BAR, ""},
+        difference_case{"colour_alone", "\033[32mA", "\033[33mB", "\033[33mB"},
+        difference_case{"reverse_alone", "ab", "\033[47m\033[1;1Hab", "\r\033[7mab"},
+        difference_case{"end_of_reverse", "\033[47mab", "\033[37m\033[1;1Hab", "\r" + WHITE + "ab"},
+        difference_case{"highlight_moved", "\033[47m\033[1;1Hab\033[37m\033[2;1Hcd",
+                        "\033[37m\033[1;1Hab\033[47m\033[2;1Hcd", "\033[Hab\r\n\033[7mcd"},
+        difference_case{"forward_by_a_count", "ab", "\033[1;10Hc", "\033[7Cc"},
+        difference_case{"over_the_cells_between", "abcd", "\033[1;1HX\033[1;4HY", "\rXbcY"},
+        difference_case{"up_after_a_carriage_return", "\033[3;1Hx\033[5;4Hy", "\033[3;1Hz",
+                        "\r\033[2Az"},
+        difference_case{"rest_of_a_row_blanked", std::string(40, 'x'), "\033[2J", "\r\033[K"},
+        difference_case{"half_of_a_double_byte_written_over", "デ", "\033[1;2Hx", "\r x"},
+        difference_case{"blank_in_another_colour", "a b", "\033[31m\033[1;2H ", "\b\b\033[31m "},
+        difference_case{"scroll_at_the_last_row", "\033[24;1Hone\033[25;1Htwo", "\n",
+                        "\r\033[2Aone\r\ntwo\r\n   "}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A screen that has little in common with the last is sent as a clear and
+// what it holds, when that is shorter.
+TEST(renderer, a_new_screen_is_cleared_when_that_is_shorter)
+{
+    drawn_screen screen("UTF-8");
+    std::string before;
+    std::string after = "\033[2J";
+    for (int row = 1; row <= 4; ++row) {
+        before += address(row, 1) + std::string(75, 'a');
+        after += address(row, 79) + "z";
+    }
+    screen.show(HIDDEN + before);
+    // Drawn by difference, each row would be 75 blanks and a "z".
+    EXPECT_EQ(screen.show(after), CLEAR + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz");
+}
+
+TEST(renderer, a_forgotten_picture_is_drawn_whole)
+{
+    drawn_screen screen("UTF-8");
+    screen.show(HIDDEN + "\033[32mabc");
+    renderer_forget(*screen.painter);
+    EXPECT_EQ(screen.draw(), FIRST + "\033[32mabc");
+}
+
+TEST(renderer, a_notice_stands_alone_and_the_screen_comes_back_after_it)
+{
+    drawn_screen screen("UTF-8");
+    screen.show(HIDDEN + "abc");
+    auto out = std::make_unique<output_buffer>();
+    out->length = 0;
+    render_notice(*screen.painter, "画面", *out);
+    EXPECT_EQ(std::string(out->bytes, out->length), WHITE + CLEAR + utf8(u8"画面"));
+    EXPECT_EQ(screen.draw(), FIRST + "abc");
+}
+
+class cp932_picture : public testing::TestWithParam<picture_case> {};
+
+TEST_P(cp932_picture, keeps_the_bytes)
+{
+    drawn_screen screen("SHIFT_JIS");
+    EXPECT_EQ(screen.show(HIDDEN + GetParam().stream), FIRST + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    text, cp932_picture,
+    testing::Values(picture_case{"text_unchanged", "データ１２３abc【】ｱ", "データ１２３abc【】ｱ"},
+                    picture_case{"controls", "a\033]0;x\a", "a?]0;x?"},
+                    picture_case{"invalid_bytes", "\x85\x40\x80", "???"},
+                    picture_case{"square_still_over_blanks", "■", "  \r■"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class euc_jp_picture : public testing::TestWithParam<picture_case> {};
+
+TEST_P(euc_jp_picture, converts_the_text)
+{
+    drawn_screen screen("EUC-JP");
+    EXPECT_EQ(screen.show(HIDDEN + GetParam().stream), FIRST + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    text, euc_jp_picture,
+    testing::Values(picture_case{"kana", "データ", "\xa5\xc7\xa1\xbc\xa5\xbf"},
+                    picture_case{"wave_dash", "～", "\xa1\xc1"},
+                    picture_case{"half_width_kana", "ｱ", "\x8e\xb1"},
+                    picture_case{"nec_sign", "①", "  \r\xad\xa1"},
+                    picture_case{"ascii_and_controls", "ab\x1b]c\x07", "ab?]c?"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class farewell_text : public testing::TestWithParam<picture_case> {};
+
+TEST_P(farewell_text, is_converted_for_the_restored_terminal)
+{
+    drawn_screen screen("UTF-8");
+    auto out = std::make_unique<output_buffer>();
+    out->length = 0;
+    render_plain_text(*screen.painter, GetParam().stream.c_str(), *out);
+    EXPECT_EQ(std::string(out->bytes, out->length), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    text, farewell_text,
+    testing::Values(picture_case{"english_line", "File Open Error\n", "File Open Error\n"},
+                    picture_case{"japanese", "データ■\n", utf8(u8"データ■\n")},
+                    picture_case{"controls", "\033]0;x\a\r", "?]0;x??"},
+                    picture_case{"invalid_bytes", "\x85\x40\x81", "???"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
