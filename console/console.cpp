@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/key_codes.h"
+#include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
 
@@ -101,6 +103,19 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
     stream_write(text, cut_to_columns(text, length, column, end_column));
 }
 
+void printable_copy(char *shown, std::size_t size, const char *text)
+{
+    if (size == 0)
+        return;
+    std::size_t length = 0;
+    // No trail byte of Shift-JIS is a control byte: characters stay whole.
+    for (; length + 1 < size && text[length] != '\0'; ++length) {
+        unsigned char byte = static_cast<unsigned char>(text[length]);
+        shown[length] = byte < 0x20 || byte == 0x7F ? '?' : text[length];
+    }
+    shown[length] = '\0';
+}
+
 void move_cursor(std::int16_t column, std::int16_t row)
 {
     print("\033[%d;%dH", row + 1, column + 1);
@@ -109,14 +124,31 @@ void move_cursor(std::int16_t column, std::int16_t row)
 std::int16_t read_key()
 {
     int key = stream_read_key();
+    if (key == STREAM_SIGNAL)
+        leave_on_signal();
     if (key == STREAM_END)
         end_program(0);
     return static_cast<std::int16_t>(key);
 }
 
+std::int16_t read_yes_no_key()
+{
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return 'Y';
+        if (key == 'N' || key == 'n')
+            return 'N';
+        if (key == KEY_ESCAPE)
+            return KEY_ESCAPE;
+    }
+}
+
 line_result read_line(char *buffer, std::size_t size)
 {
     int result = stream_read_line(buffer, size);
+    if (result == STREAM_SIGNAL)
+        leave_on_signal();
     if (result == STREAM_ESCAPE)
         return LINE_ESCAPED;
     return result >= 0 ? LINE_READ : LINE_ENDED;

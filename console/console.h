@@ -16,18 +16,29 @@ void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A text of data (a name) as it may be printed, copied into shown (size
+// bytes, the zero byte included): every control byte becomes "?", so that
+// the console shows the text and never obeys it.
+void printable_copy(char *shown, std::size_t size, const char *text);
+
 // Writes "\033[row+1;column+1H".
 void move_cursor(std::int16_t column, std::int16_t row);
 
 // One key without echo, 0 to 255. At the end of input the program ends as on
-// quitting, since no key can come any more.
+// quitting, since no key can come any more. A hang-up, a termination or a
+// break during the wait ends it too, unsaved persons first put in the
+// recovery file.
 std::int16_t read_key();
+
+// Waits for Y or N, in either case, or Escape, passing over every other key:
+// 'Y', 'N' or KEY_ESCAPE.
+std::int16_t read_yes_no_key();
 
 // What read_line got: a line, Escape, or the end of input.
 enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_ENDED };
 
 // One echoed line without its line end. On Escape and at the end of input
-// the buffer is left as it was.
+// the buffer is left as it was. Signals end the program as for read_key.
 line_result read_line(char *buffer, std::size_t size);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set.

@@ -10,6 +10,10 @@
 
 // Returned by stream_read_key when no key can come any more.
 inline constexpr int STREAM_END = -2;
+// Returned by stream_read_key and stream_read_line when a hang-up (SIGHUP),
+// a termination (SIGTERM) or a break (SIGINT, Ctrl-C) arrived during the
+// wait, or before it: the program is to end, every later wait returns it too.
+inline constexpr int STREAM_SIGNAL = -3;
 // Returned by stream_read_line when Escape ended the line.
 inline constexpr int STREAM_ESCAPE = -4;
 
@@ -18,15 +22,18 @@ void stream_write(const char *bytes, std::size_t length);
 
 // Waits for one key and returns its PC-98 code, 0 to 255. A character of
 // several bytes is one key (its first Shift-JIS byte). STREAM_END at the end
-// of input.
+// of input, STREAM_SIGNAL after a signal that ends the program.
 int stream_read_key();
 
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes and a zero byte) and moves to column 0 of the next row. Returns the
 // line's length, or -1 at the end of input with the buffer untouched.
 // Escape abandons the line: STREAM_ESCAPE, the buffer untouched, the cursor
-// left where it was.
+// left where it was. STREAM_SIGNAL as for stream_read_key.
 int stream_read_line(char *buffer, std::size_t size);
+
+// The signal behind STREAM_SIGNAL; 0 while none arrived.
+int stream_pending_signal();
 
 // Converts a text of the host system (a file path) into Shift-JIS for the
 // screen, into shown (size bytes, zero byte included); what Shift-JIS
@@ -37,3 +44,8 @@ void stream_host_text(const char *text, char *shown, std::size_t size);
 // A farewell text (PC-98 bytes, or null) is shown after the terminal has been
 // restored, so that it stays readable in the user's shell.
 [[noreturn]] void stream_exit(int status, const char *farewell);
+
+// Ends the process as the pending signal asks, after putting the terminal
+// back and showing the farewell (or none): the signal is raised again with
+// its default action, so that the exit status names it (130 after Ctrl-C).
+[[noreturn]] void stream_exit_on_signal(const char *farewell);

@@ -50,12 +50,15 @@ void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
         print("%50s", " ");
         return;
     }
+    char family[KANJI_NAME_BYTES];
+    char given[KANJI_NAME_BYTES];
+    printable_copy(family, sizeof family, person_table.family_kanji[index]);
+    printable_copy(given, sizeof given, person_table.given_kanji[index]);
     // A long year would push the row over the frame: it stops inside.
-    print_cut(LIST_COLUMN, FRAME_RIGHT_COLUMN, " %3d %-16s %-16s  %4ld/%2ld/%2ld ", index + 1,
-              person_table.family_kanji[index],
-          person_table.given_kanji[index], static_cast<long>(person_table.birth_year[index]),
-          static_cast<long>(person_table.birth_month[index]),
-          static_cast<long>(person_table.birth_day[index]));
+    print_cut(LIST_COLUMN, FRAME_RIGHT_COLUMN, " %3d %-16s %-16s  %4ld/%2ld/%2ld ", index + 1, family,
+              given, static_cast<long>(person_table.birth_year[index]),
+              static_cast<long>(person_table.birth_month[index]),
+              static_cast<long>(person_table.birth_day[index]));
 }
 
 void draw_page(std::int16_t page_top, std::int16_t cursor_row)

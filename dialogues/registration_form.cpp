@@ -139,13 +139,21 @@ bool ask_number(const char *prompt, std::int32_t *field)
 // Long names stop at the screen's last column rather than wrap.
 void show_confirmation(const form_fields &fields)
 {
+    char family_kanji[KANJI_NAME_BYTES];
+    char given_kanji[KANJI_NAME_BYTES];
+    char family_romaji[ROMAJI_NAME_BYTES];
+    char given_romaji[ROMAJI_NAME_BYTES];
+    printable_copy(family_kanji, sizeof family_kanji, fields.family_kanji);
+    printable_copy(given_kanji, sizeof given_kanji, fields.given_kanji);
+    printable_copy(family_romaji, sizeof family_romaji, fields.family_romaji);
+    printable_copy(given_romaji, sizeof given_romaji, fields.given_romaji);
     print_cut(0, SCREEN_LAST_COLUMN + 1,
               "\nあなたは \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
               "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
               "\033[33m%ld\033[37m歳 ですね\n",
               static_cast<long>(*fields.birth_year), static_cast<long>(*fields.birth_month),
-              static_cast<long>(*fields.birth_day), fields.family_kanji, fields.given_kanji,
-              fields.family_romaji, fields.given_romaji, static_cast<long>(reading_state.age));
+              static_cast<long>(*fields.birth_day), family_kanji, given_kanji, family_romaji,
+              given_romaji, static_cast<long>(reading_state.age));
 }
 
 // True for Y or y, false for N or n; every other key is passed over.

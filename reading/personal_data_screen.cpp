@@ -32,8 +32,8 @@ constexpr const char *WHITE = "\033[37m";
 constexpr std::size_t NAME_LINE_COLUMNS =
     RESULT_BOX_COLUMN + sizeof RESULT_BOX_BORDER - 2 - LINE_COLUMN;
 
-// The pieces of the name line as shown: cut where the line reaches the
-// border, and nothing after the first piece that was cut.
+// The pieces of the name line as shown: control bytes as "?", cut where
+// the line reaches the border, and nothing after the first piece cut.
 struct name_line_text {
     char pieces[10][ROMAJI_NAME_BYTES];
     std::size_t columns;  // taken so far; NAME_LINE_COLUMNS + 1 once cut
@@ -48,8 +48,7 @@ const char *cut_piece(int piece, const char *text)
     std::size_t room =
         shown_names.columns < NAME_LINE_COLUMNS ? NAME_LINE_COLUMNS - shown_names.columns : 0;
     std::size_t kept = sjis_cut_length(text, length, room);
-    std::memcpy(shown, text, kept);
-    shown[kept] = '\0';
+    printable_copy(shown, kept + 1, text);
     shown_names.columns = kept < length ? NAME_LINE_COLUMNS + 1 : shown_names.columns + kept;
     return shown;
 }

@@ -101,14 +101,14 @@ int create_temporary(const char *target, char *temporary, std::size_t size)
 }
 
 // Everything up to and including the close; the caller renames on 0.
-int fill_temporary(int descriptor, bool replaces_old, mode_t old_mode, const char *bytes,
-                   std::size_t length)
+int fill_temporary(int descriptor, bool replaces_old, mode_t old_mode, const file_part *parts,
+                   std::size_t count)
 {
     int error = 0;
     if (replaces_old && fchmod(descriptor, old_mode & PERMISSION_BITS) != 0)
         error = errno;
-    if (error == 0)
-        error = write_all(descriptor, bytes, length);
+    for (std::size_t part = 0; part < count && error == 0; ++part)
+        error = write_all(descriptor, parts[part].bytes, parts[part].length);
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
     // The descriptor is gone after close whatever it reports.
@@ -140,7 +140,7 @@ int sync_directory_of(const char *target)
 
 } // namespace
 
-int replace_file_atomically(const char *path, const char *bytes, std::size_t length)
+int replace_file_atomically(const char *path, const file_part *parts, std::size_t count)
 {
     if (path[0] == '\0')
         return ENOENT;
@@ -161,7 +161,7 @@ int replace_file_atomically(const char *path, const char *bytes, std::size_t len
     int descriptor = create_temporary(target, temporary, sizeof temporary);
     if (descriptor < 0)
         return errno;
-    error = fill_temporary(descriptor, replaces_old, old_status.st_mode, bytes, length);
+    error = fill_temporary(descriptor, replaces_old, old_status.st_mode, parts, count);
     if (error == 0 && rename(temporary, target) != 0)
         error = errno;
     if (error != 0) {

@@ -3,10 +3,16 @@
 
 #include <cstddef>
 
-// Writes bytes to a new file beside the file at path (beside its target when
+// One piece of the new file's bytes.
+struct file_part {
+    const char *bytes;
+    std::size_t length;
+};
+
+// Writes the parts, one after another, to a new file beside the file at path (beside its target when
 // path is a symbolic link, which then stays), gives it the old file's
 // permission bits, flushes it to the disk and renames it over the old one,
 // then flushes the directory. Returns 0, or the errno of the step that
 // failed; before the rename a failure leaves the old file as it was and
 // removes the new one.
-int replace_file_atomically(const char *path, const char *bytes, std::size_t length);
+int replace_file_atomically(const char *path, const file_part *parts, std::size_t count);

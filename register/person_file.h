@@ -3,14 +3,39 @@
 
 #include <cstdint>
 
-// Loads the file into slots 0 upward and sets person_count. A file that
-// cannot be opened ends the program with status 255.
+#include "register/file_identity.h"
+
+inline constexpr std::int16_t SAVE_NOTHING_TO_DO = -1;
+inline constexpr std::int16_t SAVE_DONE = 0;
+inline constexpr std::int16_t SAVE_FAILED = 1;
+inline constexpr std::int16_t SAVE_FILE_CHANGED = 2;
+
+// The person file as the program last loaded or saved it, and as it was
+// found changed by the last save that refused to overwrite it.
+struct person_file_state {
+    file_identity loaded;
+    file_identity found_changed;
+};
+
+extern person_file_state person_file_seen;
+
+// Loads the file into slots 0 upward and sets person_count; the table then
+// counts as saved. A file that cannot be read ends the program with status
+// 255.
 void load_person_file(const char *path);
 
 // The same without the console: 0, or the error number of a file that
-// cannot be opened or read.
+// cannot be opened or read. The file is not remembered as loaded.
 int read_person_file(const char *path);
 
-// Writes slots 0 to person_count - 1. Returns -1 when there is no person
-// (the file is left alone), 0 when saved, another value when the save failed.
-std::int16_t save_person_file(const char *path);
+// A file that cannot be read: "File Open Error" on the screen, and the
+// program ends with status 255, the reason left on the user's screen.
+[[noreturn]] void fail_load(const char *path, int error);
+
+// Writes slots 0 to person_count - 1 and the kept lines, under the save's
+// lock. SAVE_NOTHING_TO_DO when there is nobody and nothing changed (the
+// file is left alone); SAVE_DONE; SAVE_FAILED after the reason was shown;
+// SAVE_FILE_CHANGED, with nothing written, when the file is not the one
+// last loaded or saved, unless overwrite_changed is given and it is still
+// as the refused save found it.
+std::int16_t save_person_file(const char *path, bool overwrite_changed = false);

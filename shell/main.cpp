@@ -1,6 +1,7 @@
 #include "shell/options.h"
 #include "shell/person_file_location.h"
 #include "shell/printout_command.h"
+#include "shell/recovery_question.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 #include "shell/usage.h"
@@ -28,5 +29,6 @@ int main(int argc, char **argv)
 
     open_terminal();
     start_up();
+    ask_about_recovery_file(data_file_path);
     run_main_menu(data_file_path);
 }

@@ -7,6 +7,7 @@
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "shell/person_file_location.h"
+#include "shell/title_question.h"
 
 namespace {
 
@@ -55,6 +56,34 @@ void draw_title_screen(std::int16_t selection)
     draw_menu_items(selection);
 }
 
+// Saves, asking first when another program changed the file. True when
+// nothing is left unsaved.
+bool save_from_menu(const char *path)
+{
+    // The data folder is made only when there is something to write into it;
+    // a folder that cannot be made shows as the save's own failure.
+    if (person_count > 0 || person_table_changed)
+        make_data_folder();
+    std::int16_t result = save_person_file(path);
+    while (result == SAVE_FILE_CHANGED) {
+        if (!ask_overwrite_changed_file())
+            return false;
+        result = save_person_file(path, true);
+    }
+    return result == SAVE_DONE || result == SAVE_NOTHING_TO_DO;
+}
+
+// Quitting asks first while persons are not saved. Returns when the menu
+// goes on.
+void quit_from_menu(const char *path)
+{
+    if (!person_table_changed)
+        end_program(0);
+    title_answer answer = ask_quit_with_unsaved_persons();
+    if (answer == ANSWER_NO || (answer == ANSWER_YES && save_from_menu(path)))
+        end_program(0);
+}
+
 void run_menu_item(std::int16_t selection, const char *path)
 {
     switch (selection) {
@@ -67,11 +96,10 @@ void run_menu_item(std::int16_t selection, const char *path)
             run_reading();
         break;
     case ITEM_SAVE:
-        // The data folder is made only when there is someone to write into it;
-        // a folder that cannot be made shows as the save's own failure.
-        if (person_count > 0)
-            make_data_folder();
-        save_person_file(path);
+        save_from_menu(path);
+        break;
+    case ITEM_QUIT:
+        quit_from_menu(path);
         break;
     default:
         break;
@@ -127,8 +155,6 @@ void run_main_menu(const char *path)
         draw_menu_item(selection, true);
         if (key != KEY_ENTER)
             continue;
-        if (selection == ITEM_QUIT)
-            end_program(0);
         run_menu_item(selection, path);
         print("\033[2J");
         draw_title_screen(selection);

@@ -20,6 +20,7 @@ namespace {
 constexpr int INPUT_TIMED_OUT = -1;
 constexpr int INPUT_ENDED = -2;
 constexpr int INPUT_INTERRUPTED = -3;  // the terminal changed while waiting
+constexpr int INPUT_SIGNALLED = -4;    // a signal that ends the program came
 
 // Shown alone while the terminal is too small: the size needed, then the
 // size it has.
@@ -133,13 +134,15 @@ void draw()
 // changed, else 0.
 int wait_for_input(int timeout_ms)
 {
-    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+    pollfd descriptors[] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_descriptor(), POLLIN, 0}};
     for (;;) {
+        if (tty_exit_signal() != 0)
+            return INPUT_SIGNALLED;
         if (tty_change_pending())
             return INPUT_INTERRUPTED;
-        int ready = poll(&descriptor, 1, timeout_ms);
+        int ready = poll(descriptors, 2, timeout_ms);
         if (ready > 0)
-            return 0;
+            return tty_exit_signal() != 0 ? INPUT_SIGNALLED : 0;
         if (ready == 0)
             return INPUT_TIMED_OUT;
         if (errno != EINTR)
@@ -149,10 +152,14 @@ int wait_for_input(int timeout_ms)
 
 // The next byte of standard input, INPUT_TIMED_OUT when none came within
 // timeout_ms (negative: no limit), INPUT_INTERRUPTED when the terminal
-// changed meanwhile, INPUT_ENDED at its end.
+// changed meanwhile, INPUT_ENDED at its end, INPUT_SIGNALLED once a signal
+// that ends the program arrived (a hung-up terminal's input ends too, but
+// the signal says more).
 int next_input_byte(int timeout_ms)
 {
     while (input_taken == input_length) {
+        if (tty_exit_signal() != 0)
+            return INPUT_SIGNALLED;
         if (input_ended)
             return INPUT_ENDED;
         int waited = wait_for_input(timeout_ms);
@@ -174,9 +181,13 @@ int next_input_byte(int timeout_ms)
 bool next_key(key_event &key)
 {
     for (;;) {
+        if (tty_exit_signal() != 0)
+            return false;
         if (take_pending_key(keyboard, key))
             return true;
         int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
+        if (byte == INPUT_SIGNALLED)
+            return false;
         if (byte == INPUT_INTERRUPTED) {
             draw();
             continue;

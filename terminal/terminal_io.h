@@ -31,7 +31,8 @@ screen_model &host_screen();
 void flush_screen();
 
 // Flushes the screen, then waits for the next key. False at the end of
-// input, and at every call after it.
+// input, and at every call after it; false too once tty_exit_signal() tells
+// of a signal that ends the program.
 bool read_keyboard(key_event &key);
 
 // A host text (a file path) as Shift-JIS for the screen, converted from the

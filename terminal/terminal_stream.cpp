@@ -7,17 +7,28 @@
 #include "console/stream.h"
 #include "terminal/line_editor.h"
 #include "terminal/terminal_io.h"
+#include "terminal/tty_session.h"
 
 void stream_write(const char *bytes, std::size_t length)
 {
     write_screen(bytes, length);
 }
 
+namespace {
+
+// Why no key came.
+int no_key()
+{
+    return tty_exit_signal() != 0 ? STREAM_SIGNAL : STREAM_END;
+}
+
+} // namespace
+
 int stream_read_key()
 {
     key_event key{};
     if (!read_keyboard(key))
-        return STREAM_END;
+        return no_key();
     return key.bytes[0];
 }
 
@@ -29,7 +40,7 @@ int stream_read_line(char *buffer, std::size_t size)
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
-            return -1;
+            return no_key() == STREAM_SIGNAL ? STREAM_SIGNAL : -1;
         if (line_editor_key(editor, host_screen(), key)) {
             if (editor.escaped)
                 return STREAM_ESCAPE;
@@ -51,4 +62,17 @@ void stream_exit(int status, const char *farewell)
     restore_terminal();
     write_farewell(farewell);
     std::exit(status);
+}
+
+int stream_pending_signal()
+{
+    return tty_exit_signal();
+}
+
+void stream_exit_on_signal(const char *farewell)
+{
+    flush_screen();
+    restore_terminal();
+    write_farewell(farewell);
+    tty_end_on_exit_signal();
 }

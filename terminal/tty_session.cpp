@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +14,11 @@ namespace {
 
 constexpr char CANCEL_SEQUENCE = '\030';
 
-// Every signal that ends the program: the terminal is restored first.
-constexpr int RESTORING_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                     SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+// Signals that end the program at once: the terminal is restored first.
+constexpr int RESTORING_SIGNALS[] = {SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end it in the normal flow, so that unsaved persons can be
+// written first: the handler notes the signal and the wait for a key returns.
+constexpr int EXIT_SIGNALS[] = {SIGHUP, SIGTERM, SIGINT};
 
 termios saved_modes;
 termios raw_modes;
@@ -25,6 +28,10 @@ volatile std::sig_atomic_t restored;
 volatile std::sig_atomic_t given_back;  // for a stop
 volatile std::sig_atomic_t resize_pending;
 volatile std::sig_atomic_t resume_pending;
+volatile std::sig_atomic_t exit_signal;
+// Written to by the handler, so that a wait in poll() wakes up even when the
+// signal came just before it began.
+int signal_pipe[2] = {-1, -1};
 // CAN, normal attributes, cursor shown, the alternate screen left.
 char restore_bytes[3 * SEQUENCE_BYTES + 2];
 std::size_t restore_length;
@@ -72,6 +79,24 @@ void restore_and_reraise(int signal_number)
 void note_resize(int)
 {
     resize_pending = 1;
+}
+
+void handle(int signal_number, void (*handler)(int), int flags);
+
+// A second one while the first is being dealt with ends the program at once,
+// in case the normal flow is stuck.
+void note_exit_signal(int signal_number)
+{
+    if (exit_signal != 0) {
+        handle(signal_number, SIG_DFL, 0);
+        restore_and_reraise(signal_number);
+        return;
+    }
+    exit_signal = signal_number;
+    int saved_errno = errno;
+    if (signal_pipe[1] >= 0)
+        (void)!write(signal_pipe[1], "", 1);
+    errno = saved_errno;
 }
 
 void take_again_after_stop()
@@ -134,6 +159,10 @@ void install_signal_handlers(bool output_is_terminal)
 {
     for (int signal_number : RESTORING_SIGNALS)
         handle(signal_number, restore_and_reraise, SA_RESETHAND);
+    if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        signal_pipe[0] = signal_pipe[1] = -1;
+    for (int signal_number : EXIT_SIGNALS)
+        handle(signal_number, note_exit_signal, 0);
     handle(SIGTSTP, stop_now, SA_RESTART);
     handle(SIGCONT, go_on, SA_RESTART);
     if (output_is_terminal)
@@ -234,4 +263,27 @@ void write_all(int descriptor, const char *bytes, std::size_t length)
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+}
+
+int tty_exit_signal()
+{
+    return exit_signal;
+}
+
+int tty_signal_descriptor()
+{
+    return signal_pipe[0];
+}
+
+void tty_end_on_exit_signal()
+{
+    int signal_number = exit_signal != 0 ? exit_signal : SIGTERM;
+    put_terminal_back(false);
+    handle(signal_number, SIG_DFL, 0);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
 }

@@ -15,8 +15,8 @@ struct terminal_size {
 // Takes the terminal: raw keyboard mode (no echo, no line editing; Ctrl-C
 // still a break and Ctrl-Z still a suspend) when standard input is a
 // terminal, the alternate screen when standard output is one, and the
-// signal handlers: a signal that ends the program restores the terminal
-// first; SIGTSTP gives the terminal back and stops, SIGCONT takes it again;
+// signal handlers: a crash or SIGQUIT restores the terminal first; SIGHUP,
+// SIGTERM and SIGINT are noted (tty_exit_signal); SIGTSTP gives the terminal back and stops, SIGCONT takes it again;
 // SIGWINCH is noted.
 void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
 
@@ -33,6 +33,19 @@ bool tty_take_resize();
 // True once after the program went on from a stop (SIGCONT): the terminal
 // is taken again and its picture is lost.
 bool tty_take_resume();
+
+// The hang-up, termination or break (SIGHUP, SIGTERM, SIGINT) that arrived,
+// 0 while none did. Its handler only notes it and wakes the key wait: the
+// program ends in its normal flow, unsaved persons written first.
+int tty_exit_signal();
+
+// Readable once such a signal arrived (-1 when it cannot be had): a wait
+// polls it beside the keyboard.
+int tty_signal_descriptor();
+
+// Restores the terminal and ends the process by the signal that arrived,
+// raised again with its default action.
+[[noreturn]] void tty_end_on_exit_signal();
 
 // True while a resize or a resume waits to be taken.
 bool tty_change_pending();

@@ -136,4 +136,27 @@ TEST(cut_lines, take_the_format_arguments)
     EXPECT_EQ(captured_output(), "ab 123");
 }
 
+// Every control byte of a name shows as "?"; characters stay whole, also
+// those whose second byte looks like ASCII (表 is 95 5C).
+TEST(printable_copies, show_control_bytes_as_question_marks)
+{
+    struct {
+        const char *text;
+        std::size_t size;
+        const char *shown;
+    } const cases[] = {
+        {"赤\x1b[2J馬", 16, "赤?[2J馬"},
+        {"a\x01\x07\x08\x7f" "b", 16, "a????b"},
+        {"表示ｱ", 16, "表示ｱ"},
+        {"abcdef", 4, "abc"},
+        {"abc", 1, ""},
+    };
+    for (const auto &c : cases) {
+        char shown[16];
+        std::memset(shown, 'X', sizeof shown);
+        printable_copy(shown, c.size, c.text);
+        EXPECT_STREQ(shown, c.shown) << c.text;
+    }
+}
+
 } // namespace

@@ -77,6 +77,9 @@ child_save save_in_child(const std::string &path, const std::function<bool()> &r
     if (child == 0) {
         close(channel[0]);
         clear_person_table();
+        // The file as the program loaded it at start-up.
+        if (access(path.c_str(), F_OK) == 0)
+            load_person_file(path.c_str());
         store_person(0, EXAMPLE);
         person_count = 1;
         capture_reset();
@@ -158,7 +161,7 @@ TEST(save_fault, into_a_read_only_directory_keeps_the_old_file)
     });
     chmod(folder.c_str(), 0755);
 
-    expect_failure_shown(seen, path, "Permission denied");
+    expect_failure_shown(seen, path, "書き込む権限がありません");
     EXPECT_EQ(read_file(path), OLD_BYTES);
     EXPECT_EQ(directory.names(), std::vector<std::string>{"read-only"});
 }
@@ -178,7 +181,7 @@ TEST(save_fault, over_a_read_only_file_keeps_the_old_file)
             && access(path.c_str(), W_OK) != 0;
     });
 
-    expect_failure_shown(seen, path, "Permission denied");
+    expect_failure_shown(seen, path, "書き込む権限がありません");
     EXPECT_EQ(read_file(path), OLD_BYTES);
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"}) << "no temporary is left";
 }
@@ -230,6 +233,8 @@ pid_t start_hundred_person_save(const std::string &path)
     pid_t child = fork();
     if (child == 0) {
         capture_reset();
+        clear_person_table();
+        load_person_file(path.c_str());
         store_hundred_persons();
         _exit(save_person_file(path.c_str()) == 0 ? 0 : 1);
     }

@@ -7,7 +7,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "register/kept_lines.h"
+#include "register/person_file.h"
 #include "register/person_table.h"
+#include "register/recovery_file.h"
 
 namespace {
 
@@ -87,6 +90,10 @@ void clear_person_table()
 {
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
+    person_table_changed = false;
+    kept_lines.length = 0;
+    person_file_seen = {};
+    recovery_file = {};
 }
 
 void store_person(int slot, const person_record &person)

@@ -110,7 +110,7 @@ TEST_F(save_test, saving_twice_writes_the_same_file)
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
 }
 
-TEST_F(save_test, a_file_of_120_lines_is_saved_as_its_first_100)
+TEST_F(save_test, a_file_of_120_lines_keeps_the_lines_past_the_hundredth)
 {
     std::string lines;
     for (int index = 0; index < 120; ++index)
@@ -119,14 +119,14 @@ TEST_F(save_test, a_file_of_120_lines_is_saved_as_its_first_100)
     load_person_file(file().c_str());
     ASSERT_EQ(person_count, 100);
     ASSERT_EQ(save_person_file(file().c_str()), 0);
-    std::string first_hundred = lines.substr(0, lines.find("n100_"));
-    EXPECT_EQ(read_file(file()), first_hundred);
+    EXPECT_EQ(read_file(file()), lines);
 }
 
 TEST_F(save_test, keeps_the_permission_bits_of_the_old_file)
 {
     write_file(file(), "old\r\n");
     ASSERT_EQ(chmod(file().c_str(), 0604), 0);
+    load_person_file(file().c_str());
     store_person(0, EXAMPLE);
     person_count = 1;
     ASSERT_EQ(save_person_file(file().c_str()), 0);
@@ -174,8 +174,10 @@ TEST_P(save_through_link_test, replaces_the_target_and_keeps_the_link)
         link_text = directory.root + link_text.substr(1);
     std::string link = directory.path("numeria.DAT");
     ASSERT_EQ(symlink(link_text.c_str(), link.c_str()), 0);
-    if (c.target_exists)
+    if (c.target_exists) {
         write_file(directory.path(c.target), "old\r\n");
+        load_person_file(link.c_str());
+    }
     store_person(0, EXAMPLE);
     person_count = 1;
     ASSERT_EQ(save_person_file(link.c_str()), 0);
@@ -199,6 +201,7 @@ TEST_F(save_test, a_chain_of_links_replaces_the_last_target)
     write_file(directory.path("real/persons.DAT"), "old\r\n");
     ASSERT_EQ(symlink("persons.DAT", directory.path("real/second").c_str()), 0);
     ASSERT_EQ(symlink("real/second", directory.path("numeria.DAT").c_str()), 0);
+    load_person_file(directory.path("numeria.DAT").c_str());
     store_person(0, EXAMPLE);
     person_count = 1;
     ASSERT_EQ(save_person_file(directory.path("numeria.DAT").c_str()), 0);
@@ -216,7 +219,7 @@ TEST_F(save_test, a_failed_save_shows_the_path_and_reason_and_goes_on)
     capture_keys("xy");
     EXPECT_NE(save_person_file(path.c_str()), 0);
     EXPECT_EQ(captured_output(),
-              "\033[2J\033[37mFile Open Error\n" + path + "\nNo such file or directory\n"
+              "\033[2J\033[37mFile Open Error\n" + path + "\nファイルまたはディレクトリがありません\n"
                   "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m");
     EXPECT_EQ(capture_keys_left(), 1u);
     EXPECT_EQ(person_count, 1);

@@ -50,11 +50,14 @@ TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
     ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
 
     ASSERT_TRUE(choose_save_item(app));
+    // The file is not the one loaded any more: the save asks first.
+    ASSERT_TRUE(app.wait_for_text(15, 14, "DATAFILEが他のプログラムで書き換えられています"));
+    app.send("Y");
     ASSERT_TRUE(app.wait_for_text(19, 21, PROMPT));
     const emulated_screen &screen = app.screen();
     EXPECT_EQ(screen.row_text(0), "File Open Error");
     EXPECT_TRUE(screen.shows(0, 1, path));
-    EXPECT_TRUE(screen.shows(0, 2, "No such file or directory"));
+    EXPECT_TRUE(screen.shows(0, 2, "ファイルまたはディレクトリがありません"));
     EXPECT_EQ(screen.foreground(0, 0), COLOUR_WHITE);
     EXPECT_EQ(screen.foreground(19, 21), COLOUR_CYAN);
     EXPECT_EQ(screen.foreground(59, 21), COLOUR_YELLOW);

@@ -10,8 +10,21 @@
 namespace {
 
 std::string output;
-std::deque<unsigned char> keys;
+// Key bytes, and signals as their negated numbers.
+std::deque<int> keys;
+int pending_signal;
 std::vector<std::size_t> waits;
+
+// A scripted signal at the front of the queue becomes the pending one, and
+// stays so, as a real one does.
+bool signal_arrived()
+{
+    if (pending_signal == 0 && !keys.empty() && keys.front() < 0) {
+        pending_signal = -keys.front();
+        keys.pop_front();
+    }
+    return pending_signal != 0;
+}
 
 } // namespace
 
@@ -19,6 +32,7 @@ void capture_reset()
 {
     output.clear();
     keys.clear();
+    pending_signal = 0;
     waits.clear();
 }
 
@@ -26,6 +40,11 @@ void capture_keys(std::string_view bytes)
 {
     for (char byte : bytes)
         keys.push_back(static_cast<unsigned char>(byte));
+}
+
+void capture_signal(int signal_number)
+{
+    keys.push_back(-signal_number);
 }
 
 const std::string &captured_output()
@@ -56,11 +75,13 @@ const std::vector<std::size_t> &captured_waits()
 int stream_read_key()
 {
     waits.push_back(output.size());
+    if (signal_arrived())
+        return STREAM_SIGNAL;
     if (keys.empty())
         return STREAM_END;
-    unsigned char key = keys.front();
+    int key = keys.front();
     keys.pop_front();
-    if (sjis_is_lead_byte(key) && !keys.empty())
+    if (sjis_is_lead_byte(static_cast<unsigned char>(key)) && !keys.empty() && keys.front() >= 0)
         keys.pop_front();
     return key;
 }
@@ -68,10 +89,17 @@ int stream_read_key()
 int stream_read_line(char *buffer, std::size_t size)
 {
     waits.push_back(output.size());
+    if (signal_arrived())
+        return STREAM_SIGNAL;
     if (keys.empty())
         return -1;
     std::string line;
     while (!keys.empty() && keys.front() != 13) {
+        // A signal while the line is typed: what was typed is dropped.
+        if (signal_arrived()) {
+            output.append(line);
+            return STREAM_SIGNAL;
+        }
         if (keys.front() == 27) {
             keys.pop_front();
             output.append(line);
@@ -99,4 +127,14 @@ void stream_host_text(const char *text, char *shown, std::size_t size)
 void stream_exit(int status, const char *farewell)
 {
     throw program_exit{status, farewell ? farewell : ""};
+}
+
+int stream_pending_signal()
+{
+    return pending_signal;
+}
+
+void stream_exit_on_signal(const char *farewell)
+{
+    throw program_exit{128 + pending_signal, farewell ? farewell : ""};
 }

@@ -21,6 +21,11 @@ void capture_reset();
 // Shift-JIS character.
 void capture_keys(std::string_view keys);
 
+// Queues a signal (SIGHUP, SIGTERM, SIGINT) after the keys queued so far:
+// the wait that reaches it returns STREAM_SIGNAL, and so does every wait
+// after it. stream_exit_on_signal then ends with status 128 + the signal.
+void capture_signal(int signal_number);
+
 // The stream written since the last reset.
 const std::string &captured_output();
 

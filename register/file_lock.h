@@ -1,0 +1,19 @@
+// The lock two saves of one person file take in turn, so that neither can
+// come between the other's check of the file and its rename: flock on the
+// person file itself, or on "<path>.lock" beside it while it does not exist.
+#pragma once
+
+#include <climits>
+
+struct person_file_lock {
+    int descriptor;
+    bool on_lock_file;
+    char lock_path[PATH_MAX];
+};
+
+// Waits a few seconds at most for another save to end. Returns 0 with the
+// lock held, or an errno (EWOULDBLOCK: somebody keeps holding it).
+int lock_person_file(const char *path, person_file_lock *lock);
+
+// Lets the lock go; a lock file is removed first.
+void unlock_person_file(person_file_lock *lock);

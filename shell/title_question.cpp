@@ -1,0 +1,72 @@
+#include "shell/title_question.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "console/console.h"
+
+namespace {
+
+constexpr std::int16_t QUESTION_ROW = 14;
+constexpr std::int16_t ANSWERS_ROW = 15;
+// The questions are centred under the frame, whose middle is column 38.
+constexpr std::int16_t CENTRE_COLUMN = 38;
+constexpr const char *BLANK_ROW =
+    "                                                                              ";
+
+struct title_question {
+    const char *question;
+    const char *answers;
+};
+
+constexpr title_question QUIT_QUESTION = {
+    "登録したデータがまだ記録されていません",
+    "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る",
+};
+
+constexpr title_question OVERWRITE_QUESTION = {
+    "DATAFILEが他のプログラムで書き換えられています",
+    "Y:上書きして記録  N:記録しないで戻る",
+};
+
+// Shift-JIS characters take as many columns as bytes, so a text's width is
+// its length.
+std::int16_t centred_column(const char *text)
+{
+    return static_cast<std::int16_t>(CENTRE_COLUMN - static_cast<std::int16_t>(std::strlen(text) / 2));
+}
+
+void show_question(const title_question &shown)
+{
+    print("\033[37m");
+    move_cursor(1, QUESTION_ROW);
+    print("%s", BLANK_ROW);
+    move_cursor(1, ANSWERS_ROW);
+    print("%s", BLANK_ROW);
+    print("\033[32m");
+    move_cursor(centred_column(shown.question), QUESTION_ROW);
+    print("%s", shown.question);
+    print("\033[37m");
+    move_cursor(centred_column(shown.answers), ANSWERS_ROW);
+    print("%s", shown.answers);
+}
+
+title_answer wait_answer()
+{
+    std::int16_t key = read_yes_no_key();
+    return key == 'Y' ? ANSWER_YES : key == 'N' ? ANSWER_NO : ANSWER_BACK;
+}
+
+} // namespace
+
+title_answer ask_quit_with_unsaved_persons()
+{
+    show_question(QUIT_QUESTION);
+    return wait_answer();
+}
+
+bool ask_overwrite_changed_file()
+{
+    show_question(OVERWRITE_QUESTION);
+    return wait_answer() == ANSWER_YES;
+}

@@ -1,0 +1,387 @@
+// Persons typed in are never lost without a word: quitting asks, a hang-up or
+// a break leaves a recovery file, a second copy's save is not overwritten
+// unasked, and lines past the hundredth stay in the file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registration_form_check.h"
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
+const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
+
+constexpr int QUESTION_ROW = 14;
+constexpr int ANSWERS_ROW = 15;
+const char QUIT_QUESTION[] = "登録したデータがまだ記録されていません";
+const char QUIT_ANSWERS[] = "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る";
+const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
+const char CHANGED_ANSWERS[] = "Y:上書きして記録  N:記録しないで戻る";
+
+std::optional<std::string> read_bytes(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+std::string recovery_path(const screen_session &app)
+{
+    return app.person_file_path() + ".save";
+}
+
+// Moves the highlight from item `from` to item `to`, waiting for each step.
+testing::AssertionResult move_to_item(screen_session &app, int from, int to)
+{
+    while (from != to) {
+        app.send(from > to ? KEY_UP : KEY_DOWN);
+        from += from < to ? 1 : -1;
+        if (testing::AssertionResult moved = wait_for_title_screen(app, from); !moved)
+            return moved;
+    }
+    return testing::AssertionSuccess();
+}
+
+// Registers a person from the title screen (item 0 highlighted) and answers Y.
+testing::AssertionResult register_from_menu(screen_session &app,
+                                            const std::vector<std::string> &replies)
+{
+    app.send(KEY_ENTER);
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
+            return asked;
+        app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
+    }
+    if (testing::AssertionResult asked = app.wait_until(
+            [&] { return app.screen().cursor() == screen_position{QUESTION_END_COLUMN, 20}; },
+            "the confirmation question");
+        !asked)
+        return asked;
+    app.send("Y");
+    return wait_for_title_screen(app, 0);
+}
+
+// The two lines of a question under the title screen's frame, the rest of
+// the screen untouched.
+testing::AssertionResult question_shown(screen_session &app, const char *question,
+                                        const char *answers)
+{
+    return app.wait_until(
+        [&] {
+            const emulated_screen &screen = app.screen();
+            int question_column = 38 - width_of(question) / 2;
+            int answers_column = 38 - width_of(answers) / 2;
+            return screen.row_text(QUESTION_ROW) == std::string(question_column, ' ') + question
+                && screen.row_text(ANSWERS_ROW) == std::string(answers_column, ' ') + answers
+                && all_in_colour(screen, question_column, QUESTION_ROW, question, COLOUR_GREEN)
+                && all_in_colour(screen, answers_column, ANSWERS_ROW, answers, COLOUR_WHITE)
+                && screen.shows(24, 2, "ヌメリア") && screen.shows(24, 12, " _^-_+");
+        },
+        std::string("the question ") + question);
+}
+
+struct quit_case {
+    const char *name;
+    const char *answer;
+    bool quits;
+    bool saved;
+};
+
+const quit_case QUIT_CASES[] = {
+    {"y_saves_and_quits", "Y", true, true},
+    {"lower_y_saves_and_quits", "y", true, true},
+    {"n_quits_without_saving", "N", true, false},
+    {"escape_stays_in_the_menu", KEY_ESCAPE, false, false},
+};
+
+class quit_with_changes : public testing::TestWithParam<quit_case> {};
+
+TEST_P(quit_with_changes, asks_and_does_what_the_answer_says)
+{
+    session_options options;
+    options.person_file = FIRST_LINE;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
+    ASSERT_TRUE(move_to_item(app, 0, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+    // Keys that answer nothing leave the question standing.
+    app.send(std::string("x") + KEY_ENTER + KEY_DOWN);
+    app.send(GetParam().answer);
+    if (GetParam().quits) {
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_status(), 0);
+        EXPECT_FALSE(app.screen().alternate_screen());
+    } else {
+        ASSERT_TRUE(wait_for_title_screen(app, 3));
+        EXPECT_TRUE(app.running());
+    }
+    EXPECT_EQ(app.read_person_file(), GetParam().saved ? FIRST_LINE + SECOND_LINE : FIRST_LINE);
+    EXPECT_NE(access(recovery_path(app).c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, quit_with_changes, testing::ValuesIn(QUIT_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// After a save nothing is unsaved: quitting asks nothing.
+TEST(unsaved_persons_screen, after_a_save_quit_asks_nothing)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
+    ASSERT_TRUE(move_to_item(app, 0, 2));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == SECOND_LINE; },
+                               "the person file written"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(move_to_item(app, 2, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 0);
+}
+
+// A save that fails on the way out shows its reason and stays in the menu:
+// the person file, missing at the start, becomes a link into a folder that
+// does not exist.
+TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
+    std::filesystem::create_directories(
+        std::filesystem::path(app.person_file_path()).parent_path());
+    ASSERT_EQ(symlink((app.directory() + "/missing/persons.DAT").c_str(),
+                      app.person_file_path().c_str()),
+              0);
+    ASSERT_TRUE(move_to_item(app, 0, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+    app.send("Y");
+    ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
+    EXPECT_EQ(app.screen().row_text(0), "File Open Error");
+    app.send("x");
+    ASSERT_TRUE(wait_for_title_screen(app, 3));
+    EXPECT_TRUE(app.running());
+}
+
+struct signal_case {
+    const char *name;
+    int signal_number;  // 0: Ctrl-C typed
+    int status;
+};
+
+const signal_case SIGNAL_CASES[] = {
+    {"sighup", SIGHUP, 128 + SIGHUP},
+    {"sigterm", SIGTERM, 128 + SIGTERM},
+    {"ctrl_c", 0, 130},
+};
+
+void send_ending(screen_session &app, const signal_case &c)
+{
+    if (c.signal_number == 0)
+        app.send(KEY_CTRL_C);
+    else
+        app.send_signal(c.signal_number);
+}
+
+class signal_with_changes : public testing::TestWithParam<signal_case> {};
+
+// The recovery file holds the whole table; the next start offers it, and Y
+// followed by the save item puts it in the person file and removes it.
+TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
+{
+    session_options options;
+    options.person_file = FIRST_LINE;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
+    send_ending(app, GetParam());
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), GetParam().status);
+    EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
+    EXPECT_FALSE(app.screen().alternate_screen());
+    EXPECT_EQ(app.read_person_file(), FIRST_LINE);
+    const std::optional<std::string> recovered = read_bytes(recovery_path(app));
+    ASSERT_EQ(recovered, FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
+
+    session_options again;
+    again.person_file = FIRST_LINE;
+    again.before_start = [&](const std::string &directory) {
+        write_bytes(directory + "/numeria.DAT.save", *recovered);
+    };
+    screen_session next(again);
+    const std::string shown_path = next.person_file_path() + ".save";
+    ASSERT_TRUE(next.wait_for_text(0, 4, "このデータを読み込みますか？(Y/N):"));
+    EXPECT_EQ(next.screen().row_text(2), "記録していないデータ(" + shown_path + ")が残っています");
+    EXPECT_EQ(next.screen().foreground(21, 2), COLOUR_YELLOW);
+    next.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(next, 0));
+    // Taken from the recovery file, the table counts as unsaved.
+    ASSERT_TRUE(move_to_item(next, 0, 3));
+    next.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(next, QUIT_QUESTION, QUIT_ANSWERS));
+    next.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_title_screen(next, 3));
+    ASSERT_TRUE(move_to_item(next, 3, 2));
+    next.send(KEY_ENTER);
+    ASSERT_TRUE(next.wait_until(
+        [&] { return next.read_person_file() == *recovered && access(shown_path.c_str(), F_OK) != 0; },
+        "the recovered table saved and its recovery file removed"));
+    ASSERT_TRUE(wait_for_title_screen(next, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, signal_with_changes,
+                         testing::ValuesIn(SIGNAL_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(unsaved_persons_screen, a_signal_without_changes_writes_nothing)
+{
+    for (const signal_case &c : SIGNAL_CASES) {
+        SCOPED_TRACE(c.name);
+        session_options options;
+        options.person_file = FIRST_LINE;
+        screen_session app(options);
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        send_ending(app, c);
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_status(), c.status);
+        EXPECT_NE(access(recovery_path(app).c_str(), F_OK), 0);
+        EXPECT_EQ(app.standard_error(), "");
+        EXPECT_EQ(app.read_person_file(), FIRST_LINE);
+    }
+}
+
+// N keeps the recovery file for the next start and loads the person file.
+TEST(unsaved_persons_screen, declining_the_recovery_file_keeps_it)
+{
+    session_options options;
+    options.person_file = FIRST_LINE;
+    options.before_start = [](const std::string &directory) {
+        write_bytes(directory + "/numeria.DAT.save", SECOND_LINE);
+    };
+    screen_session app(options);
+    ASSERT_TRUE(app.wait_for_text(0, 4, "このデータを読み込みますか？(Y/N):"));
+    app.send(std::string("x") + KEY_ENTER + "N");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    // Nothing is unsaved: quitting asks nothing.
+    ASSERT_TRUE(move_to_item(app, 0, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_EQ(read_bytes(recovery_path(app)), SECOND_LINE);
+    EXPECT_EQ(app.read_person_file(), FIRST_LINE);
+}
+
+struct second_copy_case {
+    const char *name;
+    const char *answer;
+    bool overwritten;
+};
+
+const second_copy_case SECOND_COPY_CASES[] = {
+    {"y_overwrites", "Y", true},
+    {"n_keeps_the_other_copys_file", "N", false},
+    {"escape_keeps_the_other_copys_file", KEY_ESCAPE, false},
+};
+
+class second_copy : public testing::TestWithParam<second_copy_case> {};
+
+// Two copies on one person file (the second's is a link to the first's), each
+// registering a person and saving.
+TEST_P(second_copy, save_over_a_changed_file_asks_first)
+{
+    session_options first_options;
+    first_options.person_file = FIRST_LINE;
+    screen_session first(first_options);
+    ASSERT_TRUE(wait_for_title_screen(first, 0));
+    session_options second_options;
+    const std::string shared = first.person_file_path();
+    second_options.before_start = [&](const std::string &directory) {
+        ASSERT_EQ(symlink(shared.c_str(), (directory + "/numeria.DAT").c_str()), 0);
+    };
+    screen_session second(second_options);
+    ASSERT_TRUE(wait_for_title_screen(second, 0));
+
+    ASSERT_TRUE(register_from_menu(first, SECOND));
+    ASSERT_TRUE(move_to_item(first, 0, 2));
+    first.send(KEY_ENTER);
+    ASSERT_TRUE(first.wait_until([&] { return first.read_person_file() == FIRST_LINE + SECOND_LINE; },
+                                 "the first copy's save"));
+    ASSERT_TRUE(wait_for_title_screen(first, 2));
+
+    ASSERT_TRUE(register_from_menu(second, THIRD));
+    ASSERT_TRUE(move_to_item(second, 0, 2));
+    second.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(second, CHANGED_QUESTION, CHANGED_ANSWERS));
+    EXPECT_EQ(first.read_person_file(), FIRST_LINE + SECOND_LINE);
+    second.send(GetParam().answer);
+    ASSERT_TRUE(wait_for_title_screen(second, 2));
+    EXPECT_EQ(first.read_person_file(),
+              GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
+    struct stat link {};
+    ASSERT_EQ(lstat(second.person_file_path().c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+
+    // The first copy now finds the file changed in its turn, unless it
+    // still is as it left it.
+    first.send(KEY_ENTER);
+    if (GetParam().overwritten) {
+        ASSERT_TRUE(question_shown(first, CHANGED_QUESTION, CHANGED_ANSWERS));
+        first.send("N");
+    }
+    ASSERT_TRUE(wait_for_title_screen(first, 2));
+    EXPECT_EQ(first.read_person_file(),
+              GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
+}
+
+INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, second_copy, testing::ValuesIn(SECOND_COPY_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(unsaved_persons_screen, a_file_of_120_lines_is_saved_back_byte_for_byte)
+{
+    std::string lines;
+    for (int index = 0; index < 120; ++index)
+        lines += to_sjis("姓" + std::to_string(index) + "_ 名_ sei_ mei_ ")
+            + std::to_string(1900 + index) + " 1 2\r\n";
+    session_options options;
+    options.person_file = lines;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    struct stat before {};
+    ASSERT_EQ(stat(app.person_file_path().c_str(), &before), 0);
+    ASSERT_TRUE(move_to_item(app, 0, 2));
+    app.send(KEY_ENTER);
+    // A save replaces the file: a new one stands there once it is done.
+    ASSERT_TRUE(app.wait_until(
+        [&] {
+            struct stat now {};
+            return stat(app.person_file_path().c_str(), &now) == 0 && now.st_ino != before.st_ino;
+        },
+        "the person file replaced"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    EXPECT_EQ(app.read_person_file(), lines);
+}
+
+} // namespace
