@@ -20,12 +20,8 @@ const std::string GIVEN_SHOWN = "太?[31m?郎";
 
 testing::AssertionResult open_picker(screen_session &app)
 {
-    if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
-        return shown;
-    app.send(KEY_DOWN);
-    if (testing::AssertionResult moved = wait_for_title_screen(app, 1); !moved)
-        return moved;
-    app.send(KEY_ENTER);
+    if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
+        return chosen;
     // The second person's row is drawn after the first one's.
     return app.wait_for_text(15, 4, "   2 仮名");
 }

@@ -67,12 +67,8 @@ testing::AssertionResult frame_whole(const emulated_screen &screen, int left, in
 
 testing::AssertionResult open_picker(screen_session &app)
 {
-    if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
-        return shown;
-    app.send(KEY_DOWN);
-    if (testing::AssertionResult moved = wait_for_title_screen(app, 1); !moved)
-        return moved;
-    app.send(KEY_ENTER);
+    if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
+        return chosen;
     return app.wait_for_text(30, 0, "【 誰を占うの？ 】");
 }
 

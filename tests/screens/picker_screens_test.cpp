@@ -168,12 +168,8 @@ testing::AssertionResult wait_for_picker(screen_session &app, int persons, int p
 // Starts the program with `persons` in its file and opens the picker.
 testing::AssertionResult open_picker(screen_session &app, int persons)
 {
-    if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
-        return shown;
-    app.send(KEY_DOWN);
-    if (testing::AssertionResult moved = wait_for_title_screen(app, 1); !moved)
-        return moved;
-    app.send(KEY_ENTER);
+    if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
+        return chosen;
     return wait_for_picker(app, persons, 0, 0);
 }
 

@@ -1,12 +1,14 @@
 // A terminal resized while the program runs: the program keeps scrolling its
 // own rows, and gives the user's shell the whole terminal back at the end.
 #include <algorithm>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "screen_harness.h"
 #include "registration_form_check.h"
+#include "screen_picture.h"
 #include "title_screen_check.h"
 
 namespace {
@@ -133,6 +135,161 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
 }
 
 INSTANTIATE_TEST_SUITE_P(resize_screen, form_after_resize, testing::ValuesIn(FORM_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::string twenty_persons()
+{
+    std::string lines;
+    for (int index = 0; index < 20; ++index)
+        lines += "姓" + std::to_string(index) + "_ 名_ sei_ mei_ 1960 1 " + std::to_string(index + 1) + "\r\n";
+    return to_sjis(lines);
+}
+
+testing::AssertionResult on_the_title(screen_session &app)
+{
+    return wait_for_title_screen(app, 0);
+}
+
+testing::AssertionResult on_the_picker(screen_session &app)
+{
+    if (auto shown = wait_for_title_screen(app, 0); !shown)
+        return shown;
+    app.send(KEY_DOWN);
+    if (auto moved = wait_for_title_screen(app, 1); !moved)
+        return moved;
+    app.send(KEY_ENTER);
+    if (auto picker = app.wait_for_text(30, 0, "【 誰を占うの？ 】"); !picker)
+        return picker;
+    // The highlight on the picker's second page.
+    app.send(std::string(KEY_DOWN) + KEY_DOWN);
+    return app.wait_until([&] { return app.screen().reversed(16, 5); }, "row 2 highlighted");
+}
+
+testing::AssertionResult on_a_reading(screen_session &app)
+{
+    if (auto picker = on_the_picker(app); !picker)
+        return picker;
+    app.send(KEY_ENTER);
+    return app.wait_for_text(32, 1, "【 個人データ 】");
+}
+
+testing::AssertionResult on_the_scrolled_form(screen_session &app)
+{
+    if (auto shown = wait_for_title_screen(app, 0); !shown)
+        return shown;
+    app.send(KEY_ENTER);
+    for (int field = 0; field < 5; ++field) {
+        if (auto prompt = wait_for_reply_prompt(app, field); !prompt)
+            return prompt;
+        app.send(REPLIES[field] + KEY_ENTER);
+    }
+    if (auto prompt = wait_for_reply_prompt(app, 5); !prompt)
+        return prompt;
+    // Half a reply typed: the cursor is in the middle of the line.
+    app.send("12");
+    return app.wait_for_text(5, app.screen().cursor().row, "12");
+}
+
+struct redraw_case {
+    const char *name;
+    testing::AssertionResult (*reach)(screen_session &);
+    friend void PrintTo(const redraw_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const redraw_case REDRAW_CASES[] = {
+    {"title", on_the_title},
+    {"picker", on_the_picker},
+    {"reading", on_a_reading},
+    {"registration_form_after_it_scrolled", on_the_scrolled_form},
+};
+
+class redraw_after_resize : public testing::TestWithParam<redraw_case> {};
+
+// Made larger and back, the terminal is blanked each time (as a terminal
+// may lose its picture): the program draws the whole screen again as it
+// was, cell for cell, with no key sent.
+TEST_P(redraw_after_resize, gives_the_same_screen)
+{
+    session_options options;
+    options.person_file = twenty_persons();
+    screen_session app(options);
+    ASSERT_TRUE(GetParam().reach(app));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    const std::vector<std::string> before = screen_picture(app.screen());
+    for (const auto &[columns, rows] : {std::pair{100, 30}, std::pair{80, 25}}) {
+        app.resize(columns, rows);
+        app.scribble("\033[2J");
+        ASSERT_TRUE(wait_for_picture(app, before, "the screen drawn again"))
+            << columns << "x" << rows;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(resize_screen, redraw_after_resize, testing::ValuesIn(REDRAW_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const char SMALL_NOTICE[] = "画面を 80x22 以上にしてください（いまは 70x20）";
+
+testing::AssertionResult item_1_highlighted(screen_session &app)
+{
+    return wait_for_title_screen(app, 1);
+}
+
+testing::AssertionResult reply_goes_on(screen_session &app)
+{
+    return app.wait_until(
+        [&] {
+            return app.screen().shows(0, app.screen().cursor().row, "   : 125")
+                && app.screen().cursor().column == 8;
+        },
+        "the reply 125");
+}
+
+struct small_case {
+    const char *name;
+    testing::AssertionResult (*reach)(screen_session &);
+    std::string keys;  // sent while the notice shows: they must be dropped
+    std::string next;  // sent once the screen is back
+    testing::AssertionResult (*acted)(screen_session &);
+    friend void PrintTo(const small_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const small_case SMALL_CASES[] = {
+    {"title", on_the_title, std::string(KEY_DOWN) + KEY_ENTER, KEY_DOWN, item_1_highlighted},
+    {"registration_form", on_the_scrolled_form, std::string("34") + KEY_BACKSPACE + KEY_ENTER, "5",
+     reply_goes_on},
+};
+
+class too_small : public testing::TestWithParam<small_case> {};
+
+// Below 80 by 22 one line says what is needed and what there is, and keys
+// are read and dropped; large enough again, the screen is back as it was
+// and the next key acts.
+TEST_P(too_small, shows_the_notice_and_takes_no_key)
+{
+    const small_case &c = GetParam();
+    session_options options;
+    options.person_file = twenty_persons();
+    screen_session app(options);
+    ASSERT_TRUE(c.reach(app));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    const std::vector<std::string> before = screen_picture(app.screen());
+    app.resize(70, 20);
+    ASSERT_TRUE(app.wait_for_text(0, 0, SMALL_NOTICE));
+    EXPECT_EQ(app.screen().contents(), SMALL_NOTICE) << app.screen().describe();
+    app.send(c.keys);
+    ASSERT_TRUE(app.wait_for_keys_read());
+    app.resize(80, 25);
+    ASSERT_TRUE(wait_for_picture(app, before, "the screen as it was"));
+    EXPECT_TRUE(app.running());
+    app.send(c.next);
+    EXPECT_TRUE(c.acted(app));
+}
+
+INSTANTIATE_TEST_SUITE_P(resize_screen, too_small, testing::ValuesIn(SMALL_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -411,6 +411,49 @@ std::chrono::milliseconds screen_deadline()
 #endif
 }
 
+namespace {
+
+// In the forked child, on the terminal: the program in a process group of
+// its own, made the terminal's foreground as a shell does, and this process
+// waiting for it and ending as it ended. Async-signal-safe calls only.
+[[noreturn]] void run_as_a_job(const std::string &program, char *const *argv, char *const *envp,
+                               int report_pid)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        _exit(126);
+    pid_t job = fork();
+    if (job < 0)
+        _exit(126);
+    if (job == 0) {
+        setpgid(0, 0);
+        char go = 0;
+        close(ready[1]);
+        if (read(ready[0], &go, 1) != 1)
+            _exit(126);
+        close(ready[0]);
+        execve(program.c_str(), argv, envp);
+        _exit(127);
+    }
+    setpgid(job, job);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDOUT_FILENO, job);
+    close(ready[0]);
+    if (write(ready[1], "g", 1) != 1 || write(report_pid, &job, sizeof job) != static_cast<ssize_t>(sizeof job))
+        _exit(126);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0)
+        if (errno != EINTR)
+            _exit(126);
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
+}  // namespace
+
 screen_session::screen_session(session_options options)
     : screen_(options.columns, options.rows), stdin_is_terminal_(options.stdin_is_terminal)
 {
@@ -470,6 +513,10 @@ screen_session::screen_session(session_options options)
     if (!options.stderr_is_terminal && pipe2(error, O_CLOEXEC) != 0)
         fail_setup("pipe");
 
+    int program_pid_pipe[2] = {-1, -1};
+    if (options.job_control && pipe2(program_pid_pipe, O_CLOEXEC) != 0)
+        fail_setup("pipe");
+    const bool job_control = options.job_control;
     pid_ = fork();
     if (pid_ < 0)
         fail_setup("fork");
@@ -491,8 +538,18 @@ screen_session::screen_session(session_options options)
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (chdir(working.c_str()) != 0)
             _exit(126);
+        if (job_control)
+            run_as_a_job(program, argv.data(), envp.data(), program_pid_pipe[1]);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    program_pid_ = pid_;
+    if (job_control) {
+        close(program_pid_pipe[1]);
+        if (read(program_pid_pipe[0], &program_pid_, sizeof program_pid_)
+            != static_cast<ssize_t>(sizeof program_pid_))
+            fail_setup("the job's process");
+        close(program_pid_pipe[0]);
     }
     running_ = true;
     if (input[0] >= 0) {
@@ -510,6 +567,8 @@ screen_session::screen_session(session_options options)
 screen_session::~screen_session()
 {
     if (running_) {
+        if (program_pid_ != pid_)
+            kill(program_pid_, SIGKILL);
         kill(pid_, SIGKILL);
         waitpid(pid_, &wait_status_, 0);
     }
@@ -599,7 +658,7 @@ void screen_session::close_input()
 void screen_session::send_signal(int signal_number)
 {
     if (running_)
-        kill(pid_, signal_number);
+        kill(program_pid_, signal_number);
 }
 
 void screen_session::resize(int columns, int rows)
@@ -666,6 +725,15 @@ testing::AssertionResult screen_session::wait_for_keys_read()
 testing::AssertionResult screen_session::wait_for_exit()
 {
     return wait_until([this] { return !running_; }, "the program's end");
+}
+
+bool screen_session::stopped() const
+{
+    std::ifstream status("/proc/" + std::to_string(program_pid_) + "/stat");
+    std::string line;
+    std::getline(status, line);
+    const std::size_t name_end = line.rfind(") ");
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'T';
 }
 
 int screen_session::exit_status() const

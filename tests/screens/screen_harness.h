@@ -198,6 +198,12 @@ struct session_options {
     bool stdin_is_terminal = true;
     // True: standard error is the terminal too, and standard_error() is empty.
     bool stderr_is_terminal = false;
+    // True: the program runs as a shell runs a job, in a process group of
+    // its own in the terminal's foreground, below a parent that waits for
+    // it, so that a stop (Ctrl-Z, SIGTSTP) stops it as at a shell; without
+    // it the program leads its own session, where SIGTSTP's default action
+    // does nothing.
+    bool job_control = false;
     // Called with the session's directory once it is set up, just before the
     // program starts (to put something odd where its person file goes).
     std::function<void(const std::string &directory)> before_start;
@@ -247,7 +253,10 @@ struct screen_session {
     testing::AssertionResult wait_for_keys_read();
 
     bool running() const { return running_; }
-    pid_t pid() const { return pid_; }
+    // The program's process (with job_control, not the parent waiting for it).
+    pid_t pid() const { return program_pid_; }
+    // True while the program is stopped (by a signal or Ctrl-Z).
+    bool stopped() const;
     // After the end: the exit status, or 128 + the signal that killed it.
     int exit_status() const;
     // After the end: the signal that killed it, 0 when it exited.
@@ -282,7 +291,8 @@ private:
     bool stdin_is_terminal_;
     std::string directory_;
     bool person_file_beside_ = false;
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;          // the child waited for
+    pid_t program_pid_ = -1;  // the program itself
     int master_ = -1;
     int slave_ = -1;
     int input_pipe_ = -1;

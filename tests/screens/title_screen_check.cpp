@@ -160,3 +160,13 @@ testing::AssertionResult wait_for_title_screen(screen_session &app, int selected
     return waited;
 }
 
+testing::AssertionResult choose_reading_item(screen_session &app)
+{
+    if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
+        return shown;
+    app.send(KEY_DOWN);
+    if (testing::AssertionResult moved = wait_for_title_screen(app, 1); !moved)
+        return moved;
+    app.send(KEY_ENTER);
+    return testing::AssertionSuccess();
+}

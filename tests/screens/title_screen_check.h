@@ -27,3 +27,7 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
 // Waits until title_screen_shown holds.
 testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
                                                const std::string &date_line = TITLE_DATE_1995_06_01);
+
+// From the title screen as the program starts: the reading item chosen
+// with cursor down and Enter, once each screen shows that it took the key.
+testing::AssertionResult choose_reading_item(screen_session &app);
