@@ -1,0 +1,98 @@
+// The person file: any bytes load into a table whose names all end inside
+// their fields, and saving that table and loading it again gives it back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fuzz/fuzz_check.h"
+#include "register/person_file.h"
+#include "register/person_table.h"
+
+namespace {
+
+char person_file_path[128];
+
+// In memory where there is a tmpfs: every run writes the file and saves it.
+void make_directory()
+{
+    static char directory[64];
+    const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::snprintf(directory, sizeof directory, "%s/numeria-fuzz-XXXXXX", base);
+    FUZZ_CHECK(mkdtemp(directory) != nullptr);
+    std::snprintf(person_file_path, sizeof person_file_path, "%s/numeria.DAT", directory);
+}
+
+void write_person_file(const std::uint8_t *data, std::size_t size)
+{
+    int descriptor = open(person_file_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FUZZ_CHECK(descriptor >= 0);
+    FUZZ_CHECK(write(descriptor, data, size) == static_cast<ssize_t>(size));
+    close(descriptor);
+}
+
+// As at start-up: nothing loaded yet, every byte zero.
+void load_fresh()
+{
+    std::memset(&person_table, 0, sizeof person_table);
+    person_count = 0;
+    load_person_file(person_file_path);
+}
+
+bool ends_inside(const char *field, std::size_t size)
+{
+    return std::memchr(field, 0, size) != nullptr;
+}
+
+void check_fields()
+{
+    FUZZ_CHECK(person_count >= 0 && person_count <= PERSON_SLOTS);
+    for (int slot = 0; slot < PERSON_SLOTS; ++slot) {
+        FUZZ_CHECK(ends_inside(person_table.family_kanji[slot], KANJI_NAME_BYTES));
+        FUZZ_CHECK(ends_inside(person_table.given_kanji[slot], KANJI_NAME_BYTES));
+        FUZZ_CHECK(ends_inside(person_table.family_romaji[slot], ROMAJI_NAME_BYTES));
+        FUZZ_CHECK(ends_inside(person_table.given_romaji[slot], ROMAJI_NAME_BYTES));
+    }
+}
+
+// The registered persons as the program sees them: names up to their zero.
+bool same_persons(const person_slots &before, int count_before)
+{
+    if (person_count != count_before)
+        return false;
+    for (int slot = 0; slot < person_count; ++slot) {
+        if (std::strcmp(before.family_kanji[slot], person_table.family_kanji[slot]) != 0 ||
+            std::strcmp(before.given_kanji[slot], person_table.given_kanji[slot]) != 0 ||
+            std::strcmp(before.family_romaji[slot], person_table.family_romaji[slot]) != 0 ||
+            std::strcmp(before.given_romaji[slot], person_table.given_romaji[slot]) != 0 ||
+            before.birth_year[slot] != person_table.birth_year[slot] ||
+            before.birth_month[slot] != person_table.birth_month[slot] ||
+            before.birth_day[slot] != person_table.birth_day[slot])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (person_file_path[0] == '\0')
+        make_directory();
+    write_person_file(data, size);
+    load_fresh();
+    check_fields();
+
+    static person_slots loaded;
+    loaded = person_table;
+    int loaded_count = person_count;
+    std::int16_t saved = save_person_file(person_file_path);
+    FUZZ_CHECK(saved == (loaded_count == 0 ? -1 : 0));
+
+    load_fresh();
+    check_fields();
+    FUZZ_CHECK(same_persons(loaded, loaded_count));
+    return 0;
+}
