@@ -36,11 +36,9 @@ const option_spec *find_short(char name)
 
 bool fail(command_line &line, const char *format, const char *what)
 {
-    std::snprintf(line.problem, sizeof line.problem, format, what);
-    // An argument may hold anything, escape sequences for the user's terminal too.
-    for (char *at = line.problem; *at != '\0'; ++at)
-        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
-            *at = '?';
+    char problem[USAGE_PROBLEM_BYTES];
+    std::snprintf(problem, sizeof problem, format, what);
+    printable_argument(problem, line.problem, sizeof line.problem);
     return false;
 }
 
@@ -103,6 +101,14 @@ bool parse_short(command_line &line, int argc, const char *const *argv, int *ind
 }
 
 } // namespace
+
+void printable_argument(const char *text, char *shown, std::size_t size)
+{
+    std::snprintf(shown, size, "%s", text);
+    for (char *at = shown; *at != '\0'; ++at)
+        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
+            *at = '?';
+}
 
 bool parse_command_line(int argc, const char *const *argv, command_line &line)
 {

@@ -41,6 +41,10 @@ struct command_line {
     char problem[USAGE_PROBLEM_BYTES];
 };
 
+// A text of the command line as a message may quote it: control bytes as
+// "?", so that an argument cannot send sequences to the user's terminal.
+void printable_argument(const char *text, char *shown, std::size_t size);
+
 // Reads argv[1] to argv[argc - 1]. Short flags may be bundled ("-hV"); a
 // value-taking option takes the next argument whatever it begins with, as
 // getopt does; "--" ends the options. The program takes no operands, so

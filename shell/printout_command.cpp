@@ -13,6 +13,7 @@
 #include "register/person_table.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
+#include "shell/usage.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ bool read_digits(const char **at, int count, long *value)
         *value = *value * 10 + (**at - '0');
     }
     return true;
-}
-
-// A text of the command line for a message: control bytes as "?", so that
-// an argument cannot send sequences to the user's terminal.
-void shown_argument(const char *text, char *shown, std::size_t size)
-{
-    std::snprintf(shown, size, "%s", text);
-    for (char *at = shown; *at != '\0'; ++at)
-        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
-            *at = '?';
 }
 
 bool wants_colour(colour_choice colour)
@@ -146,7 +137,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
 {
     if (int error = read_person_file(person_file_path); error != 0 && error != ENOENT) {
         char shown[SHOWN_BYTES];
-        shown_argument(person_file_path, shown, sizeof shown);
+        printable_argument(person_file_path, shown, sizeof shown);
         std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
                      std::strerror(error));
         return UNREADABLE_FILE_STATUS;
@@ -176,7 +167,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         std::int16_t index = find_person(wanted);
         if (index < 0) {
             char shown[SHOWN_BYTES];
-            shown_argument(request.person, shown, sizeof shown);
+            printable_argument(request.person, shown, sizeof shown);
             std::fprintf(stderr, "numeria: no person matches '%s'\n", shown);
             status = NO_MATCH_STATUS;
         } else if (request.json) {
@@ -186,9 +177,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         }
     }
     close_host_writer(writer);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "numeria: cannot write the output: %s\n", std::strerror(errno));
-        return NO_MATCH_STATUS;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return report_write_error(errno);
     return status;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "printout/host_text.h"
+#include "terminal/tty_session.h"
 
 namespace {
 
@@ -32,8 +33,10 @@ constexpr char HELP_TEXT[] =
     "\n"
     "キー:\n"
     "  タイトル画面  カーソル下/上 (Ctrl-J/Ctrl-K) で項目を選び、Enter で実行\n"
-    "  データ登録    答えを入力して Enter (Backspace, Ctrl-U で直す)、確認は Y か N\n"
-    "  人物の選択    カーソル下/上で選び、Enter で決定、Escape で戻る\n"
+    "  データ登録    答えを入力して Enter、確認は Y か N、Escape でタイトルに戻る\n"
+    "                左右キー, Home, End で動き、Backspace, Delete, Ctrl-U で消す\n"
+    "  人物の選択    カーソル下/上で選び、Enter で占う、E で修正、Delete か D で削除\n"
+    "                PageDown/PageUp でページ、Home/End で最初/最後、Escape で戻る\n"
     "  結果画面      何かキーを押すと次へ\n"
     "  どこでも      Ctrl-C で終了\n"
     "\n"
@@ -57,20 +60,6 @@ constexpr char HELP_TEXT[] =
 
 constexpr char VERSION_TEXT[] = "numeria " NUMERIA_VERSION "\n";
 
-bool write_whole(int descriptor, const char *bytes, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t put = write(descriptor, bytes, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Writes Shift-JIS text to standard output in the locale's codeset, as the
 // screens show it.
 bool write_in_locale(const char *text)
@@ -85,7 +74,7 @@ bool write_in_locale(const char *text)
 
 int printed(bool written)
 {
-    return written ? STATUS_DONE : 1;
+    return written ? STATUS_DONE : report_write_error(errno);
 }
 
 } // namespace
@@ -100,12 +89,20 @@ int print_version()
     return printed(write_in_locale(VERSION_TEXT));
 }
 
+int report_write_error(int error)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "numeria: cannot write the output: %s\n", std::strerror(error));
+    write_all(STDERR_FILENO, line, std::strlen(line));
+    return STATUS_NOT_WRITTEN;
+}
+
 int report_usage_error(const char *problem)
 {
     // The problem quotes arguments, which come in the locale's encoding already.
     char line[512];
     int length = std::snprintf(line, sizeof line, "numeria: %s (see 'numeria --help')\n", problem);
     if (length > 0)
-        write_whole(STDERR_FILENO, line, std::strlen(line));
+        write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_USAGE_ERROR;
 }

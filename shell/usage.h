@@ -4,14 +4,19 @@
 
 // Exit statuses of the whole program.
 inline constexpr int STATUS_DONE = 0;
+inline constexpr int STATUS_NOT_WRITTEN = 1;
 inline constexpr int STATUS_USAGE_ERROR = 2;
 
-// Writes the help to standard output; STATUS_DONE, or 1 when it could not
-// be written (a closed pipe, a full disk).
+// Writes the help to standard output; STATUS_DONE, or what
+// report_write_error gives when it could not be written (a full disk).
 int print_help();
 
 // Writes "numeria 1.0" to standard output; as print_help.
 int print_version();
+
+// Writes "numeria: cannot write the output: " and the reason for the error
+// number as one line to standard error; STATUS_NOT_WRITTEN.
+int report_write_error(int error);
 
 // Writes "numeria: " and the problem, with a pointer to --help, as one line
 // to standard error; STATUS_USAGE_ERROR.

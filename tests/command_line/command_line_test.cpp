@@ -113,4 +113,21 @@ TEST_P(command_line_option, gives_its_status_and_first_line_without_the_terminal
 INSTANTIATE_TEST_SUITE_P(options, command_line_option, testing::ValuesIn(OPTION_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Output that cannot be written is a failure the user is told of, not a
+// status alone: standard output on /dev/full, where every write fails.
+TEST(command_line_output, that_cannot_be_written_gives_one_line_and_status_1)
+{
+    char pattern[] = "/tmp/numeria-command-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    for (const char *option : {"--help", "--version"}) {
+        const run_result result =
+            run_program({option}, {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder, "/dev/full");
+        EXPECT_EQ(result.status, 1) << option;
+        EXPECT_EQ(result.error, "numeria: cannot write the output: No space left on device\n")
+            << option;
+    }
+    fs::remove_all(folder);
+}
+
 } // namespace

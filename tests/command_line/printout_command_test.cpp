@@ -131,6 +131,10 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
         EXPECT_EQ(to_utf8(missing.error, GetParam().codeset),
                   "numeria: no person matches '" + to_utf8(wanted, GetParam().codeset) + "'\n");
     }
+    // Quoted, an argument must not reach the terminal as a sequence.
+    run_result escaped = run({"--reading", "\033[2J"});
+    EXPECT_EQ(escaped.status, 1);
+    EXPECT_EQ(escaped.error, "numeria: no person matches '?[2J'\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CASES),

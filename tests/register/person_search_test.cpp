@@ -38,6 +38,9 @@ const search_case SEARCH_CASES[] = {
     {"blanks_only", "  ", -1},
     {"trail_byte_not_a_blank", "ａ@", 3},
     {"kanji_case_is_not_folded", "ＡＢ", -1},
+    // ア and ヂ differ only in a trail byte that looks like "A" and "a".
+    {"romaji_in_katakana", "ア", 3},
+    {"romaji_trail_byte_not_folded", "ヂ", -1},
 };
 
 class person_search : public testing::TestWithParam<search_case> {};
@@ -48,7 +51,7 @@ TEST_P(person_search, finds_the_first_person_named)
     store_person(0, {"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18});
     store_person(1, {"髙橋", "由美", "takahashi", "yumi", 1980, 2, 29});
     store_person(2, {"空野", "太郎", "sora", "tarou", 1970, 1, 1});
-    store_person(3, {"ａｂ", "ａ@", "", "", 1970, 1, 1});
+    store_person(3, {"ａｂ", "ａ@", "ア", "", 1970, 1, 1});
     person_count = 4;
     EXPECT_EQ(find_person(GetParam().argument), GetParam().slot);
 }

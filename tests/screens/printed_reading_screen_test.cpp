@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -179,6 +180,37 @@ protected:
         compare_printed();
     }
 
+    // Nothing on the page but the printed lines (those of earlier pages
+    // stay where a page does not write), the frames, and the pauses: the
+    // key wait on row 21 and the green "more" prompt of a list on row 19.
+    // Anything else is a text of the screen that the printout left out.
+    void check_nothing_else_shown(const json &lines, int page)
+    {
+        constexpr int KEY_WAIT_ROW = 21;
+        constexpr int MORE_PROMPT_ROW = 19;
+        std::vector<std::vector<bool>> printed_here(25, std::vector<bool>(80, false));
+        for (const json &line : lines) {
+            if (line.at("page") > page)
+                continue;
+            const int column = line.at("column");
+            const int end = std::min(80, column + width_of(line.at("text")));
+            for (int at = column; at < end; ++at)
+                printed_here[line.at("row").get<int>()][at] = true;
+        }
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const std::string held = screen().cell(column, row);
+                if (printed_here[row][column] || held.empty()
+                    || held.find_first_not_of(" +-|") == std::string::npos || row == KEY_WAIT_ROW
+                    || (row == MORE_PROMPT_ROW && screen().foreground(column, row) == COLOUR_GREEN))
+                    continue;
+                ADD_FAILURE() << "shown but not printed: " << held << " at (" << column << ", "
+                              << row << ") on page " << page << "\n" << screen().describe();
+                return;
+            }
+        }
+    }
+
     std::unique_ptr<screen_session> app;
     json document;
     std::vector<std::string> printed;
@@ -216,6 +248,7 @@ TEST_P(printed_reading, holds_the_lines_that_the_screens_show)
                                         screens[number].at("name").get<std::string>() + " page "
                                             + std::to_string(page)));
             ASSERT_NO_FATAL_FAILURE(check_page(lines, page));
+            check_nothing_else_shown(lines, page);
             app->send("x");
         }
     }
