@@ -1,10 +1,14 @@
 #include "register/atomic_file.h"
 
+#include "register/system_reason.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +17,10 @@ namespace {
 // As many links as the kernel itself follows before it gives up.
 constexpr int LINK_DEPTH_LIMIT = 40;
 constexpr int TEMPORARY_NAME_ATTEMPTS = 100;
+// A temporary file is named TEMPORARY_PREFIX, the process number, "-", the
+// attempt and TEMPORARY_SUFFIX: hidden, and told to be stale by its process.
+constexpr char TEMPORARY_PREFIX[] = ".numeria-";
+constexpr char TEMPORARY_SUFFIX[] = ".tmp";
 constexpr mode_t NEW_FILE_MODE = 0666;
 constexpr mode_t PERMISSION_BITS = 07777;
 
@@ -84,9 +92,9 @@ int create_temporary(const char *target, char *temporary, std::size_t size)
 {
     std::size_t kept = directory_length(target);
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
-        int length = std::snprintf(temporary, size, "%.*s.numeria-%ld-%d.tmp",
-                                   static_cast<int>(kept), target,
-                                   static_cast<long>(getpid()), attempt);
+        int length = std::snprintf(temporary, size, "%.*s%s%ld-%d%s", static_cast<int>(kept),
+                                   target, TEMPORARY_PREFIX, static_cast<long>(getpid()), attempt,
+                                   TEMPORARY_SUFFIX);
         if (length < 0 || static_cast<std::size_t>(length) >= size) {
             errno = ENAMETOOLONG;
             return -1;
@@ -100,12 +108,27 @@ int create_temporary(const char *target, char *temporary, std::size_t size)
     return -1;
 }
 
-// Everything up to and including the close; the caller renames on 0.
-int fill_temporary(int descriptor, bool replaces_old, mode_t old_mode, const file_part *parts,
-                   std::size_t count)
+// The old file's owner and group, which another user's file keeps when root
+// saves it. OWNER_NOT_KEPT when that is not permitted.
+int keep_owner(int descriptor, const struct stat &old_status)
 {
-    int error = 0;
-    if (replaces_old && fchmod(descriptor, old_mode & PERMISSION_BITS) != 0)
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return errno;
+    if (status.st_uid == old_status.st_uid && status.st_gid == old_status.st_gid)
+        return 0;
+    if (fchown(descriptor, old_status.st_uid, old_status.st_gid) == 0)
+        return 0;
+    return errno == EPERM ? OWNER_NOT_KEPT : errno;
+}
+
+// Everything up to and including the close; the caller renames on 0. The
+// owner comes first: a change of owner clears the set-user-ID bits.
+int fill_temporary(int descriptor, bool replaces_old, const struct stat &old_status,
+                   const file_part *parts, std::size_t count)
+{
+    int error = replaces_old ? keep_owner(descriptor, old_status) : 0;
+    if (error == 0 && replaces_old && fchmod(descriptor, old_status.st_mode & PERMISSION_BITS) != 0)
         error = errno;
     for (std::size_t part = 0; part < count && error == 0; ++part)
         error = write_all(descriptor, parts[part].bytes, parts[part].length);
@@ -117,16 +140,23 @@ int fill_temporary(int descriptor, bool replaces_old, mode_t old_mode, const fil
     return error;
 }
 
-int sync_directory_of(const char *target)
+// The directory target lies in ("." for a bare name), into directory
+// (PATH_MAX bytes).
+void directory_of(const char *target, char *directory)
 {
-    char directory[PATH_MAX];
     std::size_t kept = directory_length(target);
     if (kept == 0) {
-        copy_text(directory, sizeof directory, ".");
+        copy_text(directory, PATH_MAX, ".");
     } else {
         std::memcpy(directory, target, kept);
         directory[kept] = '\0';
     }
+}
+
+int sync_directory_of(const char *target)
+{
+    char directory[PATH_MAX];
+    directory_of(target, directory);
     int descriptor = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
@@ -138,7 +168,54 @@ int sync_directory_of(const char *target)
     return error;
 }
 
+// The process number in a name of create_temporary's pattern; -1 for any
+// other name.
+long temporary_owner(const char *name)
+{
+    if (std::strncmp(name, TEMPORARY_PREFIX, sizeof TEMPORARY_PREFIX - 1) != 0)
+        return -1;
+    const char *position = name + sizeof TEMPORARY_PREFIX - 1;
+    long process = 0;
+    int digits = 0;
+    for (; *position >= '0' && *position <= '9' && digits < 10; ++position, ++digits)
+        process = process * 10 + (*position - '0');
+    if (digits == 0 || *position++ != '-')
+        return -1;
+    const char *attempt = position;
+    while (*position >= '0' && *position <= '9')
+        ++position;
+    if (position == attempt || std::strcmp(position, TEMPORARY_SUFFIX) != 0)
+        return -1;
+    return process;
+}
+
+bool process_is_gone(long process)
+{
+    return process > 0 && kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
+
+void remove_stale_temporaries(const char *path)
+{
+    char target[PATH_MAX];
+    if (path[0] == '\0' || resolve_link_target(path, target, sizeof target) != 0)
+        return;
+    char directory_path[PATH_MAX];
+    directory_of(target, directory_path);
+    DIR *directory = opendir(directory_path);
+    if (directory == nullptr)
+        return;
+    while (const dirent *entry = readdir(directory)) {
+        if (!process_is_gone(temporary_owner(entry->d_name)))
+            continue;
+        struct stat status {};
+        if (fstatat(dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode))
+            unlinkat(dirfd(directory), entry->d_name, 0);
+    }
+    closedir(directory);
+}
 
 int replace_file_atomically(const char *path, const file_part *parts, std::size_t count)
 {
@@ -161,7 +238,7 @@ int replace_file_atomically(const char *path, const file_part *parts, std::size_
     int descriptor = create_temporary(target, temporary, sizeof temporary);
     if (descriptor < 0)
         return errno;
-    error = fill_temporary(descriptor, replaces_old, old_status.st_mode, parts, count);
+    error = fill_temporary(descriptor, replaces_old, old_status, parts, count);
     if (error == 0 && rename(temporary, target) != 0)
         error = errno;
     if (error != 0) {

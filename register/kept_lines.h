@@ -4,9 +4,11 @@
 
 #include <cstddef>
 
-// Far more than any person register needs; a file whose lines past the
-// hundredth do not fit is not loaded at all, so that none of them is lost.
-inline constexpr std::size_t KEPT_LINES_BYTES = 16 * 1024 * 1024;
+// The largest person file that is read: far more than 100 persons and their
+// kept lines, small enough to be read in a moment. A larger one is refused,
+// so the kept lines always fit.
+inline constexpr std::size_t PERSON_FILE_MAX_BYTES = 16 * 1024 * 1024;
+inline constexpr std::size_t KEPT_LINES_BYTES = PERSON_FILE_MAX_BYTES;
 
 struct kept_line_bytes {
     char bytes[KEPT_LINES_BYTES];

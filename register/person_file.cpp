@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/stream.h"
+#include "register/atomic_file.h"
 #include "register/file_lock.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -55,6 +56,7 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
         person_file_seen.found_changed = now;
         return SAVE_FILE_CHANGED;
     }
+    remove_stale_temporaries(path);
     *error = write_table_file(path);
     if (*error != 0)
         return SAVE_FAILED;

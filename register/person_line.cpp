@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char LONE_LEAD_BYTE_SHOWN = '?';
+
 // Takes the next word into a name field. False when no word is left.
 bool read_name(const char *line, std::size_t length, std::size_t *position, char *field,
                std::size_t field_size)
@@ -18,8 +20,18 @@ bool read_name(const char *line, std::size_t length, std::size_t *position, char
     if (!scan_word(line, length, position, &start, &word_length))
         return false;
     // The writer ends every name with "_" so that an empty name still
-    // holds its place; the reader drops that last byte, whatever it is.
-    sjis_copy_cut(field, field_size, line + start, word_length - 1);
+    // holds its place; only that character is dropped. A last byte 0x5F that
+    // is the trail byte of a kanji (ダ is 0x83 0x5F) stays.
+    const char *word = line + start;
+    bool underscore_last = word[word_length - 1] == '_'
+        && sjis_cut_length(word, word_length, word_length - 1) == word_length - 1;
+    sjis_copy_cut(field, field_size, word, underscore_last ? word_length - 1 : word_length);
+    // A lead byte left alone at the end would pair with the underscore of
+    // the next save into another character: it shows as "?" instead.
+    std::size_t stored = std::strlen(field);
+    if (stored > 0 && sjis_is_lead_byte(static_cast<unsigned char>(field[stored - 1]))
+        && sjis_cut_length(field, stored, stored - 1) == stored - 1)
+        field[stored - 1] = LONE_LEAD_BYTE_SHOWN;
     return true;
 }
 

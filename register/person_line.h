@@ -14,6 +14,6 @@ std::size_t format_person_line(int slot, char *line, std::size_t size);
 
 // Reads the seven fields of one line (without its line end) into slot, which
 // is cleared first. Reading stops at the first field that cannot be read.
-// Each name word loses its last byte (the underscore) and is then cut to
-// its field at a character boundary.
+// Each name word loses its last character when that is the writer's
+// underscore, and is then cut to its field at a character boundary.
 void parse_person_line(const char *line, std::size_t length, int slot);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <locale.h>
 
+#include "register/kept_lines.h"
+
 namespace {
 
 struct reason_text {
@@ -20,12 +22,27 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {EISDIR, "ディレクトリです"},
     {ENOENT, "ファイルまたはディレクトリがありません"},
     {EIO, "入出力エラーです"},
+    {OWNER_NOT_KEPT, "ファイルの所有者とグループを保てません"},
+};
+
+static_assert(PERSON_FILE_MAX_BYTES == 16 * 1024 * 1024, "the reason names the bound");
+
+// The program's own reasons in the system's style, for the farewell after a
+// file that cannot be loaded.
+constexpr reason_text OWN_REASONS[] = {
+    {NOT_A_REGULAR_FILE, "not a regular file"},
+    {LARGER_THAN_PERSON_FILE_BOUND, "larger than 16 MiB"},
+    {THE_RUNNING_PROGRAM, "the running program itself"},
+    {OWNER_NOT_KEPT, "its owner and group cannot be kept"},
 };
 
 } // namespace
 
 const char *system_reason(int error)
 {
+    for (const reason_text &reason : OWN_REASONS)
+        if (reason.error == error)
+            return reason.text;
     static locale_t plain_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (plain_locale == static_cast<locale_t>(0))
         return std::strerror(error);

@@ -1,9 +1,16 @@
 // Why a file operation failed, in words for the screen (Shift-JIS).
 #pragma once
 
+// Reasons of the program's own, beside the errno values (which are above 0).
+inline constexpr int NOT_A_REGULAR_FILE = -1;
+inline constexpr int LARGER_THAN_PERSON_FILE_BOUND = -2;
+inline constexpr int THE_RUNNING_PROGRAM = -3;
+inline constexpr int OWNER_NOT_KEPT = -4;
+
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.
 const char *system_reason(int error);
 
-// In Japanese for the usual causes of a failed save, else the system's text.
+// In Japanese for the usual causes of a failed save and for the program's
+// own reasons, else the system's text.
 const char *save_failure_reason(int error);

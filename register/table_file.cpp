@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "register/atomic_file.h"
+#include "register/field_scan.h"
 #include "register/kept_lines.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
+#include "register/system_reason.h"
 
 namespace {
 
@@ -19,18 +22,29 @@ constexpr std::size_t READ_CHUNK_BYTES = 4096;
 // MS-DOS text files may end at a Ctrl-Z.
 constexpr char END_OF_FILE_MARK = 0x1A;
 
+// A zero byte would end the line's text: it shows as this instead.
+constexpr char ZERO_BYTE_SHOWN = '?';
+
 // Collects one line at a time from the file's bytes.
 struct line_reader {
     char line[LINE_BUFFER_BYTES];
     std::size_t length;
     int count;
-    bool ended;  // at the end-of-file mark
+    bool ended;     // at the end-of-file mark
+    bool after_cr;  // a line feed next belongs to the CR's line end
 };
 
+// A line of blanks alone holds nobody: taken, it would come back as a
+// person of empty names on the next save.
 void take_line(line_reader *reader)
 {
-    parse_person_line(reader->line, reader->length, reader->count);
-    ++reader->count;
+    bool blank = true;
+    for (std::size_t index = 0; index < reader->length && blank; ++index)
+        blank = is_blank_byte(reader->line[index]);
+    if (!blank) {
+        parse_person_line(reader->line, reader->length, reader->count);
+        ++reader->count;
+    }
     reader->length = 0;
 }
 
@@ -48,15 +62,22 @@ bool keep_bytes(const char *bytes, std::size_t length)
 bool feed_bytes(line_reader *reader, const char *bytes, std::size_t length)
 {
     for (std::size_t index = 0; index < length && !reader->ended; ++index) {
+        char byte = bytes[index];
+        // CR LF, LF and a lone CR (old Macintosh files) each end a line.
+        bool line_feed_of_cr = reader->after_cr && byte == '\n';
+        reader->after_cr = false;
+        if (line_feed_of_cr)
+            continue;
         if (reader->count >= PERSON_SLOTS)
             return keep_bytes(bytes + index, length - index);
-        char byte = bytes[index];
-        if (byte == END_OF_FILE_MARK)
+        if (byte == END_OF_FILE_MARK) {
             reader->ended = true;
-        else if (byte == '\n')
+        } else if (byte == '\n' || byte == '\r') {
             take_line(reader);
-        else if (reader->length < LINE_BUFFER_BYTES - 1)
-            reader->line[reader->length++] = byte;
+            reader->after_cr = byte == '\r';
+        } else if (reader->length < LINE_BUFFER_BYTES - 1) {
+            reader->line[reader->length++] = byte == '\0' ? ZERO_BYTE_SHOWN : byte;
+        }
     }
     return true;
 }
@@ -77,19 +98,37 @@ int read_descriptor(int descriptor, line_reader *reader)
     }
 }
 
+// Why a file opened as a person file is not to be read; 0 when it is.
+int refusal_of(const struct stat &status)
+{
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(status.st_mode))
+        return NOT_A_REGULAR_FILE;
+    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
+        return LARGER_THAN_PERSON_FILE_BOUND;
+    // A save would replace the program with person lines.
+    struct stat program {};
+    if (stat("/proc/self/exe", &program) == 0 && program.st_dev == status.st_dev
+        && program.st_ino == status.st_ino)
+        return THE_RUNNING_PROGRAM;
+    return 0;
+}
+
 } // namespace
 
 int read_table_file(const char *path, file_identity *identity)
 {
     kept_lines.length = 0;
-    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    // A FIFO would wait here for a writer, a device for ever.
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
     struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        int error = errno;
+    int refused = fstat(descriptor, &status) != 0 ? errno : refusal_of(status);
+    if (refused != 0) {
         close(descriptor);
-        return error;
+        return refused;
     }
     *identity = identity_of_status(status);
     line_reader reader{};

@@ -6,8 +6,10 @@
 
 // Reads the file into slots 0 upward and sets person_count; the lines that
 // find no slot go to kept_lines. *identity is the file that was read.
-// Returns 0, or the errno of what failed (EFBIG: more lines past the
-// hundredth than can be kept), the table then partly read.
+// Only a regular file of at most PERSON_FILE_MAX_BYTES that is not the
+// running program is read, and opening it never waits. Returns 0, or the
+// errno or the reason of system_reason.h why it was not read (EFBIG: it grew
+// past the bound while read), the table then partly read.
 int read_table_file(const char *path, file_identity *identity);
 
 // Replaces the file at path with slots 0 to person_count - 1 and the kept

@@ -105,7 +105,9 @@ void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::si
     while (in_left > 0 && out_left > 0) {
         if (iconv(to_cp932, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1))
             break;
-        if (errno == E2BIG)
+        // No room left, for the rest or for a "?" (iconv may have filled the
+        // buffer just before a byte it cannot take).
+        if (errno == E2BIG || out_left == 0)
             break;
         // A byte that begins no character of the codeset, or no character
         // that Shift-JIS holds.

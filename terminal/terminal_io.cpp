@@ -1,9 +1,11 @@
 #include "terminal/terminal_io.h"
 
 #include <cerrno>
+#include <ctime>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -34,6 +36,8 @@ bool started;
 bool too_small;
 bool notice_shown;
 bool drawn_once;
+bool enter_pending;  // the alternate screen, at the first picture
+bool output_to_terminal;
 output_buffer frame;
 
 unsigned char input[256];
@@ -109,10 +113,25 @@ void follow_terminal()
     notice_shown = false;
 }
 
-void draw()
+// Appends text to the frame when it fits.
+void add_to_frame(const char *text)
+{
+    std::size_t length = std::strlen(text);
+    if (frame.length + length <= sizeof frame.bytes) {
+        std::memcpy(frame.bytes + frame.length, text, length);
+        frame.length += length;
+    }
+}
+
+// The picture the terminal must show now, into the frame.
+void compose()
 {
     follow_terminal();
     frame.length = 0;
+    if (enter_pending) {
+        add_to_frame(tty_enter_sequence());
+        enter_pending = false;
+    }
     if (too_small) {
         if (!notice_shown) {
             terminal_size size = tty_size();
@@ -125,14 +144,39 @@ void draw()
     } else {
         render(painter, screen, frame);
     }
+}
+
+void draw()
+{
+    compose();
     write_all(STDOUT_FILENO, frame.bytes, frame.length);
     drawn_once = true;
 }
 
-// Waits until standard input can be read, or timeout_ms (negative: for
-// ever). INPUT_TIMED_OUT on a timeout, INPUT_INTERRUPTED when the terminal
+// The monotonic clock in microseconds (<chrono> cannot be compiled to
+// CP932: it holds a "µ").
+long long monotonic_microseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// How long poll may wait until deadline (null: for ever), in whole
+// milliseconds rounded up, so that the wait does not end early.
+int milliseconds_until(const long long *deadline)
+{
+    if (!deadline)
+        return -1;
+    long long left = *deadline - monotonic_microseconds();
+    return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
+// Waits until standard input can be read, or until deadline (null: for
+// ever) on the monotonic clock, however often a signal interrupts the wait.
+// INPUT_TIMED_OUT at the deadline, INPUT_INTERRUPTED when the terminal
 // changed, else 0.
-int wait_for_input(int timeout_ms)
+int wait_for_input(const long long *deadline)
 {
     pollfd descriptors[] = {{STDIN_FILENO, POLLIN, 0}, {tty_signal_descriptor(), POLLIN, 0}};
     for (;;) {
@@ -140,7 +184,7 @@ int wait_for_input(int timeout_ms)
             return INPUT_SIGNALLED;
         if (tty_change_pending())
             return INPUT_INTERRUPTED;
-        int ready = poll(descriptors, 2, timeout_ms);
+        int ready = poll(descriptors, 2, milliseconds_until(deadline));
         if (ready > 0)
             return tty_exit_signal() != 0 ? INPUT_SIGNALLED : 0;
         if (ready == 0)
@@ -150,19 +194,19 @@ int wait_for_input(int timeout_ms)
     }
 }
 
-// The next byte of standard input, INPUT_TIMED_OUT when none came within
-// timeout_ms (negative: no limit), INPUT_INTERRUPTED when the terminal
-// changed meanwhile, INPUT_ENDED at its end, INPUT_SIGNALLED once a signal
-// that ends the program arrived (a hung-up terminal's input ends too, but
-// the signal says more).
-int next_input_byte(int timeout_ms)
+// The next byte of standard input, INPUT_TIMED_OUT when none came by the
+// deadline (null: no limit), INPUT_INTERRUPTED when the terminal changed
+// meanwhile, INPUT_ENDED at its end, INPUT_SIGNALLED once a signal that
+// ends the program arrived (a hung-up terminal's input ends too, but the
+// signal says more).
+int next_input_byte(const long long *deadline)
 {
     while (input_taken == input_length) {
         if (tty_exit_signal() != 0)
             return INPUT_SIGNALLED;
         if (input_ended)
             return INPUT_ENDED;
-        int waited = wait_for_input(timeout_ms);
+        int waited = wait_for_input(deadline);
         if (waited != 0)
             return waited;
         ssize_t count = read(STDIN_FILENO, input, sizeof input);
@@ -177,21 +221,32 @@ int next_input_byte(int timeout_ms)
 }
 
 // The next key as the decoder gives it, the screen redrawn whenever the
-// terminal changes meanwhile.
+// terminal changes meanwhile. A wait for the rest of a sequence (or for
+// a lone ESC to be Escape) keeps its deadline across those redraws.
 bool next_key(key_event &key)
 {
+    bool waiting = false;
+    long long deadline = 0;
     for (;;) {
         if (tty_exit_signal() != 0)
             return false;
         if (take_pending_key(keyboard, key))
             return true;
-        int byte = next_input_byte(key_decoder_timeout_ms(keyboard));
+        int timeout_ms = key_decoder_timeout_ms(keyboard);
+        if (timeout_ms < 0) {
+            waiting = false;
+        } else if (!waiting) {
+            waiting = true;
+            deadline = monotonic_microseconds() + 1000LL * timeout_ms;
+        }
+        int byte = next_input_byte(waiting ? &deadline : nullptr);
         if (byte == INPUT_SIGNALLED)
             return false;
         if (byte == INPUT_INTERRUPTED) {
             draw();
             continue;
         }
+        waiting = false;  // the next byte has a wait of its own
         if (byte == INPUT_TIMED_OUT || byte == INPUT_ENDED) {
             if (key_timeout(keyboard, key))
                 return true;
@@ -225,6 +280,8 @@ void open_terminal()
     if (output_is_terminal)
         model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
     tty_start(sequences, output_is_terminal);
+    enter_pending = output_is_terminal;
+    output_to_terminal = output_is_terminal;
 }
 
 void write_screen(const char *bytes, std::size_t length)
@@ -280,9 +337,16 @@ void host_text_for_screen(const char *text, char *shown, std::size_t size)
     convert_for_screen(keyboard.to_cp932, text, shown, size);
 }
 
-void restore_terminal()
+void leave_terminal()
 {
-    tty_restore();
+    if (!started)
+        return;
+    model_finish(screen);
+    compose();
+    if (output_to_terminal)
+        add_to_frame(tty_restore_sequence());
+    write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    tty_restore_modes();
 }
 
 void write_farewell(const char *text)

@@ -39,8 +39,9 @@ bool read_keyboard(key_event &key);
 // locale's codeset.
 void host_text_for_screen(const char *text, char *shown, std::size_t size);
 
-// Puts the terminal back as it was (once).
-void restore_terminal();
+// The last picture and the terminal put back as it was, in one write;
+// then the tty modes (once).
+void leave_terminal();
 
 // Writes a text of PC-98 bytes to standard error, converted for the
 // restored terminal.

@@ -58,8 +58,7 @@ void stream_host_text(const char *text, char *shown, std::size_t size)
 
 void stream_exit(int status, const char *farewell)
 {
-    flush_screen();
-    restore_terminal();
+    leave_terminal();
     write_farewell(farewell);
     std::exit(status);
 }
@@ -71,8 +70,7 @@ int stream_pending_signal()
 
 void stream_exit_on_signal(const char *farewell)
 {
-    flush_screen();
-    restore_terminal();
+    leave_terminal();
     write_farewell(farewell);
     tty_end_on_exit_signal();
 }

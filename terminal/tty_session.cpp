@@ -212,15 +212,32 @@ void tty_start(const terminal_sequences &sequences, bool output_is_terminal)
     install_signal_handlers(output_is_terminal);
     std::atexit(restore_at_exit);
     enter_raw_mode();
-    if (output_is_terminal) {
-        screen_entered = true;
-        write_all(STDOUT_FILENO, enter_bytes, enter_length);
-    }
+    // The alternate screen is entered by the first picture, in its write.
+    screen_entered = output_is_terminal;
 }
 
 void tty_restore()
 {
     put_terminal_back(false);
+}
+
+const char *tty_enter_sequence()
+{
+    return enter_bytes;
+}
+
+const char *tty_restore_sequence()
+{
+    return restore_bytes + 1;  // the CAN is for writes a signal cut short
+}
+
+void tty_restore_modes()
+{
+    if (restored)
+        return;
+    restored = 1;
+    if (modes_changed)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
 }
 
 terminal_size tty_size()

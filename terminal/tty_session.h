@@ -24,6 +24,16 @@ void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
 // normal, the alternate screen left. Does it once; later calls do nothing.
 void tty_restore();
 
+// The sequences that enter the alternate screen (for the first picture to
+// begin with), and that restore the terminal's screen (for the last
+// picture to end with, before tty_restore_modes).
+const char *tty_enter_sequence();
+const char *tty_restore_sequence();
+
+// Puts the tty modes back, once, the restoring sequence having been
+// written already; later restores do nothing.
+void tty_restore_modes();
+
 // The size of the terminal on standard output now.
 terminal_size tty_size();
 

@@ -11,6 +11,22 @@
 
 namespace fs = std::filesystem;
 
+test_folder::test_folder()
+{
+    char pattern[] = "/tmp/numeria-command-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        ADD_FAILURE() << "no folder for the test below /tmp";
+    else
+        path = pattern;
+}
+
+test_folder::~test_folder()
+{
+    std::error_code ignored;
+    if (!path.empty())
+        fs::remove_all(path, ignored);
+}
+
 std::string read_file(const fs::path &path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -127,4 +143,12 @@ fs::path japanese_locales()
         fs::remove_all(building, ignored);
     }
     return locales;
+}
+
+testing::AssertionResult locale_ready(const fs::path &locales, const std::string &locale)
+{
+    if (locale.rfind("ja_JP", 0) != 0 || fs::exists(locales / locale / "LC_CTYPE"))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "localedef (Debian package locales) could not make " << locale;
 }

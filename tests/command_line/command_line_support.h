@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ struct run_result {
     int status = -1;
     std::string output;
     std::string error;
+};
+
+// A new empty folder below /tmp for one test, the program's HOME and the
+// place of its output; removed with all it holds when the test is done.
+struct test_folder {
+    test_folder();
+    ~test_folder();
+    test_folder(const test_folder &) = delete;
+    test_folder &operator=(const test_folder &) = delete;
+    std::filesystem::path path;
 };
 
 std::string read_file(const std::filesystem::path &path);
@@ -33,3 +44,8 @@ std::string first_line(const std::string &text);
 // The folder for LOCPATH that holds ja_JP.EUC-JP and ja_JP.SJIS, made with
 // localedef on first use.
 std::filesystem::path japanese_locales();
+
+// Whether a test can run in the locale LANG names: a Japanese one must
+// have been made in locales (C.UTF-8 is always there).
+testing::AssertionResult locale_ready(const std::filesystem::path &locales,
+                                      const std::string &locale);

@@ -68,21 +68,11 @@ const option_case OPTION_CASES[] = {
 
 class command_line_option : public testing::TestWithParam<option_case> {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/numeria-command-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        locales = japanese_locales();
-        if (std::string(GetParam().locale).rfind("ja_JP", 0) == 0) {
-            ASSERT_TRUE(fs::exists(locales / GetParam().locale / "LC_CTYPE"))
-                << "localedef (Debian package locales) could not make " << GetParam().locale;
-        }
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { ASSERT_TRUE(locale_ready(locales, GetParam().locale)); }
 
-    fs::path locales;
-    fs::path folder;
+    test_folder made;
+    const fs::path &folder = made.path;
+    const fs::path locales = japanese_locales();
 };
 
 TEST_P(command_line_option, gives_its_status_and_first_line_without_the_terminal)
@@ -112,22 +102,5 @@ TEST_P(command_line_option, gives_its_status_and_first_line_without_the_terminal
 
 INSTANTIATE_TEST_SUITE_P(options, command_line_option, testing::ValuesIn(OPTION_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
-
-// Output that cannot be written is a failure the user is told of, not a
-// status alone: standard output on /dev/full, where every write fails.
-TEST(command_line_output, that_cannot_be_written_gives_one_line_and_status_1)
-{
-    char pattern[] = "/tmp/numeria-command-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    for (const char *option : {"--help", "--version"}) {
-        const run_result result =
-            run_program({option}, {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder, "/dev/full");
-        EXPECT_EQ(result.status, 1) << option;
-        EXPECT_EQ(result.error, "numeria: cannot write the output: No space left on device\n")
-            << option;
-    }
-    fs::remove_all(folder);
-}
 
 } // namespace

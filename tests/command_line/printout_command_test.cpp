@@ -57,18 +57,10 @@ class printout_command : public testing::TestWithParam<locale_case> {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/numeria-printout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        locales = japanese_locales();
-        if (std::string(GetParam().locale).rfind("ja_JP", 0) == 0) {
-            ASSERT_TRUE(fs::exists(locales / GetParam().locale / "LC_CTYPE"))
-                << "localedef (Debian package locales) could not make " << GetParam().locale;
-        }
+        ASSERT_TRUE(locale_ready(locales, GetParam().locale));
         std::ofstream(folder / "persons.DAT", std::ios::binary)
             << from_utf8(PERSONS_UTF8, "CP932");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     run_result run(std::vector<std::string> arguments, const char *locale = nullptr)
     {
@@ -79,8 +71,9 @@ protected:
                            folder);
     }
 
-    fs::path folder;
-    fs::path locales;
+    test_folder made;
+    const fs::path &folder = made.path;
+    const fs::path locales = japanese_locales();
 };
 
 TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
@@ -144,15 +137,12 @@ INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CAS
 // program prints.
 TEST(printout_readme, shows_the_reading_as_printed)
 {
-    char pattern[] = "/tmp/numeria-printout-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path folder = pattern;
-    std::ofstream(folder / "persons.DAT", std::ios::binary)
+    test_folder folder;
+    std::ofstream(folder.path / "persons.DAT", std::ios::binary)
         << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", "CP932");
-    run_result reading = run_program({"--file=" + (folder / "persons.DAT").string(), "--reading",
-                                      "akauma", "--date=1995-06-01"},
-                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
-    fs::remove_all(folder);
+    run_result reading = run_program({"--file=" + (folder.path / "persons.DAT").string(),
+                                      "--reading", "akauma", "--date=1995-06-01"},
+                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder.path);
     ASSERT_EQ(reading.status, 0) << reading.error;
     std::string block;
     std::istringstream lines(reading.output);
@@ -164,9 +154,8 @@ TEST(printout_readme, shows_the_reading_as_printed)
 
 TEST(printout_problems, an_unreadable_person_file_gives_status_255)
 {
-    char pattern[] = "/tmp/numeria-printout-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path folder = pattern;
+    test_folder made;
+    const fs::path &folder = made.path;
     run_result result = run_program({"--file=" + folder.string(), "--list"},
                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
     EXPECT_EQ(result.status, 255);
@@ -178,23 +167,29 @@ TEST(printout_problems, an_unreadable_person_file_gives_status_255)
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
     EXPECT_EQ(no_file.status, 0) << no_file.error;
     EXPECT_EQ(no_file.output, "");
-    fs::remove_all(folder);
 }
 
-TEST(printout_problems, output_that_cannot_be_written_gives_status_1)
+// Output that cannot be written is a failure the user is told of, whatever
+// was to be written: standard output on /dev/full, where every write fails.
+TEST(printout_problems, output_that_cannot_be_written_gives_one_line_and_status_1)
 {
-    char pattern[] = "/tmp/numeria-printout-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path folder = pattern;
-    std::ofstream(folder / "persons.DAT", std::ios::binary)
-        << from_utf8(PERSONS_UTF8, "CP932");
-    // Standard output on /dev/full: every write fails with ENOSPC.
-    run_result result =
-        run_program({"--file=" + (folder / "persons.DAT").string(), "--reading", "1", "--json"},
-                    {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder, "/dev/full");
-    fs::remove_all(folder);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, "numeria: cannot write the output: No space left on device\n");
+    test_folder made;
+    const fs::path persons = made.path / "persons.DAT";
+    std::ofstream(persons, std::ios::binary) << from_utf8(PERSONS_UTF8, "CP932");
+    const std::vector<std::vector<std::string>> COMMANDS = {
+        {"--help"}, {"--version"}, {"--list"}, {"--list", "--json"},
+        {"--reading", "1"}, {"--reading", "1", "--json"}};
+    for (std::vector<std::string> arguments : COMMANDS) {
+        std::string shown;
+        for (const std::string &argument : arguments)
+            shown += argument + " ";
+        arguments.insert(arguments.begin(), "--file=" + persons.string());
+        run_result result = run_program(arguments, {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"},
+                                        made.path, "/dev/full");
+        EXPECT_EQ(result.status, 1) << shown;
+        EXPECT_EQ(result.error, "numeria: cannot write the output: No space left on device\n")
+            << shown;
+    }
 }
 
 } // namespace

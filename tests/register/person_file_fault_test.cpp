@@ -2,6 +2,7 @@
 // as it was, and the program goes on.
 #include "register/person_file.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -202,6 +203,86 @@ TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_tempor
     expect_failure_shown(seen, path, "File too large");
     EXPECT_EQ(read_file(path), OLD_BYTES);
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
+}
+
+// Root saving another user's file: the file stays that user's.
+TEST(save_fault, keeps_the_owner_and_group_of_another_users_file)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user";
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    ASSERT_EQ(chown(path.c_str(), UNPRIVILEGED_ID, UNPRIVILEGED_ID), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    child_save seen = save_in_child(path, [] { return true; });
+    ASSERT_TRUE(seen.exited);
+    EXPECT_EQ(seen.result, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, UNPRIVILEGED_ID);
+    EXPECT_EQ(status.st_gid, UNPRIVILEGED_ID);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_file(path), "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+}
+
+// A user who may write a file of a group that is not theirs cannot give a
+// new file that group: the save says so and the old file stays.
+TEST(save_fault, a_group_that_cannot_be_kept_keeps_the_old_file)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another group";
+    scratch_directory directory;
+    ASSERT_EQ(chown(directory.root.c_str(), UNPRIVILEGED_ID, UNPRIVILEGED_ID), 0);
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    ASSERT_EQ(chown(path.c_str(), UNPRIVILEGED_ID, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+    child_save seen = save_in_child(path, [] { return drop_privileges(); });
+    expect_failure_shown(seen, path, "ファイルの所有者とグループを保てません");
+    EXPECT_EQ(read_file(path), OLD_BYTES);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"}) << "no temporary is left";
+}
+
+// A process that has ended: its number names nobody.
+pid_t ended_process()
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// Saves killed midway leave their temporary files; the next save removes
+// those whose process is gone, and nothing else.
+TEST(save_fault, a_save_removes_the_temporaries_of_killed_saves)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    const std::string dead = ".numeria-" + std::to_string(ended_process()) + "-0.tmp";
+    const std::string dead_again = ".numeria-" + std::to_string(ended_process()) + "-12.tmp";
+    const std::string alive = ".numeria-" + std::to_string(getpid()) + "-0.tmp";
+    const std::vector<std::string> others = {".numeria-x-0.tmp", ".numeria-1-0.tmp.keep",
+                                             "numeria-1-0.tmp", ".numeria--0.tmp"};
+    for (const std::string &name : {dead, dead_again, alive})
+        write_file(directory.path(name), "half a save");
+    for (const std::string &name : others)
+        write_file(directory.path(name), "not a temporary");
+    const std::string dead_folder = ".numeria-" + std::to_string(ended_process()) + "-1.tmp";
+    ASSERT_EQ(mkdir(directory.path(dead_folder).c_str(), 0700), 0);
+
+    child_save seen = save_in_child(path, [] { return true; });
+    ASSERT_TRUE(seen.exited);
+    EXPECT_EQ(seen.result, 0);
+    std::vector<std::string> expected = others;
+    expected.push_back(alive);
+    expected.push_back(dead_folder);
+    expected.push_back("numeria.DAT");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(directory.names(), expected);
 }
 
 // The table of 100 persons the killed saves write.

@@ -24,9 +24,10 @@ testing::AssertionResult choose_save_item(screen_session &app)
 TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
 {
     const std::string lines =
-        to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n_ _ _ _ 0 0 0\r\n仮名_ 花子_ kamei_ hanako_ -5 2 3\r\n");
+        to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n仮名_ 花子_ kamei_ hanako_ -5 2 3\r\n");
     session_options options;
-    // Lines ending in LF alone are read too, and written back with CR LF.
+    // Lines ending in LF alone are read too, and written back with CR LF; a
+    // blank line holds nobody and is not written back as a person.
     options.person_file = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\n\n仮名_ 花子_ kamei_ hanako_ -5 2 3");
     screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));

@@ -1,6 +1,7 @@
 // A terminal resized while the program runs: the program keeps scrolling its
 // own rows, and gives the user's shell the whole terminal back at the end.
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <ostream>
 #include <string>
@@ -291,5 +292,33 @@ TEST_P(too_small, shows_the_notice_and_takes_no_key)
 
 INSTANTIATE_TEST_SUITE_P(resize_screen, too_small, testing::ValuesIn(SMALL_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Escape alone in the picker while the window is dragged, a resize every
+// 15 ms or so: each one redraws the screen, and the Escape still counts as
+// pressed once its short wait is over, not after the resizing stops.
+TEST(resize_screen, escape_acts_during_a_resize_storm)
+{
+    session_options options;
+    options.person_file = twenty_persons();
+    screen_session app(options);
+    ASSERT_TRUE(on_the_picker(app));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    app.send(KEY_ESCAPE);
+    // A second of resizing: far longer than the Escape's wait.
+    const auto storm_end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int resizes = 0;
+    while (!title_screen_shown(app.screen(), 1) && std::chrono::steady_clock::now() < storm_end) {
+        app.resize(80, resizes++ % 2 == 0 ? 24 : 25);
+        app.pump(15);
+    }
+    EXPECT_TRUE(title_screen_shown(app.screen(), 1))
+        << "the Escape never acted in " << resizes << " resizes";
+    app.resize(80, 25);
+    EXPECT_TRUE(wait_for_title_screen(app, 1));
+}
 
 }  // namespace

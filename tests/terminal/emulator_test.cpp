@@ -13,6 +13,7 @@
 
 #include "host_terminal_support.h"
 #include "register/person_table.h"
+#include "terminal/line_editor.h"
 #include "shell/title_menu.h"
 #include "support/capture_stream.h"
 
@@ -261,6 +262,54 @@ INSTANTIATE_TEST_SUITE_P(rows, emulated_scrolling,
                          testing::Values(scrolling_case{"console_size", 25}, scrolling_case{"smallest", 22},
                                          scrolling_case{"taller", 30}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct unshowable_case {
+    const char *name;
+    const char *codeset;
+    unsigned char key[2];  // a two-byte key the terminal's codeset cannot show
+    friend void PrintTo(const unshowable_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class unshowable_key : public testing::TestWithParam<unshowable_case> {};
+
+// A typed key shown as "??" (an unassigned Shift-JIS code; the geta that a
+// Latin-1 letter becomes, which a Latin-1 terminal lacks) that does not fit
+// at column 79: it goes to the next row whole, on the screen as in the
+// editor, and two Backspaces leave nothing of it.
+TEST_P(unshowable_key, at_the_row_end_moves_whole_and_erases_clean)
+{
+    const unshowable_case &c = GetParam();
+    drawn_screen screen(c.codeset);
+    emulator shown;
+    auto editor = std::make_unique<line_editor>();
+    screen.write("\033[4;1H");
+    line_editor_begin(*editor, 256, *screen.model);
+    std::vector<key_event> keys(79, key_event{{'a', 0}, 1});
+    keys.push_back(key_event{{c.key[0], c.key[1]}, 2});
+    for (const key_event &key : keys)
+        line_editor_key(*editor, *screen.model, key);
+    shown.feed(screen.draw());
+    EXPECT_EQ(shown.ascii_row(4), "??");
+    EXPECT_EQ(shown.cursor().row, 4);
+    EXPECT_EQ(shown.cursor().col, 2);
+    const key_event backspace{{0x7F, 0}, 1};
+    for (int times = 0; times < 2; ++times) {
+        line_editor_key(*editor, *screen.model, backspace);
+        shown.feed(screen.draw());
+    }
+    EXPECT_EQ(std::string(editor->text, editor->length), std::string(78, 'a'));
+    EXPECT_EQ(shown.ascii_row(3), std::string(78, 'a'));
+    EXPECT_EQ(shown.ascii_row(4), "");
+    EXPECT_EQ(shown.cursor().row, 3);
+    EXPECT_EQ(shown.cursor().col, 78);
+    EXPECT_TRUE(shows_the_model(shown, *screen.model));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, unshowable_key,
+    testing::Values(unshowable_case{"unassigned_code_on_a_shift_jis_terminal", "SHIFT_JIS", {0x85, 0x40}},
+                    unshowable_case{"geta_on_a_latin_1_terminal", "ISO-8859-1", {0x81, 0xAC}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 void add_person(int index, const char *family, const char *given, const char *family_romaji,
                 const char *given_romaji)

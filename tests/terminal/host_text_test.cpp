@@ -47,4 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
         host_text_case{"ShiftJisCutAtACharacter", nullptr, "/\x91\xbe\x98\x59", 5, "/\x91\xbe"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Greek letters take two bytes each in Shift-JIS: three fill a 7-byte
+// buffer's six, and the byte after them is none of ISO-8859-7's. Nothing
+// may be written past the buffer, and its zero byte stays inside it.
+TEST(HostTextLimits, AFullBufferBeforeAnUndefinedByteStaysInside)
+{
+    iconv_t greek = iconv_open("CP932", "ISO-8859-7");
+    ASSERT_NE(greek, NO_CONVERTER);
+    constexpr std::size_t SIZE = 7;
+    char guarded[SIZE + 8];
+    std::memset(guarded, 'x', sizeof guarded);
+    convert_for_screen(greek, "\xe1\xe2\xe3\xd2\xe4\xe5", guarded, SIZE);
+    EXPECT_EQ(std::string(guarded), "\x83\xbf\x83\xc0\x83\xc1");
+    EXPECT_EQ(std::string(guarded + SIZE, sizeof guarded - SIZE), std::string(sizeof guarded - SIZE, 'x'));
+    iconv_close(greek);
+}
+
 } // namespace

@@ -1,0 +1,408 @@
+// The benchmark: numeria, a curses program drawing the same title screen,
+// and the floor (the title's bytes in one write), each run on a
+// pseudo-terminal of 80 by 25 with scripted keys, its output read into a
+// terminal emulator (libvterm) to tell when a screen is complete. Prints
+// a table of figures in Markdown.
+//
+//     bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <vterm.h>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+constexpr int COLUMNS = 80;
+constexpr int ROWS = 25;
+constexpr int QUIET_MS = 60;       // no output for this long: the program waits
+constexpr int DEADLINE_MS = 10000;
+
+std::string directory;
+
+// The program on a pseudo-terminal, its output kept and fed to libvterm.
+struct session {
+    pid_t pid = -1;
+    int master = -1;
+    VTerm *terminal = nullptr;
+    std::string output;
+    clock_type::time_point started;
+    int status = 0;
+    rusage usage{};
+    bool ended = false;
+
+    explicit session(const std::vector<std::string> &arguments)
+    {
+        terminal = vterm_new(ROWS, COLUMNS);
+        vterm_set_utf8(terminal, 1);
+        vterm_screen_reset(vterm_obtain_screen(terminal), 1);
+        winsize size{};
+        size.ws_col = COLUMNS;
+        size.ws_row = ROWS;
+        std::vector<char *> argv;
+        for (const std::string &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        const std::string home = "HOME=" + directory;
+        char *envp[] = {const_cast<char *>("TERM=xterm-256color"), const_cast<char *>("LANG=C.UTF-8"),
+                        const_cast<char *>(home.c_str()), const_cast<char *>("PATH=/usr/bin:/bin"),
+                        nullptr};
+        started = clock_type::now();
+        pid = forkpty(&master, nullptr, nullptr, &size);
+        if (pid == 0) {
+            execve(argv[0], argv.data(), envp);
+            _exit(127);
+        }
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+
+    ~session()
+    {
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        close(master);
+        vterm_free(terminal);
+    }
+
+    // Reads what has come, waiting at most timeout_ms; false when nothing came.
+    bool pump(int timeout_ms)
+    {
+        pollfd watched{master, POLLIN, 0};
+        if (poll(&watched, 1, timeout_ms) <= 0)
+            return false;
+        char bytes[65536];
+        bool any = false;
+        for (;;) {
+            ssize_t count = read(master, bytes, sizeof bytes);
+            if (count <= 0)
+                break;
+            output.append(bytes, static_cast<std::size_t>(count));
+            vterm_input_write(terminal, bytes, static_cast<std::size_t>(count));
+            any = true;
+        }
+        return any;
+    }
+
+    bool wait_until(const std::function<bool()> &condition)
+    {
+        auto deadline = clock_type::now() + std::chrono::milliseconds(DEADLINE_MS);
+        while (!condition()) {
+            if (clock_type::now() > deadline)
+                return false;
+            pump(5);
+        }
+        return true;
+    }
+
+    // Until no byte has come for QUIET_MS: everything a key gave is in.
+    void settle()
+    {
+        while (pump(QUIET_MS)) {
+        }
+    }
+
+    void send(const std::string &keys) { (void)!write(master, keys.data(), keys.size()); }
+
+    void finish()
+    {
+        auto deadline = clock_type::now() + std::chrono::milliseconds(DEADLINE_MS);
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            pump(5);
+            if (clock_type::now() > deadline) {
+                kill(pid, SIGKILL);
+                wait4(pid, &status, 0, &usage);
+                break;
+            }
+        }
+        ended = true;
+    }
+
+    std::u32string text(int column, int row, int count) const
+    {
+        VTermScreen *screen = vterm_obtain_screen(terminal);
+        std::u32string found;
+        for (int at = column; at < column + count; ++at) {
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(screen, VTermPos{row, at}, &cell);
+            if (cell.chars[0] != static_cast<uint32_t>(-1) && cell.chars[0] != 0)
+                found.push_back(cell.chars[0]);
+            else if (cell.chars[0] == 0)
+                found.push_back(U' ');
+        }
+        return found;
+    }
+
+    bool reversed(int column, int row) const
+    {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(vterm_obtain_screen(terminal), VTermPos{row, column}, &cell);
+        return cell.attrs.reverse;
+    }
+};
+
+// The title complete: its last frame row, its name, and item `selected`
+// the only one highlighted.
+bool title_shown(const session &run, int selected)
+{
+    if (run.text(24, 12, 28) != U" _^-_+----------------+_-^_ " || run.text(24, 2, 8) != U"ヌメリア"
+        || run.text(60, 0, 1) != U"【")
+        return false;
+    for (int item = 0; item < 4; ++item)
+        if (run.reversed(31, 8 + item) != (item == selected))
+            return false;
+    return true;
+}
+
+bool picker_shown(const session &run, int highlighted)
+{
+    return run.text(30, 0, 15) == U"【 誰を占うの？" && run.reversed(16, 3 + highlighted)
+        && run.text(14, 19, 1) == U"+";
+}
+
+std::string person_file()
+{
+    const std::string path = directory + "/persons.DAT";
+    std::ofstream file(path, std::ios::binary);
+    // 100 persons; the names in Shift-JIS: 赤馬 太郎.
+    for (int index = 0; index < 100; ++index)
+        file << "\x90\xd4\x94\x6e_ \x91\xbe\x98\x59_ akauma_ tarou_ " << 1950 + index % 50 << " "
+             << index % 12 + 1 << " " << index % 28 + 1 << "\r\n";
+    return path;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct start_up {
+    double milliseconds;
+    std::size_t bytes;
+};
+
+// One start to the complete title: its time, and the first screen's bytes.
+std::pair<double, std::size_t> start_once(const std::vector<std::string> &arguments)
+{
+    {
+        session program(arguments);
+        if (!program.wait_until([&] { return title_shown(program, 0); })) {
+            std::fprintf(stderr, "bench: %s never showed the title; it wrote:\n%s\n", arguments[0].c_str(),
+                         program.output.c_str());
+            std::exit(1);
+        }
+        double time = std::chrono::duration<double, std::milli>(clock_type::now() - program.started).count();
+        program.settle();
+        return {time, program.output.size()};
+    }
+}
+
+// Start-up to the complete title for each program, the median of runs
+// taken in turns, so that all three meet the machine's load alike.
+std::vector<start_up> measure_start_up(const std::vector<std::vector<std::string>> &programs, int runs)
+{
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<start_up> figures(programs.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t index = 0; index < programs.size(); ++index) {
+            auto [time, bytes] = start_once(programs[index]);
+            times[index].push_back(time);
+            figures[index].bytes = bytes;
+        }
+    for (std::size_t index = 0; index < programs.size(); ++index)
+        figures[index].milliseconds = median(times[index]);
+    return figures;
+}
+
+// The bytes a menu key sends: cursor down on the title (as the terminal
+// sends it: in the keypad mode that curses sets, "ESC O B").
+std::size_t menu_key_bytes(const std::vector<std::string> &arguments, const std::string &down)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.settle();
+    std::size_t before = program.output.size();
+    program.send(down);
+    program.wait_until([&] { return title_shown(program, 1); });
+    program.settle();
+    if (getenv("BENCH_SHOW"))
+        std::fprintf(stderr, "%s\n", program.output.substr(before).c_str());
+    return program.output.size() - before;
+}
+
+struct numeria_run {
+    std::size_t picker_move;
+    std::size_t reading;
+    long peak_kib;
+    int reading_keys;
+};
+
+// A whole run of numeria: the title, the picker and a move in it, a
+// reading of one person to the title again, and quitting.
+numeria_run measure_numeria(const std::vector<std::string> &arguments)
+{
+    numeria_run figures{};
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.send("\033[B");
+    program.wait_until([&] { return title_shown(program, 1); });
+    program.settle();
+    std::size_t reading_start = program.output.size();
+    program.send("\r");
+    program.wait_until([&] { return picker_shown(program, 0); });
+    program.settle();
+    std::size_t before = program.output.size();
+    program.send("\033[B");
+    program.wait_until([&] { return picker_shown(program, 1); });
+    program.settle();
+    figures.picker_move = program.output.size() - before;
+    if (getenv("BENCH_SHOW"))
+        std::fprintf(stderr, "%s\n", program.output.substr(before).c_str());
+    // The move is not part of the reading's figure.
+    std::size_t moved = figures.picker_move;
+    program.send("\033[A");
+    program.wait_until([&] { return picker_shown(program, 0); });
+    program.settle();
+    moved += program.output.size() - before - figures.picker_move;
+    program.send("\r");
+    for (int key = 0; key < 20 && !title_shown(program, 1); ++key) {
+        program.settle();
+        if (title_shown(program, 1))
+            break;
+        program.send("x");
+        ++figures.reading_keys;
+    }
+    program.wait_until([&] { return title_shown(program, 1); });
+    program.settle();
+    figures.reading = program.output.size() - reading_start - moved;
+    for (const char *key : {"\033[B", "\033[B", "\r"}) {
+        program.send(key);
+        program.settle();
+    }
+    program.finish();
+    figures.peak_kib = program.usage.ru_maxrss;
+    return figures;
+}
+
+// The same run under strace: write calls to the terminal between two reads
+// of the keyboard, the most for one key.
+struct write_counts {
+    int at_start;      // before the first key is read: the start-up message and the title
+    int most_per_key;  // between two reads of the keyboard, and after the last
+    int waits;
+    int writes;
+};
+
+write_counts count_writes(const std::vector<std::string> &arguments)
+{
+    const std::string log = directory + "/strace.log";
+    std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-qq", "-e", "trace=read,write,poll",
+                                       "-e", "signal=none", "-o", log};
+    traced.insert(traced.end(), arguments.begin(), arguments.end());
+    measure_numeria(traced);
+    std::ifstream file(log);
+    std::string line;
+    write_counts counts{};
+    int since_read = 0;
+    while (std::getline(file, line)) {
+        if (line.find("write(1,") != std::string::npos) {
+            ++counts.writes;
+            ++since_read;
+        } else if (line.find("read(0,") != std::string::npos) {
+            if (counts.waits == 0)
+                counts.at_start = since_read;
+            else
+                counts.most_per_key = std::max(counts.most_per_key, since_read);
+            since_read = 0;
+            ++counts.waits;
+        }
+    }
+    counts.most_per_key = std::max(counts.most_per_key, since_read);
+    return counts;
+}
+
+long peak_of(const std::vector<std::string> &arguments)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.send("\033OB");
+    program.wait_until([&] { return title_shown(program, 1); });
+    program.settle();
+    program.send("q");
+    program.finish();
+    return program.usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS]\n");
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    char pattern[] = "/tmp/numeria-bench-XXXXXX";
+    directory = mkdtemp(pattern);
+    const int runs = argc > 4 ? std::atoi(argv[4]) : 51;
+    const std::vector<std::string> numeria = {argv[1], "--file", person_file()};
+    const std::vector<std::string> curses = {argv[2]};
+    const std::vector<std::string> floor = {argv[3]};
+
+    const std::vector<start_up> starts = measure_start_up({numeria, curses, floor}, runs);
+    const start_up &numeria_start = starts[0];
+    const start_up &curses_start = starts[1];
+    const start_up &floor_start = starts[2];
+    std::fprintf(stderr, "bench: start-up measured\n");
+    std::size_t numeria_key = menu_key_bytes(numeria, "\033[B");
+    std::size_t curses_key = menu_key_bytes(curses, "\033OB");
+    numeria_run whole = measure_numeria(numeria);
+    write_counts writes = count_writes(numeria);
+    long curses_peak = peak_of(curses);
+    long floor_peak = peak_of(floor);
+
+    std::printf("| figure | numeria | curses | floor | numeria's goal |\n");
+    std::printf("|---|---:|---:|---:|---|\n");
+    std::printf("| start-up to the complete title, 100 persons, median of %d (ms) | %.2f | %.2f | %.2f | "
+                "%.2f x curses, %.2f x floor (at most 0.8 and 1.3) |\n",
+                runs, numeria_start.milliseconds, curses_start.milliseconds, floor_start.milliseconds,
+                numeria_start.milliseconds / curses_start.milliseconds,
+                numeria_start.milliseconds / floor_start.milliseconds);
+    std::printf("| first screen (bytes) | %zu | %zu | %zu | %.2f x curses (at most 0.8) |\n",
+                numeria_start.bytes, curses_start.bytes, floor_start.bytes,
+                static_cast<double>(numeria_start.bytes) / static_cast<double>(curses_start.bytes));
+    std::printf("| a menu key (bytes) | %zu | %zu | | at most 60 |\n", numeria_key, curses_key);
+    std::printf("| a picker move within a page (bytes) | %zu | | | at most 120 |\n", whole.picker_move);
+    std::printf("| a whole reading, Enter on 占い開始 to the title, %d pause keys (bytes) | %zu | | | at most 8192 |\n",
+                whole.reading_keys, whole.reading);
+    std::printf("| write calls for one key, the most (%d writes for %d keys read) | %d | | | 1 |\n",
+                writes.writes, writes.waits, writes.most_per_key);
+    std::printf("| write calls before the first key (the start-up message, the title) | %d | | | 1 per screen |\n",
+                writes.at_start);
+    std::printf("| peak resident memory, VmHWM (KiB) | %ld | %ld | %ld | under 4096 |\n", whole.peak_kib,
+                curses_peak, floor_peak);
+    if (!getenv("BENCH_KEEP"))
+        std::filesystem::remove_all(directory);
+}
