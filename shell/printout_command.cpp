@@ -164,7 +164,10 @@ int run_printout(const printout_request &request, const char *person_file_path)
     } else {
         char wanted[PERSON_ARGUMENT_BYTES];
         sjis_from_host(writer, request.person, wanted, sizeof wanted);
-        std::int16_t index = find_person(wanted);
+        // The conversion leaves out what does not fit, and the start of a
+        // cut argument could name someone; no name comes near this length.
+        bool whole = std::strlen(wanted) + 2 < sizeof wanted;
+        std::int16_t index = whole ? find_person(wanted) : -1;
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);

@@ -128,6 +128,10 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
     run_result escaped = run({"--reading", "\033[2J"});
     EXPECT_EQ(escaped.status, 1);
     EXPECT_EQ(escaped.error, "numeria: no person matches '?[2J'\n");
+    // Cut to the length of a name, it would name the person its end names.
+    run_result too_long = run({"--reading", std::string(249, ' ') + "akaumajunk"});
+    EXPECT_EQ(too_long.status, 1);
+    EXPECT_EQ(too_long.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CASES),

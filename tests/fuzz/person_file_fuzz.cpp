@@ -1,5 +1,6 @@
 // The person file: any bytes load into a table whose names all end inside
-// their fields, and saving that table and loading it again gives it back.
+// their fields, and saving that table and loading it again gives it back,
+// the lines past the hundredth (kept as they are) included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_check.h"
+#include "register/kept_lines.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 
@@ -38,6 +40,7 @@ void load_fresh()
 {
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
+    kept_lines.length = 0;
     load_person_file(person_file_path);
 }
 
@@ -86,13 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_fields();
 
     static person_slots loaded;
+    static kept_line_bytes kept;
     loaded = person_table;
     int loaded_count = person_count;
+    std::memcpy(kept.bytes, kept_lines.bytes, kept_lines.length);
+    kept.length = kept_lines.length;
     std::int16_t saved = save_person_file(person_file_path);
-    FUZZ_CHECK(saved == (loaded_count == 0 ? -1 : 0));
+    FUZZ_CHECK(saved == (loaded_count == 0 ? SAVE_NOTHING_TO_DO : SAVE_DONE));
 
     load_fresh();
     check_fields();
     FUZZ_CHECK(same_persons(loaded, loaded_count));
+    FUZZ_CHECK(kept_lines.length == kept.length &&
+               std::memcmp(kept_lines.bytes, kept.bytes, kept.length) == 0);
     return 0;
 }
