@@ -167,6 +167,8 @@ void wait_key_title()
 void text_from_host(const char *text, char *shown, std::size_t size)
 {
     stream_host_text(text, shown, size);
+    // A path is data as a name is: the console shows it and never obeys it.
+    printable_copy(shown, size, shown);
 }
 
 void end_program(int status)

@@ -45,7 +45,8 @@ line_result read_line(char *buffer, std::size_t size);
 void wait_key_continue();
 void wait_key_title();
 
-// A text of the host system, such as a file path, as Shift-JIS for print.
+// A text of the host system, such as a file path, as Shift-JIS for print,
+// its control bytes shown as "?" as printable_copy shows them.
 void text_from_host(const char *text, char *shown, std::size_t size);
 
 // Quitting: a cleared screen, the cursor shown, and the process ends.

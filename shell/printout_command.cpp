@@ -11,6 +11,7 @@
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
+#include "register/system_reason.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
@@ -139,7 +140,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
         std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
-                     std::strerror(error));
+                     system_reason(error));
         return UNREADABLE_FILE_STATUS;
     }
     if (request.dated) {
@@ -164,7 +165,10 @@ int run_printout(const printout_request &request, const char *person_file_path)
     } else {
         char wanted[PERSON_ARGUMENT_BYTES];
         sjis_from_host(writer, request.person, wanted, sizeof wanted);
-        std::int16_t index = find_person(wanted);
+        // The conversion leaves out what does not fit, and the start of a
+        // cut argument could name someone; no name comes near this length.
+        bool whole = std::strlen(wanted) + 2 < sizeof wanted;
+        std::int16_t index = whole ? find_person(wanted) : -1;
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);

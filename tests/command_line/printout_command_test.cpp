@@ -128,6 +128,10 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
     run_result escaped = run({"--reading", "\033[2J"});
     EXPECT_EQ(escaped.status, 1);
     EXPECT_EQ(escaped.error, "numeria: no person matches '?[2J'\n");
+    // Cut to the length of a name, it would name the person its end names.
+    run_result too_long = run({"--reading", std::string(249, ' ') + "akaumajunk"});
+    EXPECT_EQ(too_long.status, 1);
+    EXPECT_EQ(too_long.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(locales, printout_command, testing::ValuesIn(LOCALE_CASES),
@@ -162,6 +166,12 @@ TEST(printout_problems, an_unreadable_person_file_gives_status_255)
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error,
               "numeria: cannot read the person file '" + folder.string() + "': Is a directory\n");
+
+    // Nothing but a regular file is read, and the reason is the program's own.
+    run_result device = run_program({"--file=/dev/null", "--list"},
+                                    {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
+    EXPECT_EQ(device.status, 255);
+    EXPECT_EQ(device.error, "numeria: cannot read the person file '/dev/null': not a regular file\n");
 
     run_result no_file = run_program({"--file=" + (folder / "none.DAT").string(), "--list"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);

@@ -160,3 +160,26 @@ TEST(printable_copies, show_control_bytes_as_question_marks)
 }
 
 } // namespace
+
+namespace {
+
+// A path is the user's data too: a folder whose name holds an escape
+// sequence or a line feed must not clear or move the screen it is shown on.
+TEST(host_texts, show_control_bytes_as_question_marks)
+{
+    struct {
+        const char *text;
+        const char *shown;
+    } const cases[] = {
+        {"/tmp/a\x1b[2Jb/numeria.DAT", "/tmp/a?[2Jb/numeria.DAT"},
+        {"/tmp/a\nb\tc\x7f/x", "/tmp/a?b?c?/x"},
+        {"/home/表示/numeria.DAT", "/home/表示/numeria.DAT"},
+    };
+    for (const auto &c : cases) {
+        char shown[64];
+        text_from_host(c.text, shown, sizeof shown);
+        EXPECT_STREQ(shown, c.shown) << c.text;
+    }
+}
+
+} // namespace

@@ -355,6 +355,31 @@ TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
     EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
 }
 
+// A file of 120 lines: the picker holds its first 100 persons; after one of
+// them is deleted and the table saved, the file holds the other 99 and then
+// the 20 lines past the hundredth, unchanged.
+TEST(picker_screen, a_deletion_keeps_the_lines_past_the_hundredth)
+{
+    constexpr int TABLE_SLOTS = 100;
+    screen_session app(with_persons(120));
+    ASSERT_TRUE(open_picker(app, TABLE_SLOTS));
+    app.send(std::string(KEY_DOWN) + KEY_DOWN);
+    ASSERT_TRUE(wait_for_picker(app, TABLE_SLOTS, 0, 2));
+    app.send("D");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    std::vector<int> left;
+    for (int person = 0; person < TABLE_SLOTS; ++person)
+        if (person != 2)
+            left.push_back(person);
+    ASSERT_TRUE(wait_for_picker(app, left, 0, 2));
+    ASSERT_TRUE(save_after_picker(app));
+    std::vector<int> kept;
+    for (int person = TABLE_SLOTS; person < 120; ++person)
+        kept.push_back(person);
+    EXPECT_EQ(app.read_person_file(), lines_of(left) + lines_of(kept));
+}
+
 TEST(picker_screen, a_deletion_answered_n_or_escape_keeps_everyone)
 {
     screen_session app(with_persons(3));

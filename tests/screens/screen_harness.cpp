@@ -163,7 +163,10 @@ std::vector<std::string> session_environment(const session_options &options,
         "LANG=C.UTF-8",
         "TZ=UTC",
         // libfaketime comes before the sanitizer runtime in the preload order.
-        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=0",
+        // A crash is the sanitizer's to report: the program's own handler
+        // (which restores the terminal, tested in the plain build) may not
+        // take its place.
+        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0:abort_on_error=0:allow_user_segv_handler=0",
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
     };
     if (!options.faked_time.empty()) {

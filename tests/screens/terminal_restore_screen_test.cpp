@@ -52,7 +52,10 @@ const ending_case ENDING_CASES[] = {
     {"sigterm", signal_of(SIGTERM), 128 + SIGTERM},
     {"sighup", signal_of(SIGHUP), 128 + SIGHUP},
     {"sigquit", signal_of(SIGQUIT), 128 + SIGQUIT},
+#ifndef NUMERIA_SCREENS_SANITIZED
+    // Under the sanitizer its own report of a crash comes first (below).
     {"crash_sigsegv", signal_of(SIGSEGV), 128 + SIGSEGV},
+#endif
     {"crash_sigabrt", signal_of(SIGABRT), 128 + SIGABRT},
 };
 
@@ -101,6 +104,22 @@ TEST_P(ending, restores_the_terminal)
 
 INSTANTIATE_TEST_SUITE_P(terminal_restore_screen, ending, testing::ValuesIn(ENDING_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A crash of the sanitized program is reported by the sanitizer, where it
+// happened: the program's own handler, which restores the terminal, must
+// not take its place.
+TEST(terminal_restore_screen, a_crash_is_reported_by_the_sanitizer)
+{
+#ifndef NUMERIA_SCREENS_SANITIZED
+    GTEST_SKIP() << "only the sanitized build reports crashes";
+#endif
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send_signal(SIGSEGV);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_NE(app.standard_error().find("AddressSanitizer: SEGV"), std::string::npos)
+        << app.standard_error();
+}
 
 // With keys from a pipe (as in CI), their end ends the program as quitting does.
 TEST(terminal_restore_screen, end_of_piped_keys_quits)
