@@ -7,6 +7,9 @@ into it and know when a screen is complete.
 
 CONTROL is a FIFO of commands, one a line:
     keys HEX   the bytes HEX, as if typed at the program's terminal
+    size COLUMNS ROWS
+               asks the terminal to take that size (xterm's window operation);
+               the program's terminal follows whenever the terminal's size changes
     settle     answered on REPLIES (a FIFO) with "settled OFFSET" once the
                program waits for input, all it wrote has reached the terminal
                and the terminal has taken it in; OFFSET is the length of LOG
@@ -52,6 +55,11 @@ def pending_bytes(fd):
     return struct.unpack("i", count)[0]
 
 
+def copy_size(master):
+    size = fcntl.ioctl(0, termios.TIOCGWINSZ, b"\0" * 8)
+    fcntl.ioctl(master, termios.TIOCSWINSZ, size)
+
+
 def write_all(fd, data):
     while data:
         written = os.write(fd, data)
@@ -63,12 +71,16 @@ def main():
     control_path, replies_path, log_path = sys.argv[1:separator]
     command = sys.argv[separator + 1:]
 
-    size = fcntl.ioctl(0, termios.TIOCGWINSZ, b"\0" * 8)
     tty.setraw(0)
     pid, master = pty.fork()
     if pid == 0:
         os.execvp(command[0], command)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, size)
+    copy_size(master)
+    # A change of the terminal's size wakes the loop through this pipe.
+    resized, resized_writer = os.pipe()
+    os.set_blocking(resized_writer, False)
+    signal.set_wakeup_fd(resized_writer)
+    signal.signal(signal.SIGWINCH, lambda number, frame: None)
 
     # Opened for writing too, so that the FIFO never reads as ended.
     control = os.open(control_path, os.O_RDWR | os.O_NONBLOCK)
@@ -82,7 +94,7 @@ def main():
 
     while program_open:
         timeout = SETTLE_CHECK_SECONDS if settle_wanted and asked is None else None
-        readable, _, _ = select.select([master, 0, control], [], [], timeout)
+        readable, _, _ = select.select([master, 0, control, resized], [], [], timeout)
         if master in readable:
             try:
                 output = os.read(master, 65536)
@@ -96,6 +108,9 @@ def main():
             write_all(1, output)
             log.write(output)
             logged += len(output)
+        if resized in readable:
+            os.read(resized, 4096)
+            copy_size(master)
         if 0 in readable:
             answers += os.read(0, 4096)
             if asked is not None and STATUS_ANSWER in answers:
@@ -113,6 +128,9 @@ def main():
                 word, _, argument = line.decode().partition(" ")
                 if word == "keys":
                     write_all(master, bytes.fromhex(argument))
+                elif word == "size":
+                    columns, rows = argument.split()
+                    write_all(1, f"\033[8;{rows};{columns}t".encode())
                 elif word == "settle":
                     settle_wanted = True
                 elif word == "quit":

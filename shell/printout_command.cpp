@@ -11,6 +11,7 @@
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
+#include "register/system_reason.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
@@ -139,7 +140,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
         std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
-                     std::strerror(error));
+                     system_reason(error));
         return UNREADABLE_FILE_STATUS;
     }
     if (request.dated) {

@@ -167,6 +167,12 @@ TEST(printout_problems, an_unreadable_person_file_gives_status_255)
     EXPECT_EQ(result.error,
               "numeria: cannot read the person file '" + folder.string() + "': Is a directory\n");
 
+    // Nothing but a regular file is read, and the reason is the program's own.
+    run_result device = run_program({"--file=/dev/null", "--list"},
+                                    {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
+    EXPECT_EQ(device.status, 255);
+    EXPECT_EQ(device.error, "numeria: cannot read the person file '/dev/null': not a regular file\n");
+
     run_result no_file = run_program({"--file=" + (folder / "none.DAT").string(), "--list"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
     EXPECT_EQ(no_file.status, 0) << no_file.error;

@@ -327,7 +327,8 @@ void add_person(int index, const char *family, const char *given, const char *fa
 // key or a line, as the terminal layer draws them: a registration that
 // scrolls the form, the picker paged down and up, a reading of all five
 // screens and their pauses, and the title between them. After every
-// picture the emulated terminal shows the model, cell for cell.
+// picture the emulated terminal shows the model, cell for cell, and so does
+// a terminal that showed nothing before, the picture drawn on it whole.
 TEST(emulated_screen, every_screen_of_the_program_is_drawn_as_the_model_holds_it)
 {
     today_year = 1995;
@@ -358,11 +359,20 @@ TEST(emulated_screen, every_screen_of_the_program_is_drawn_as_the_model_holds_it
 
     drawn_screen screen("UTF-8");
     emulator shown;
+    // Each picture also drawn whole onto a terminal that showed nothing.
+    drawn_screen whole("UTF-8");
+    auto out = std::make_unique<output_buffer>();
     std::size_t done = 0;
     for (std::size_t picture = 0; picture < pictures.size(); ++picture) {
         shown.feed(screen.show(std::string_view(output).substr(done, pictures[picture] - done)));
         done = pictures[picture];
         ASSERT_TRUE(shows_the_model(shown, *screen.model)) << "picture " << picture;
+        emulator unknown;
+        out->length = 0;
+        renderer_forget(*whole.painter);
+        render(*whole.painter, *screen.model, *out);
+        unknown.feed(std::string(out->bytes, out->length));
+        ASSERT_TRUE(shows_the_model(unknown, *screen.model)) << "picture " << picture << " drawn whole";
     }
     EXPECT_GT(screen.model->scrolls, 0) << "the form never scrolled";
     person_count = 0;
