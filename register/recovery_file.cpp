@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/signal_exit.h"
 #include "console/stream.h"
+#include "register/data_folder.h"
 #include "register/file_lock.h"
 #include "register/person_table.h"
 #include "register/system_reason.h"
@@ -56,6 +57,9 @@ const char *keep_unsaved_persons()
     static char farewell[2 * PATH_MAX + 256];
     static char path[PATH_MAX];
     path[0] = '\0';
+    // A new user's data folder is made by the first save; a recovery file
+    // may come before it.
+    make_data_folder();
     person_file_lock lock{};
     bool locked = recovery_file.person_file[0] != '\0' &&
                   lock_person_file(recovery_file.person_file, &lock) == 0;
