@@ -126,7 +126,8 @@ void blank_row(screen_model &model, int row)
 
 void scroll_up(screen_model &model)
 {
-    std::memmove(model.cells[0], model.cells[1], sizeof model.cells[0] * (model.rows - 1));
+    std::memmove(model.cells[0], model.cells[1],
+                 sizeof model.cells[0] * static_cast<std::size_t>(model.rows - 1));
     blank_row(model, model.rows - 1);
     ++model.scrolls;
 }

@@ -163,7 +163,7 @@ void go_on(int)
 void install_signal_handlers(bool output_is_terminal)
 {
     for (int signal_number : RESTORING_SIGNALS)
-        handle(signal_number, restore_and_reraise, SA_RESETHAND);
+        handle(signal_number, restore_and_reraise, static_cast<int>(SA_RESETHAND));
     if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         signal_pipe[0] = signal_pipe[1] = -1;
     for (int signal_number : EXIT_SIGNALS)
