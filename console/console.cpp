@@ -127,7 +127,7 @@ std::int16_t read_key()
     if (key == STREAM_SIGNAL)
         leave_on_signal();
     if (key == STREAM_END)
-        end_program(0);
+        leave_at_end_of_input();
     return static_cast<std::int16_t>(key);
 }
 
@@ -171,9 +171,9 @@ void text_from_host(const char *text, char *shown, std::size_t size)
     printable_copy(shown, size, shown);
 }
 
-void end_program(int status)
+void end_program(int status, const char *farewell)
 {
     print("\033[2J");
     print("\033[>5l");
-    stream_exit(status, nullptr);
+    stream_exit(status, farewell);
 }

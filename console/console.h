@@ -49,5 +49,6 @@ void wait_key_title();
 // its control bytes shown as "?" as printable_copy shows them.
 void text_from_host(const char *text, char *shown, std::size_t size);
 
-// Quitting: a cleared screen, the cursor shown, and the process ends.
-[[noreturn]] void end_program(int status);
+// Quitting: a cleared screen, the cursor shown, and the process ends; a
+// farewell text (or null) is shown once the terminal is restored.
+[[noreturn]] void end_program(int status, const char *farewell = nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "numerology/personal_numbers.h"
 #include "register/field_scan.h"
@@ -66,7 +67,8 @@ person_copy edited;
 enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
 
 // Shows the prompt and reads the reply: false on Escape. The end of input
-// ends the program as quitting does: no key can answer the form any more.
+// ends the program, keeping unsaved persons: no key can answer the form any
+// more.
 bool ask(const char *prompt, char *reply, std::size_t *length)
 {
     print("\033[32m");
@@ -74,7 +76,7 @@ bool ask(const char *prompt, char *reply, std::size_t *length)
     print("\033[37m");
     line_result result = read_line(reply, REPLY_BUFFER_BYTES);
     if (result == LINE_ENDED)
-        end_program(0);
+        leave_at_end_of_input();
     if (result == LINE_ESCAPED)
         return false;
     *length = strnlen(reply, REPLY_BUFFER_BYTES - 1);

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "console/signal_exit.h"
 #include "console/stream.h"
+#include "register/data_folder.h"
+#include "register/file_lock.h"
 #include "register/person_table.h"
 #include "register/system_reason.h"
 #include "register/table_file.h"
@@ -16,22 +20,95 @@ namespace {
 
 constexpr char RECOVERY_SUFFIX[] = ".save";
 
+// Recovery file number: ".save" for 0, ".save.N" after it. False when the
+// name does not fit.
+bool recovery_name(int number, char *path, std::size_t size)
+{
+    int length = number == 0
+                     ? std::snprintf(path, size, "%s%s", recovery_file.person_file, RECOVERY_SUFFIX)
+                     : std::snprintf(path, size, "%s%s.%d", recovery_file.person_file,
+                                     RECOVERY_SUFFIX, number);
+    return length > 0 && static_cast<std::size_t>(length) < size;
+}
+
+// Where the table goes now: back into the recovery file it came from (it
+// holds all of that file's persons), else the first name that is free.
+// Returns an errno, or 0 with the name in path.
+int choose_recovery_name(char *path, std::size_t size)
+{
+    if (recovery_file.taken) {
+        std::snprintf(path, size, "%s", recovery_file.path);
+        return 0;
+    }
+    for (int number = 0; number < RECOVERY_FILES; ++number) {
+        if (!recovery_name(number, path, size))
+            return ENAMETOOLONG;
+        if (access(path, F_OK) != 0)
+            return 0;
+    }
+    return EEXIST;
+}
+
+// Writes the unsaved table to a recovery file, and gives the line that says
+// where, or why it could not be written. The person file's lock keeps two
+// copies ending at once from choosing the same name.
+const char *keep_unsaved_persons()
+{
+    static char farewell[2 * PATH_MAX + 256];
+    static char path[PATH_MAX];
+    path[0] = '\0';
+    // A new user's data folder is made by the first save; a recovery file
+    // may come before it.
+    make_data_folder();
+    person_file_lock lock{};
+    bool locked = recovery_file.person_file[0] != '\0' &&
+                  lock_person_file(recovery_file.person_file, &lock) == 0;
+    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
+                                                      : choose_recovery_name(path, sizeof path);
+    if (error == 0)
+        error = write_table_file(path);
+    if (locked)
+        unlock_person_file(&lock);
+    char shown[PATH_MAX];
+    text_from_host(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
+    if (error == 0)
+        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
+    else
+        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
+                      shown, save_failure_reason(error));
+    return farewell;
+}
+
 } // namespace
 
 void set_recovery_target(const char *person_file_path)
 {
     recovery_file.path[0] = '\0';
-    if (person_file_path[0] == '\0')
+    recovery_file.person_file[0] = '\0';
+    std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
+    if (length == 0 || length >= sizeof recovery_file.person_file)
         return;
-    int length = std::snprintf(recovery_file.path, sizeof recovery_file.path, "%s%s",
-                               person_file_path, RECOVERY_SUFFIX);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof recovery_file.path)
-        recovery_file.path[0] = '\0';
+    std::memcpy(recovery_file.person_file, person_file_path, length + 1);
+    // Every name must fit, so that no recovery file is written to a name cut
+    // short.
+    char longest[PATH_MAX];
+    if (!recovery_name(RECOVERY_FILES - 1, longest, sizeof longest))
+        recovery_file.person_file[0] = '\0';
 }
 
 bool recovery_file_exists()
 {
-    return recovery_file.path[0] != '\0' && access(recovery_file.path, F_OK) == 0;
+    recovery_file.path[0] = '\0';
+    if (recovery_file.person_file[0] == '\0')
+        return false;
+    for (int number = 0; number < RECOVERY_FILES; ++number) {
+        char path[PATH_MAX];
+        if (recovery_name(number, path, sizeof path) && access(path, F_OK) == 0) {
+            std::snprintf(recovery_file.path, sizeof recovery_file.path, "%s", path);
+            return true;
+        }
+    }
+    return false;
 }
 
 int take_persons_from_recovery_file()
@@ -55,16 +132,10 @@ void forget_recovery_file_once_saved()
 
 void leave_on_signal()
 {
-    if (!person_table_changed)
-        stream_exit_on_signal(nullptr);
-    static char farewell[2 * PATH_MAX + 256];
-    char shown[PATH_MAX];
-    stream_host_text(recovery_file.path, shown, sizeof shown);
-    int error = recovery_file.path[0] == '\0' ? ENAMETOOLONG : write_table_file(recovery_file.path);
-    if (error == 0)
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
-    else
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
-                      shown, save_failure_reason(error));
-    stream_exit_on_signal(farewell);
+    stream_exit_on_signal(person_table_changed ? keep_unsaved_persons() : nullptr);
+}
+
+void leave_at_end_of_input()
+{
+    end_program(0, person_table_changed ? keep_unsaved_persons() : nullptr);
 }

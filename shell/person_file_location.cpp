@@ -1,13 +1,13 @@
 #include "shell/person_file_location.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "register/data_folder.h"
 
 namespace {
 
@@ -17,11 +17,6 @@ constexpr char DATA_HOME_VARIABLE[] = "XDG_DATA_HOME";
 constexpr char DATA_HOME_BELOW_HOME[] = ".local/share";
 constexpr char DATA_FOLDER_NAME[] = "numeria";
 constexpr char DATA_FILE_NAME[] = "numeria.DAT";
-constexpr mode_t DATA_FOLDER_MODE = 0700;
-
-// The data folder chosen by find_person_file; empty when the person file
-// lies elsewhere.
-char data_folder[PATH_MAX];
 
 // Joins the parts into destination; false (and an empty text) when they do not fit.
 bool join_path(char *destination, std::size_t size, const char *directory, const char *name)
@@ -112,24 +107,6 @@ person_file_source find_person_file(const char *file_option, const char *argumen
         return NO_PERSON_FILE_PATH;
     }
     return IN_DATA_FOLDER;
-}
-
-int make_data_folder()
-{
-    if (data_folder[0] == '\0')
-        return 0;
-    char prefix[PATH_MAX];
-    std::strcpy(prefix, data_folder);
-    // Each missing folder from the top down; those that exist keep their mode.
-    for (char *slash = std::strchr(prefix + 1, '/');; slash = std::strchr(slash + 1, '/')) {
-        if (slash != nullptr)
-            *slash = '\0';
-        if (mkdir(prefix, DATA_FOLDER_MODE) != 0 && errno != EEXIST)
-            return errno;
-        if (slash == nullptr)
-            return 0;
-        *slash = '/';
-    }
 }
 
 bool person_file_path_for(const char *program_path, char *path, std::size_t size)

@@ -19,15 +19,9 @@ enum person_file_source : unsigned char {
 // Fills path (size bytes; empty for the last two sources) by the order above.
 // file_option is the command line's file or null; a relative name, there or
 // in NUMERIA_FILE, is taken from the current directory and made absolute.
-// Remembers the data folder when the path lies in it, for
-// make_data_folder.
+// Sets data_folder (register/data_folder.h) when the path lies in it.
 person_file_source find_person_file(const char *file_option, const char *argument_zero, char *path,
                                     std::size_t size);
-
-// Creates the data folder that find_person_file chose, and its missing
-// parents, each with mode 0700; nothing for a person file found elsewhere.
-// Returns 0 or the errno of the step that failed.
-int make_data_folder();
 
 // The person file's path for the program file at program_path: a name that
 // ends in a dot and three characters has those three replaced by "DAT",

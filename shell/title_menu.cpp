@@ -4,9 +4,9 @@
 #include "console/key_codes.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
+#include "register/data_folder.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
-#include "shell/person_file_location.h"
 #include "shell/title_question.h"
 
 namespace {

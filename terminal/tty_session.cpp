@@ -83,10 +83,15 @@ void note_resize(int)
 
 void handle(int signal_number, void (*handler)(int), int flags);
 
-// A second one while the first is being dealt with ends the program at once,
-// in case the normal flow is stuck.
+// A second break (Ctrl-C) while the first signal is being dealt with ends
+// the program at once, in case the normal flow is stuck. A hang-up or a
+// termination that comes again is only the same news told twice: a closed
+// window sends SIGHUP from the shell and again from the kernel, and ending
+// then would cut the recovery file short.
 void note_exit_signal(int signal_number)
 {
+    if (exit_signal != 0 && signal_number != SIGINT)
+        return;
     if (exit_signal != 0) {
         handle(signal_number, SIG_DFL, 0);
         restore_and_reraise(signal_number);

@@ -180,4 +180,30 @@ TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode
         EXPECT_EQ(mode_of(fs::path(app.home_directory()) / folder), 0700u) << folder;
 }
 
+// A new user's first registration, then Ctrl-C before any save: the
+// recovery file makes the data folder as a save would.
+TEST(person_file_location_screen, a_break_before_the_first_save_makes_the_data_folder_for_the_recovery_file)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(KEY_ENTER);
+    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field));
+        app.send(std::string(REPLIES[field]) + KEY_ENTER);
+    }
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(20) == QUESTION; },
+                               "the confirmation question"));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(KEY_CTRL_C);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 130);
+    const fs::path folder = fs::path(app.home_directory()) / ".local/share/numeria";
+    EXPECT_EQ(read_bytes(folder / "numeria.DAT.save"),
+              to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_FALSE(fs::exists(folder / "numeria.DAT"));
+    EXPECT_EQ(mode_of(folder), 0700u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,28 @@ INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, signal_with_changes,
                          testing::ValuesIn(SIGNAL_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A closed window sends SIGHUP twice (from the shell, then the kernel), and
+// a termination may follow a hang-up: the news told again must not cut the
+// recovery file short.
+TEST(unsaved_persons_screen, a_hang_up_told_again_still_keeps_unsaved_persons)
+{
+    const int again[] = {SIGHUP, SIGTERM};
+    for (int second : again) {
+        SCOPED_TRACE(second);
+        session_options options;
+        options.person_file = FIRST_LINE;
+        screen_session app(options);
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        ASSERT_TRUE(register_from_menu(app, SECOND));
+        app.send_signal(SIGHUP);
+        app.send_signal(second);
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_status(), 128 + SIGHUP);
+        EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+        EXPECT_EQ(app.read_person_file(), FIRST_LINE);
+    }
+}
+
 TEST(unsaved_persons_screen, a_signal_without_changes_writes_nothing)
 {
     for (const signal_case &c : SIGNAL_CASES) {
@@ -382,6 +405,59 @@ TEST(unsaved_persons_screen, a_file_of_120_lines_is_saved_back_byte_for_byte)
         "the person file replaced"));
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     EXPECT_EQ(app.read_person_file(), lines);
+}
+
+// Keys piped in register a person, then the input ends: no key can save it
+// any more, so it must go to the recovery file as on a hang-up.
+TEST(unsaved_persons_screen, the_end_of_the_input_keeps_unsaved_persons)
+{
+    session_options options;
+    options.person_file = FIRST_LINE;
+    options.stdin_is_terminal = false;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
+    app.close_input();
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_EQ(app.read_person_file(), FIRST_LINE);
+    EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
+}
+
+// The recovery files beside a person file: name and bytes.
+std::vector<std::string> recovery_files(const std::string &person_file)
+{
+    std::vector<std::string> found;
+    std::filesystem::path path(person_file);
+    for (const auto &entry : std::filesystem::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().rfind(path.filename().string() + ".save", 0) == 0)
+            found.push_back(*read_bytes(entry.path().string()));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Two copies on one person file both hang up with unsaved persons: the
+// second's recovery file must not take the place of the first's.
+TEST(unsaved_persons_screen, a_second_hang_up_keeps_the_first_recovery_file)
+{
+    session_options first_options;
+    first_options.person_file = FIRST_LINE;
+    screen_session first(first_options);
+    ASSERT_TRUE(wait_for_title_screen(first, 0));
+    session_options second_options;
+    second_options.arguments = {"--file=" + first.person_file_path()};
+    screen_session second(second_options);
+    ASSERT_TRUE(wait_for_title_screen(second, 0));
+    ASSERT_TRUE(register_from_menu(first, SECOND));
+    ASSERT_TRUE(register_from_menu(second, THIRD));
+    first.send_signal(SIGHUP);
+    ASSERT_TRUE(first.wait_for_exit());
+    second.send_signal(SIGHUP);
+    ASSERT_TRUE(second.wait_for_exit());
+    std::vector<std::string> expected = {FIRST_LINE + SECOND_LINE, FIRST_LINE + THIRD_LINE};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(recovery_files(first.person_file_path()), expected);
 }
 
 } // namespace

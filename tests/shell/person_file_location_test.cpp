@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "register/data_folder.h"
 #include "shell/person_file_location.h"
 
 namespace {

@@ -112,14 +112,39 @@ TEST_F(signal_flow, during_the_registration_form_keeps_the_persons_counted)
 // The recovery file cannot be written: the farewell says so and why.
 TEST_F(signal_flow, a_recovery_file_that_cannot_be_written_is_reported)
 {
-    std::filesystem::create_directory(person_file + ".save");
+    std::filesystem::remove_all(directory);
     capture_keys(REGISTER_SECOND);
     capture_signal(SIGHUP);
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + SIGHUP);
     EXPECT_EQ(end.farewell, "記録していないデータを保存できませんでした: " + person_file
-                                + ".save: ディレクトリです\n");
-    EXPECT_EQ(read_bytes(person_file), FIRST_LINE);
+                                + ".save: ファイルまたはディレクトリがありません\n");
+}
+
+// A recovery file that stands already (another copy's, or one declined at
+// start-up) is never replaced: the next goes beside it, and the next start
+// offers them one after the other.
+TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside_it)
+{
+    std::ofstream(person_file + ".save", std::ios::binary) << SECOND_LINE;
+    capture_keys(REGISTER_SECOND);
+    capture_signal(SIGTERM);
+    program_exit end = run();
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + person_file + ".save.1\n");
+    EXPECT_EQ(read_bytes(person_file + ".save"), SECOND_LINE);
+    EXPECT_EQ(read_bytes(person_file + ".save.1"), FIRST_LINE + SECOND_LINE);
+
+    for (const char *offered : {".save", ".save.1"}) {
+        SCOPED_TRACE(offered);
+        capture_reset();
+        capture_keys("Y");
+        ask_about_recovery_file(person_file.c_str());
+        EXPECT_NE(captured_output().find(person_file + offered + "\033[37m)"), std::string::npos);
+        EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_DONE);
+        EXPECT_FALSE(std::filesystem::exists(person_file + offered));
+    }
+    EXPECT_EQ(read_bytes(person_file), FIRST_LINE + SECOND_LINE);
 }
 
 // Declined at start-up, the recovery file stays through a save of the person
