@@ -20,6 +20,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {ENOSPC, "ディスクの空きがありません"},
     {EDQUOT, "ディスクの使用量の制限を超えています"},
     {EISDIR, "ディレクトリです"},
+    {ENOTDIR, "ディレクトリではありません"},
     {ENOENT, "ファイルまたはディレクトリがありません"},
     {EIO, "入出力エラーです"},
     {OWNER_NOT_KEPT, "ファイルの所有者とグループを保てません"},

@@ -167,6 +167,20 @@ TEST(save_fault, into_a_read_only_directory_keeps_the_old_file)
     EXPECT_EQ(directory.names(), std::vector<std::string>{"read-only"});
 }
 
+// A file where a folder of the path should be (a data folder named under a
+// file) is a common mistake: its reason is told in Japanese too.
+TEST(save_fault, under_a_file_taken_for_a_folder_says_so)
+{
+    scratch_directory directory;
+    write_file(directory.path("persons"), OLD_BYTES);
+    std::string path = directory.path("persons") + "/numeria.DAT";
+
+    child_save seen = save_in_child(path, [] { return true; });
+
+    expect_failure_shown(seen, path, "ディレクトリではありません");
+    EXPECT_EQ(read_file(directory.path("persons")), OLD_BYTES);
+}
+
 // A person file made read-only is not replaced behind the user's back,
 // although its directory would let a new file be renamed over it.
 TEST(save_fault, over_a_read_only_file_keeps_the_old_file)
