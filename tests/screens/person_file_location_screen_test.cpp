@@ -144,6 +144,25 @@ mode_t mode_of(const fs::path &path)
     return status.st_mode & 07777;
 }
 
+// Enter on データ登録 (highlighted), the example person typed in and
+// confirmed, back on the title screen.
+testing::AssertionResult register_akauma_tarou(screen_session &app)
+{
+    app.send(KEY_ENTER);
+    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        if (testing::AssertionResult shown = wait_for_reply_prompt(app, field); !shown)
+            return shown;
+        app.send(std::string(REPLIES[field]) + KEY_ENTER);
+    }
+    if (testing::AssertionResult asked = app.wait_until(
+            [&] { return app.screen().row_text(20) == QUESTION; }, "the confirmation question");
+        !asked)
+        return asked;
+    app.send("Y");
+    return wait_for_title_screen(app, 0);
+}
+
 // With no file anywhere the data folder is named; the first save makes it,
 // private to the user, and the file in it.
 TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode_0700)
@@ -160,16 +179,7 @@ TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode
 
     app.send(std::string(KEY_UP) + KEY_UP);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    app.send(KEY_ENTER);
-    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field));
-        app.send(std::string(REPLIES[field]) + KEY_ENTER);
-    }
-    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(20) == QUESTION; },
-                               "the confirmation question"));
-    app.send("Y");
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_akauma_tarou(app));
     EXPECT_FALSE(fs::exists(file)) << "registering alone saved the file";
 
     ASSERT_TRUE(choose_save_item(app));
@@ -186,16 +196,7 @@ TEST(person_file_location_screen, a_break_before_the_first_save_makes_the_data_f
 {
     screen_session app;
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    app.send(KEY_ENTER);
-    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field));
-        app.send(std::string(REPLIES[field]) + KEY_ENTER);
-    }
-    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(20) == QUESTION; },
-                               "the confirmation question"));
-    app.send("Y");
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_akauma_tarou(app));
     app.send(KEY_CTRL_C);
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), 130);
