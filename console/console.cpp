@@ -103,19 +103,6 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
     stream_write(text, cut_to_columns(text, length, column, end_column));
 }
 
-void printable_copy(char *shown, std::size_t size, const char *text)
-{
-    if (size == 0)
-        return;
-    std::size_t length = 0;
-    // No trail byte of Shift-JIS is a control byte: characters stay whole.
-    for (; length + 1 < size && text[length] != '\0'; ++length) {
-        unsigned char byte = static_cast<unsigned char>(text[length]);
-        shown[length] = byte < 0x20 || byte == 0x7F ? '?' : text[length];
-    }
-    shown[length] = '\0';
-}
-
 void move_cursor(std::int16_t column, std::int16_t row)
 {
     print("\033[%d;%dH", row + 1, column + 1);
@@ -125,9 +112,9 @@ std::int16_t read_key()
 {
     int key = stream_read_key();
     if (key == STREAM_SIGNAL)
-        leave_on_signal();
+        stream_exit_on_signal(keep_unsaved_persons());
     if (key == STREAM_END)
-        leave_at_end_of_input();
+        end_at_end_of_input();
     return static_cast<std::int16_t>(key);
 }
 
@@ -148,7 +135,7 @@ line_result read_line(char *buffer, std::size_t size)
 {
     int result = stream_read_line(buffer, size);
     if (result == STREAM_SIGNAL)
-        leave_on_signal();
+        stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)
         return LINE_ESCAPED;
     return result >= 0 ? LINE_READ : LINE_ENDED;
@@ -169,6 +156,11 @@ void text_from_host(const char *text, char *shown, std::size_t size)
     stream_host_text(text, shown, size);
     // A path is data as a name is: the console shows it and never obeys it.
     printable_copy(shown, size, shown);
+}
+
+void end_at_end_of_input()
+{
+    end_program(0, keep_unsaved_persons());
 }
 
 void end_program(int status, const char *farewell)

@@ -16,10 +16,6 @@ void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void print_cut(std::int16_t column, std::int16_t end_column, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
-// A text of data (a name) as it may be printed, copied into shown (size
-// bytes, the zero byte included): every control byte becomes "?", so that
-// the console shows the text and never obeys it.
-void printable_copy(char *shown, std::size_t size, const char *text);
 
 // Writes "\033[row+1;column+1H".
 void move_cursor(std::int16_t column, std::int16_t row);
@@ -48,6 +44,10 @@ void wait_key_title();
 // A text of the host system, such as a file path, as Shift-JIS for print,
 // its control bytes shown as "?" as printable_copy shows them.
 void text_from_host(const char *text, char *shown, std::size_t size);
+
+// The end of input: no key can come any more, so persons not yet saved go
+// to the recovery file, and the program ends as on quitting, with status 0.
+[[noreturn]] void end_at_end_of_input();
 
 // Quitting: a cleared screen, the cursor shown, and the process ends; a
 // farewell text (or null) is shown once the terminal is restored.

@@ -17,3 +17,8 @@ std::size_t sjis_cut_length(const char *text, std::size_t length, std::size_t li
 // Copies text into field (field_size bytes, zero byte included), cut at a
 // character boundary where it does not fit.
 void sjis_copy_cut(char *field, std::size_t field_size, const char *text, std::size_t length);
+
+// A text of data (a name) as it may be printed, copied into shown (size
+// bytes, the zero byte included): every control byte becomes "?", so that
+// the console shows the text and never obeys it.
+void printable_copy(char *shown, std::size_t size, const char *text);

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sjis.h"
 #include "dialogues/registration_form.h"
 #include "register/person_table.h"
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "numerology/personal_numbers.h"
 #include "register/field_scan.h"
@@ -76,7 +75,7 @@ bool ask(const char *prompt, char *reply, std::size_t *length)
     print("\033[37m");
     line_result result = read_line(reply, REPLY_BUFFER_BYTES);
     if (result == LINE_ENDED)
-        leave_at_end_of_input();
+        end_at_end_of_input();
     if (result == LINE_ESCAPED)
         return false;
     *length = strnlen(reply, REPLY_BUFFER_BYTES - 1);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "console/console.h"
 #include "console/signal_exit.h"
+#include "console/sjis.h"
 #include "console/stream.h"
 #include "register/data_folder.h"
 #include "register/file_lock.h"
@@ -47,36 +47,6 @@ int choose_recovery_name(char *path, std::size_t size)
             return 0;
     }
     return EEXIST;
-}
-
-// Writes the unsaved table to a recovery file, and gives the line that says
-// where, or why it could not be written. The person file's lock keeps two
-// copies ending at once from choosing the same name.
-const char *keep_unsaved_persons()
-{
-    static char farewell[2 * PATH_MAX + 256];
-    static char path[PATH_MAX];
-    path[0] = '\0';
-    // A new user's data folder is made by the first save; a recovery file
-    // may come before it.
-    make_data_folder();
-    person_file_lock lock{};
-    bool locked = recovery_file.person_file[0] != '\0' &&
-                  lock_person_file(recovery_file.person_file, &lock) == 0;
-    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
-                                                      : choose_recovery_name(path, sizeof path);
-    if (error == 0)
-        error = write_table_file(path);
-    if (locked)
-        unlock_person_file(&lock);
-    char shown[PATH_MAX];
-    text_from_host(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
-    if (error == 0)
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
-    else
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
-                      shown, save_failure_reason(error));
-    return farewell;
 }
 
 } // namespace
@@ -130,12 +100,35 @@ void forget_recovery_file_once_saved()
     recovery_file.taken = false;
 }
 
-void leave_on_signal()
+// Writes the unsaved table to a recovery file, and gives the line that says
+// where, or why it could not be written. The person file's lock keeps two
+// copies ending at once from choosing the same name.
+const char *keep_unsaved_persons()
 {
-    stream_exit_on_signal(person_table_changed ? keep_unsaved_persons() : nullptr);
-}
-
-void leave_at_end_of_input()
-{
-    end_program(0, person_table_changed ? keep_unsaved_persons() : nullptr);
+    if (!person_table_changed)
+        return nullptr;
+    static char farewell[2 * PATH_MAX + 256];
+    static char path[PATH_MAX];
+    path[0] = '\0';
+    // A new user's data folder is made by the first save; a recovery file
+    // may come before it.
+    make_data_folder();
+    person_file_lock lock{};
+    bool locked = recovery_file.person_file[0] != '\0' &&
+                  lock_person_file(recovery_file.person_file, &lock) == 0;
+    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
+                                                      : choose_recovery_name(path, sizeof path);
+    if (error == 0)
+        error = write_table_file(path);
+    if (locked)
+        unlock_person_file(&lock);
+    char shown[PATH_MAX];
+    stream_host_text(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
+    printable_copy(shown, sizeof shown, shown);
+    if (error == 0)
+        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
+    else
+        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
+                      shown, save_failure_reason(error));
+    return farewell;
 }

@@ -2,8 +2,8 @@
 // ".save" appended: where a hang-up, a termination, a break or the end of
 // input puts the table when it holds unsaved changes, for the next start to
 // offer. One that stands already is never replaced by another copy's: the
-// next goes to ".save.1", ".save.2" and so on. Its source also defines the
-// ways out of console/signal_exit.h.
+// next goes to ".save.1", ".save.2" and so on. Its source also defines
+// keep_unsaved_persons (console/signal_exit.h).
 #pragma once
 
 #include <climits>

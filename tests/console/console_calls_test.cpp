@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/sjis.h"
 #include "support/capture_stream.h"
 
 namespace {
