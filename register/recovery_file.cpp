@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <unistd.h>
 
 #include "console/signal_exit.h"
@@ -29,6 +30,30 @@ bool recovery_name(int number, char *path, std::size_t size)
                      : std::snprintf(path, size, "%s%s.%d", recovery_file.person_file,
                                      RECOVERY_SUFFIX, number);
     return length > 0 && static_cast<std::size_t>(length) < size;
+}
+
+// The number of a recovery file's name beside the person file named base:
+// 0 for "<base>.save", N for "<base>.save.N" (1 to RECOVERY_FILES - 1, as
+// recovery_name writes it); -1 for any other name.
+int recovery_number(const char *name, const char *base)
+{
+    std::size_t base_length = std::strlen(base);
+    std::size_t suffix_length = sizeof RECOVERY_SUFFIX - 1;
+    if (std::strncmp(name, base, base_length) != 0
+        || std::strncmp(name + base_length, RECOVERY_SUFFIX, suffix_length) != 0)
+        return -1;
+    const char *rest = name + base_length + suffix_length;
+    if (rest[0] == '\0')
+        return 0;
+    if (rest[0] != '.' || rest[1] < '1' || rest[1] > '9')
+        return -1;
+    int number = 0;
+    for (const char *digit = rest + 1; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || number >= RECOVERY_FILES)
+            return -1;
+        number = number * 10 + (*digit - '0');
+    }
+    return number < RECOVERY_FILES ? number : -1;
 }
 
 // Where the table goes now: back into the recovery file it came from (it
@@ -71,14 +96,25 @@ bool recovery_file_exists()
     recovery_file.path[0] = '\0';
     if (recovery_file.person_file[0] == '\0')
         return false;
-    for (int number = 0; number < RECOVERY_FILES; ++number) {
-        char path[PATH_MAX];
-        if (recovery_name(number, path, sizeof path) && access(path, F_OK) == 0) {
-            std::snprintf(recovery_file.path, sizeof recovery_file.path, "%s", path);
-            return true;
-        }
+    // Every start asks this: one pass over the folder, not a look-up for
+    // each of the names a recovery file may have.
+    char folder[PATH_MAX];
+    std::snprintf(folder, sizeof folder, "%s", recovery_file.person_file);
+    char *slash = std::strrchr(folder, '/');
+    const char *base = slash != nullptr ? slash + 1 : recovery_file.person_file;
+    if (slash != nullptr)
+        slash[slash == folder ? 1 : 0] = '\0';
+    DIR *listing = opendir(slash != nullptr ? folder : ".");
+    if (listing == nullptr)
+        return false;
+    int lowest = RECOVERY_FILES;
+    while (const dirent *entry = readdir(listing)) {
+        int number = recovery_number(entry->d_name, base);
+        if (number >= 0 && number < lowest)
+            lowest = number;
     }
-    return false;
+    closedir(listing);
+    return lowest < RECOVERY_FILES && recovery_name(lowest, recovery_file.path, sizeof recovery_file.path);
 }
 
 int take_persons_from_recovery_file()

@@ -147,6 +147,20 @@ TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside
     EXPECT_EQ(read_bytes(person_file), FIRST_LINE + SECOND_LINE);
 }
 
+// Start-up offers the lowest number, counted as a number; names that only
+// look like recovery files are not offered.
+TEST_F(signal_flow, the_recovery_file_offered_is_the_lowest_numbered)
+{
+    for (const char *suffix : {".save.10", ".save.2", ".save.02", ".save.x", ".save.100", ".saved"})
+        std::ofstream(person_file + suffix, std::ios::binary) << SECOND_LINE;
+    set_recovery_target(person_file.c_str());
+    ASSERT_TRUE(recovery_file_exists());
+    EXPECT_EQ(std::string(recovery_file.path), person_file + ".save.2");
+    std::filesystem::remove(person_file + ".save.2");
+    std::filesystem::remove(person_file + ".save.10");
+    EXPECT_FALSE(recovery_file_exists());
+}
+
 // Declined at start-up, the recovery file stays through a save of the person
 // file; taken, it goes once the person file is saved.
 TEST_F(signal_flow, the_recovery_file_goes_only_once_its_persons_are_saved)
