@@ -81,6 +81,7 @@ void set_recovery_target(const char *person_file_path)
     recovery_file.path[0] = '\0';
     recovery_file.person_file[0] = '\0';
     std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
+    recovery_file.no_target_reason = length == 0 ? NO_PERSON_FILE_PATH : ENAMETOOLONG;
     if (length == 0 || length >= sizeof recovery_file.person_file)
         return;
     std::memcpy(recovery_file.person_file, person_file_path, length + 1);
@@ -152,7 +153,7 @@ const char *keep_unsaved_persons()
     person_file_lock lock{};
     bool locked = recovery_file.person_file[0] != '\0' &&
                   lock_person_file(recovery_file.person_file, &lock) == 0;
-    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
+    int error = recovery_file.person_file[0] == '\0' ? recovery_file.no_target_reason
                                                       : choose_recovery_name(path, sizeof path);
     if (error == 0)
         error = write_table_file(path);

@@ -16,6 +16,7 @@ struct recovery_file_state {
     char person_file[PATH_MAX];  // empty when the person file has no usable path
     char path[PATH_MAX];         // the one found at start-up, or empty
     bool taken;                  // the table came from it at start-up
+    int no_target_reason;        // why person_file is empty
 };
 
 extern recovery_file_state recovery_file;

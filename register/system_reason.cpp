@@ -24,6 +24,9 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {ENOENT, "ファイルまたはディレクトリがありません"},
     {EIO, "入出力エラーです"},
     {OWNER_NOT_KEPT, "ファイルの所有者とグループを保てません"},
+    {NO_PERSON_FILE_PATH, "DATAFILEの場所を決められません（HOMEがないか長すぎます）"},
+    {NOT_A_REGULAR_FILE, "通常のファイルではありません"},
+    {LARGER_THAN_PERSON_FILE_BOUND, "16 MiB より大きいファイルです"},
 };
 
 static_assert(PERSON_FILE_MAX_BYTES == 16 * 1024 * 1024, "the reason names the bound");
@@ -35,6 +38,7 @@ constexpr reason_text OWN_REASONS[] = {
     {LARGER_THAN_PERSON_FILE_BOUND, "larger than 16 MiB"},
     {THE_RUNNING_PROGRAM, "the running program itself"},
     {OWNER_NOT_KEPT, "its owner and group cannot be kept"},
+    {NO_PERSON_FILE_PATH, "no home folder, or its path is too long"},
 };
 
 } // namespace

@@ -6,6 +6,8 @@ inline constexpr int NOT_A_REGULAR_FILE = -1;
 inline constexpr int LARGER_THAN_PERSON_FILE_BOUND = -2;
 inline constexpr int THE_RUNNING_PROGRAM = -3;
 inline constexpr int OWNER_NOT_KEPT = -4;
+// No home folder, or one whose path does not fit: the person file has none.
+inline constexpr int NO_PERSON_FILE_PATH = -5;
 
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.

@@ -1,10 +1,14 @@
 #include "shell/recovery_question.h"
 
 #include <climits>
+#include <unistd.h>
 
 #include "console/console.h"
+#include "register/kept_lines.h"
 #include "register/person_file.h"
+#include "register/person_table.h"
 #include "register/recovery_file.h"
+#include "register/system_reason.h"
 
 void ask_about_recovery_file(const char *person_file_path)
 {
@@ -18,6 +22,15 @@ void ask_about_recovery_file(const char *person_file_path)
     // N and Escape keep the file, to be asked about at the next start.
     if (read_yes_no_key() != 'Y')
         return;
-    if (int error = take_persons_from_recovery_file(); error != 0)
-        fail_load(recovery_file.path, error);
+    int error = take_persons_from_recovery_file();
+    if (error == 0)
+        return;
+    // The recovery file stays for another start; the table is the person
+    // file's again, as on N.
+    print(" \033[33m読めません（%s）\033[37m", save_failure_reason(error));
+    wait_key_continue();
+    person_count = 0;
+    kept_lines.length = 0;
+    if (access(person_file_path, F_OK) == 0)
+        load_person_file(person_file_path);
 }

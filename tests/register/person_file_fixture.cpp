@@ -91,6 +91,7 @@ void clear_person_table()
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
     person_table_changed = false;
+    saved_table = {};
     kept_lines.length = 0;
     person_file_seen = {};
     recovery_file = {};
