@@ -147,6 +147,7 @@ const char *keep_unsaved_persons()
     static char farewell[2 * PATH_MAX + 256];
     static char path[PATH_MAX];
     path[0] = '\0';
+    stream_defer_breaks(true);
     // A new user's data folder is made by the first save; a recovery file
     // may come before it.
     make_data_folder();
@@ -159,6 +160,7 @@ const char *keep_unsaved_persons()
         error = write_table_file(path);
     if (locked)
         unlock_person_file(&lock);
+    stream_defer_breaks(false);
     char shown[PATH_MAX];
     stream_host_text(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
     printable_copy(shown, sizeof shown, shown);
