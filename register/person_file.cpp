@@ -66,6 +66,7 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
     *error = write_table_file(path);
     if (*error != 0)
         return SAVE_FAILED;
+    take_written_file_as_loaded();
     person_file_seen.loaded = identity_of_path(path);
     return SAVE_DONE;
 }

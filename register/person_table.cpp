@@ -24,6 +24,7 @@ void copy_slot(int to, int from)
     person_table.birth_year[to] = person_table.birth_year[from];
     person_table.birth_month[to] = person_table.birth_month[from];
     person_table.birth_day[to] = person_table.birth_day[from];
+    person_table.file_line[to] = person_table.file_line[from];
 }
 
 bool same_name(const char *name, const char *other, std::size_t size)
@@ -68,6 +69,7 @@ void clear_slot(int slot)
     person_table.birth_year[slot] = 0;
     person_table.birth_month[slot] = 0;
     person_table.birth_day[slot] = 0;
+    person_table.file_line[slot] = 0;
 }
 
 void delete_person(int index)

@@ -19,6 +19,9 @@ struct person_slots {
     std::int32_t birth_year[PERSON_SLOTS];
     std::int32_t birth_month[PERSON_SLOTS];
     std::int32_t birth_day[PERSON_SLOTS];
+    // The person file's line the person was read from, counted from 1 among
+    // its person lines (loaded_file.h); 0 for one registered since.
+    std::int16_t file_line[PERSON_SLOTS];
 };
 
 // One reading's numbers; the two lists end at their first 0.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <locale.h>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 
 namespace {
 

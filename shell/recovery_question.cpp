@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -30,7 +30,8 @@ void ask_about_recovery_file(const char *person_file_path)
     print(" \033[33m読めません（%s）\033[37m", save_failure_reason(error));
     wait_key_continue();
     person_count = 0;
-    kept_lines.length = 0;
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
     if (access(person_file_path, F_OK) == 0)
         load_person_file(person_file_path);
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -92,7 +92,8 @@ void clear_person_table()
     person_count = 0;
     person_table_changed = false;
     saved_table = {};
-    kept_lines.length = 0;
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
     person_file_seen = {};
     recovery_file = {};
 }
