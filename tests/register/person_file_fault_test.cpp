@@ -214,7 +214,7 @@ TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_tempor
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
 
-    expect_failure_shown(seen, path, "File too large");
+    expect_failure_shown(seen, path, "ファイルが大きすぎます");
     EXPECT_EQ(read_file(path), OLD_BYTES);
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
 }
