@@ -107,7 +107,8 @@ int replace_in_folder(int folder, const char *name, const file_part *parts, std:
     std::snprintf(prefix, sizeof prefix, "%s%ld-", TEMPORARY_PREFIX, static_cast<long>(getpid()));
     char temporary[TEMPORARY_NAME_BYTES];
     int descriptor =
-        create_randomly_named_file(folder, prefix, TEMPORARY_SUFFIX, temporary, sizeof temporary);
+        create_randomly_named_file(folder, nullptr, prefix, TEMPORARY_SUFFIX, temporary,
+                                   sizeof temporary);
     if (descriptor < 0)
         return errno;
     error = fill_temporary(descriptor, replaces_old, old_status, parts, count);

@@ -80,13 +80,14 @@ int create_private_file(int folder, const char *name)
                   PRIVATE_FILE_MODE);
 }
 
-int create_randomly_named_file(int folder, const char *prefix, const char *suffix, char *name,
-                               std::size_t size)
+int create_randomly_named_file(int folder, const char *first, const char *prefix,
+                               const char *suffix, char *name, std::size_t size)
 {
-    for (int attempt = 0; attempt < RANDOM_NAME_ATTEMPTS; ++attempt) {
+    for (int attempt = first != nullptr ? -1 : 0; attempt < RANDOM_NAME_ATTEMPTS; ++attempt) {
         char letters[RANDOM_LETTERS + 1] = {};
         random_letters(letters, RANDOM_LETTERS);
-        int length = std::snprintf(name, size, "%s%s%s", prefix, letters, suffix);
+        int length = attempt < 0 ? std::snprintf(name, size, "%s", first)
+                                 : std::snprintf(name, size, "%s%s%s", prefix, letters, suffix);
         if (length < 0 || static_cast<std::size_t>(length) >= size) {
             errno = ENAMETOOLONG;
             return -1;

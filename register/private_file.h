@@ -26,12 +26,13 @@ int open_folder_of(const char *path, int *folder, const char **name);
 // through. The descriptor, or -1 with errno set (EEXIST: the name is taken).
 int create_private_file(int folder, const char *name);
 
-// The same under a name of its own, as mkstemp makes one: prefix, random
-// letters and digits, suffix, tried again with new ones while a name is
-// taken, so that no set of names planted beforehand can stop it. The name
-// goes to name (size bytes). The descriptor, or -1 with errno set.
-int create_randomly_named_file(int folder, const char *prefix, const char *suffix, char *name,
-                               std::size_t size);
+// The same under a name of its own, as mkstemp makes one: first when it is
+// given and free, else prefix, random letters and digits, suffix, tried
+// again with new ones while a name is taken, so that no set of names
+// planted beforehand can stop it. The name goes to name (size bytes). The
+// descriptor, or -1 with errno set.
+int create_randomly_named_file(int folder, const char *first, const char *prefix,
+                               const char *suffix, char *name, std::size_t size);
 
 // Opens name in folder for reading only when it is a regular file of the
 // user's that nobody else may write: O_NOFOLLOW, and the checks made with

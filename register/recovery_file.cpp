@@ -96,17 +96,11 @@ bool comes_first(int rank, const timespec &time, const char *name, int best_rank
 // descriptor, or -1 with errno set.
 int create_recovery_file(int folder, const char *base, char *name, std::size_t size)
 {
-    int length = std::snprintf(name, size, "%s%s", base, RECOVERY_SUFFIX);
-    if (length < 0 || static_cast<std::size_t>(length) >= size) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    int descriptor = create_private_file(folder, name);
-    if (descriptor >= 0 || errno != EEXIST)
-        return descriptor;
+    char first[NAME_BYTES];
     char prefix[NAME_BYTES];
-    std::snprintf(prefix, sizeof prefix, "%s.", name);
-    return create_randomly_named_file(folder, prefix, "", name, size);
+    std::snprintf(first, sizeof first, "%s%s", base, RECOVERY_SUFFIX);
+    std::snprintf(prefix, sizeof prefix, "%s%s.", base, RECOVERY_SUFFIX);
+    return create_randomly_named_file(folder, first, prefix, "", name, size);
 }
 
 // Writes the table to a recovery file of its own, its path into path.

@@ -111,7 +111,8 @@ TEST(private_file, a_random_name_is_new_each_time_and_of_its_pattern)
     std::set<std::string> names;
     for (int round = 0; round < 20; ++round) {
         char name[64];
-        int descriptor = create_randomly_named_file(folder, ".numeria-1-", ".tmp", name, sizeof name);
+        int descriptor = create_randomly_named_file(folder, nullptr, ".numeria-1-", ".tmp", name,
+                                                    sizeof name);
         ASSERT_GE(descriptor, 0);
         close(descriptor);
         EXPECT_TRUE(std::regex_match(name, std::regex("\\.numeria-1-[A-Za-z0-9]{8}\\.tmp"))) << name;
