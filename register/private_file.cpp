@@ -53,6 +53,22 @@ bool link_may_be_followed(int folder, const char *name)
         || link_status.st_uid == geteuid();
 }
 
+// Why a file is not the user's own to read; 0 when it is.
+int own_file_refusal(const struct stat &status)
+{
+    if (S_ISLNK(status.st_mode))
+        return ELOOP;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(status.st_mode))
+        return NOT_A_REGULAR_FILE;
+    if (status.st_uid != geteuid())
+        return NOT_THE_USERS_FILE;
+    if ((status.st_mode & WRITABLE_BY_OTHERS_BITS) != 0)
+        return WRITABLE_BY_OTHERS;
+    return 0;
+}
+
 } // namespace
 
 int open_folder_of(const char *path, int *folder, const char **name)
@@ -102,21 +118,25 @@ int create_randomly_named_file(int folder, const char *first, const char *prefix
 
 int open_own_file(int folder, const char *name, int *reason)
 {
+    // Looked at before it is opened, so that a FIFO or a device is never
+    // opened at all; then checked again on the descriptor that is read.
+    struct stat named {};
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        *reason = errno;
+        return -1;
+    }
+    *reason = own_file_refusal(named);
+    if (*reason != 0)
+        return -1;
     int descriptor = openat(folder, name, READ_FLAGS | O_NOFOLLOW);
     if (descriptor < 0) {
         *reason = errno;
         return -1;
     }
-    struct stat status {};
-    *reason = 0;
-    if (fstat(descriptor, &status) != 0)
-        *reason = errno;
-    else if (!S_ISREG(status.st_mode))
-        *reason = S_ISDIR(status.st_mode) ? EISDIR : NOT_A_REGULAR_FILE;
-    else if (status.st_uid != geteuid())
-        *reason = NOT_THE_USERS_FILE;
-    else if ((status.st_mode & WRITABLE_BY_OTHERS_BITS) != 0)
-        *reason = WRITABLE_BY_OTHERS;
+    struct stat opened {};
+    *reason = fstat(descriptor, &opened) != 0 ? errno : own_file_refusal(opened);
+    if (*reason == 0 && (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino))
+        *reason = REPLACED_WHILE_CHECKED;
     if (*reason == 0)
         return descriptor;
     close(descriptor);

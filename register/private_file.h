@@ -35,11 +35,12 @@ int create_randomly_named_file(int folder, const char *first, const char *prefix
                                const char *suffix, char *name, std::size_t size);
 
 // Opens name in folder for reading only when it is a regular file of the
-// user's that nobody else may write: O_NOFOLLOW, and the checks made with
-// fstat on the descriptor that is then read. The descriptor, or -1 with
+// user's that nobody else may write: looked at first (nothing else is
+// opened at all), then opened with O_NOFOLLOW and checked again with fstat
+// on the descriptor that is read. The descriptor, or -1 with
 // *reason set: ELOOP (a symbolic link), NOT_A_REGULAR_FILE,
-// NOT_THE_USERS_FILE, WRITABLE_BY_OTHERS (system_reason.h), or the errno
-// of the open.
+// NOT_THE_USERS_FILE, WRITABLE_BY_OTHERS, REPLACED_WHILE_CHECKED
+// (system_reason.h), or the errno of the look or the open.
 int open_own_file(int folder, const char *name, int *reason);
 
 // What a person file's name leads to, as open_person_file follows it:

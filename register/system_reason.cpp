@@ -38,6 +38,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {FOREIGN_LINK, "ほかのユーザーのシンボリックリンクです"},
     {NOT_THE_USERS_FILE, "ほかのユーザーのファイルです"},
     {WRITABLE_BY_OTHERS, "ほかのユーザーも書き込めるファイルです"},
+    {REPLACED_WHILE_CHECKED, "調べている間に置き換えられました"},
 };
 
 // Where reading, not writing, was refused.
@@ -58,6 +59,7 @@ constexpr reason_text OWN_REASONS[] = {
     {FOREIGN_LINK, "a symbolic link of another user in a folder others can write"},
     {NOT_THE_USERS_FILE, "a file of another user"},
     {WRITABLE_BY_OTHERS, "writable by other users"},
+    {REPLACED_WHILE_CHECKED, "replaced while it was checked"},
 };
 
 } // namespace

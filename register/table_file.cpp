@@ -106,13 +106,14 @@ int refusal_of(const struct stat &status)
         return EISDIR;
     if (!S_ISREG(status.st_mode))
         return NOT_A_REGULAR_FILE;
-    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    // A save would replace the program with person lines.
+    // A save would replace the program with person lines. Named before the
+    // size, which a program of some size also exceeds.
     struct stat program {};
     if (stat("/proc/self/exe", &program) == 0 && program.st_dev == status.st_dev
         && program.st_ino == status.st_ino)
         return THE_RUNNING_PROGRAM;
+    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
+        return LARGER_THAN_PERSON_FILE_BOUND;
     return 0;
 }
 
