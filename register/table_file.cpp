@@ -11,6 +11,7 @@
 #include "register/loaded_file.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
+#include "register/private_file.h"
 #include "register/system_reason.h"
 
 namespace {
@@ -118,13 +119,14 @@ int refusal_of(const struct stat &status)
         return EISDIR;
     if (!S_ISREG(status.st_mode))
         return NOT_A_REGULAR_FILE;
-    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    // A save would replace the program with person lines.
+    // A save would replace the program with person lines. Named before the
+    // size, which a program of some size also exceeds.
     struct stat program {};
     if (stat("/proc/self/exe", &program) == 0 && program.st_dev == status.st_dev
         && program.st_ino == status.st_ino)
         return THE_RUNNING_PROGRAM;
+    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
+        return LARGER_THAN_PERSON_FILE_BOUND;
     return 0;
 }
 
@@ -205,12 +207,18 @@ void build_new_file()
 
 int read_table_file(const char *path, file_identity *identity)
 {
+    // A FIFO would wait here for a writer, a device for ever.
+    int reason = 0;
+    int descriptor = open_person_file(path, &reason);
+    if (descriptor < 0)
+        return reason;
+    return read_table_from(descriptor, identity);
+}
+
+int read_table_from(int descriptor, file_identity *identity)
+{
     loaded_file.length = 0;
     loaded_file.lines = 0;
-    // A FIFO would wait here for a writer, a device for ever.
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
     struct stat status {};
     int refused = fstat(descriptor, &status) != 0 ? errno : refusal_of(status);
     if (refused != 0) {
@@ -230,7 +238,18 @@ int write_table_file(const char *path)
     if (new_file.overflowed)
         return LARGER_THAN_PERSON_FILE_BOUND;
     const file_part parts[] = {{new_file.bytes, new_file.length}};
-    int error = replace_file_atomically(path, parts, 1);
+    return replace_file_atomically(path, parts, 1);
+}
+
+int write_table_into(int descriptor)
+{
+    build_new_file();
+    if (new_file.overflowed)
+        return LARGER_THAN_PERSON_FILE_BOUND;
+    const file_part parts[] = {{new_file.bytes, new_file.length}};
+    int error = write_parts(descriptor, parts, 1);
+    if (error == 0 && fsync(descriptor) != 0)
+        error = errno;
     return error;
 }
 

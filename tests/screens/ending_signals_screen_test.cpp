@@ -127,7 +127,7 @@ TEST(ending_signals_screen, a_save_past_the_file_size_limit_fails_with_its_reaso
     ASSERT_TRUE(move_to_item(app, 0, 2));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
-    EXPECT_EQ(app.screen().row_text(2), "File too large");
+    EXPECT_EQ(app.screen().row_text(2), "ファイルが大きすぎます");
     EXPECT_TRUE(app.running());
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     app.send("x");
