@@ -19,7 +19,8 @@ constexpr const char AGE_ON_OR_AFTER[] = "  %ld - %ld = %ld、今年の誕生日
 constexpr const char AGE_RESULT[] = "  年齢 %ld 歳";
 constexpr const char BIRTH_HEADING[] = " ＜誕生数＞ 年・月・日をそれぞれ縮める";
 constexpr const char *BIRTH_PART_NAMES[] = {"年", "月", "日"};
-constexpr const char BIRTH_MASTER[] = "  %s %s のため誕生数 %ld";
+constexpr const char BIRTH_MASTER[] = "  %s %s のため誕生数 %ld%s";
+constexpr const char ELEVEN_FIRST[] = " (11 は 22 より先)";
 constexpr const char BIRTH_JOINED[] = "  %ld×100 + %ld×10 + %ld = %ld";
 constexpr const char BIRTH_RESULT[] = "  %s で誕生数 %ld";
 constexpr const char NAME_HEADING[] = " ＜姓名数＞ ローマ字の文字の値";
@@ -27,7 +28,7 @@ constexpr const char *NAME_PART_NAMES[] = {"姓", "名"};
 constexpr const char NAME_PART_LINE[] = " %s %s";
 constexpr const char NAME_SUM_KEPT[] = "   合計 %ld はそのまま";
 constexpr const char NAME_SUM[] = "   合計 %s";
-constexpr const char NAME_MASTER[] = "  %sの数 %ld のため姓名数 %ld";
+constexpr const char NAME_MASTER[] = "  %sの数 %ld のため姓名数 %ld%s";
 constexpr const char NAME_JOINED[] = "  %ld×10 + %ld = %ld";
 constexpr const char NAME_RESULT[] = "  %s で姓名数 %ld";
 constexpr const char LETTERS_HEADING[] = " ＜運命数＞ 文字の値 1 から 8 の数";
@@ -230,7 +231,7 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
             add_working_line(builder, LINE_WHITE, "  %s %s", BIRTH_PART_NAMES[values[0]], chain);
         }
         break;
-    case STEP_BIRTH_NUMBER:
+    case STEP_BIRTH_NUMBER: {
         if (values[0] == RULE_REDUCED) {
             add_working_line(builder, LINE_WHITE, BIRTH_JOINED, static_cast<long>(builder.birth_parts[0][1]),
                              static_cast<long>(builder.birth_parts[1][1]),
@@ -239,7 +240,11 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
             add_working_line(builder, LINE_YELLOW, BIRTH_RESULT, chain, static_cast<long>(values[2]));
             break;
         }
-        // The first part that holds the master number decided it.
+        // The first part that holds the master number decided it; an 11
+        // decides before a 22.
+        bool also_22 = false;
+        for (int part = 0; part < 3; ++part)
+            also_22 = also_22 || (values[2] == 11 && builder.birth_parts[part][1] == 22);
         for (int part = 0; part < 3; ++part)
             if (builder.birth_parts[part][1] == values[2]) {
                 char decided[PIECE_BYTES];
@@ -247,10 +252,11 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
                               static_cast<long>(builder.birth_parts[part][0]), ARROW,
                               static_cast<long>(values[2]));
                 add_working_line(builder, LINE_YELLOW, BIRTH_MASTER, BIRTH_PART_NAMES[part], decided,
-                                 static_cast<long>(values[2]));
+                                 static_cast<long>(values[2]), also_22 ? ELEVEN_FIRST : "");
                 break;
             }
         break;
+    }
     case STEP_LETTER:
         name_heading(builder, index);
         append_letter(builder, values[0], values[1]);
@@ -267,7 +273,7 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         if (builder.name_part < 2)
             builder.name_numbers[builder.name_part++] = values[1];
         break;
-    case STEP_NAME_NUMBER:
+    case STEP_NAME_NUMBER: {
         start_section(builder, SECTION_NAME_NUMBER, NAME_HEADING);
         if (values[0] == RULE_REDUCED) {
             add_working_line(builder, LINE_WHITE, NAME_JOINED, static_cast<long>(builder.name_numbers[0]),
@@ -275,12 +281,16 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
             take_chain(builder, values[1], chain, sizeof chain, true);
             add_working_line(builder, LINE_YELLOW, NAME_RESULT, chain, static_cast<long>(values[2]));
         } else {
+            const bool also_22 = values[2] == 11
+                && (builder.name_numbers[0] == 22 || builder.name_numbers[1] == 22);
             add_working_line(builder, LINE_YELLOW, NAME_MASTER,
                              builder.name_numbers[0] == values[2] ? NAME_PART_NAMES[0] : NAME_PART_NAMES[1],
-                             static_cast<long>(values[2]), static_cast<long>(values[2]));
+                             static_cast<long>(values[2]), static_cast<long>(values[2]),
+                             also_22 ? ELEVEN_FIRST : "");
         }
         add_letter_counts(builder);
         break;
+    }
     case STEP_CYCLE_DIGIT:
         start_section(builder, SECTION_AGE_NUMBER, AGE_NUMBER_HEADING);
         take_chain(builder, values[1], chain, sizeof chain, false);
