@@ -148,8 +148,8 @@ TEST_P(working_screens, end_in_the_numbers_of_the_reading_and_are_what_explain_p
     ASSERT_TRUE(app->wait_for_text(10, 16, "  年齢数"));
     auto value_at = [&](int row) { return trimmed(screen().text(21, row, 40)); };
     EXPECT_EQ(result_of(working, "  年齢 (-?[0-9]+ 歳)"), value_at(6));
-    EXPECT_EQ(result_of(working, "  .* (?:で|のため)誕生数 (-?[0-9]+)"), value_at(8));
-    EXPECT_EQ(result_of(working, "  .* (?:で|のため)姓名数 (-?[0-9]+)"), value_at(10));
+    EXPECT_EQ(result_of(working, "  .* (?:で|のため)誕生数 (-?[0-9]+)(?: .*)?"), value_at(8));
+    EXPECT_EQ(result_of(working, "  .* (?:で|のため)姓名数 (-?[0-9]+)(?: .*)?"), value_at(10));
     EXPECT_EQ(result_of(working, "  頻出 ([0-9 ]*)"), value_at(13));
     EXPECT_EQ(result_of(working, "  欠落 ?([0-9 ]*)"), value_at(14));
     EXPECT_EQ(result_of(working, "  年齢数 (-?[0-9]+)"), value_at(16));
