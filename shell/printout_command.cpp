@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/messages.h"
 #include "printout/host_text.h"
 #include "printout/html_printer.h"
 #include "printout/json_printer.h"
@@ -43,23 +44,25 @@ constexpr unsigned kind_bit(printout_kind kind)
     return 1U << kind;
 }
 
-// The options that only change what is printed, and the commands they go with.
+// The options that only change what is printed, the commands they go with,
+// and the message that names those commands.
 struct printout_option {
     option_id id;
     const char *name;
     unsigned kinds;
-    const char *commands;
+    const char *needs;
 };
 constexpr printout_option PRINTOUT_OPTIONS[] = {
     {OPTION_JSON, "json", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE),
-     "'--list', '--reading' or '--timeline'"},
-    {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING), "'--list' or '--reading'"},
+     message_text("option '--%s' needs '--list', '--reading' or '--timeline'")},
+    {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING),
+     message_text("option '--%s' needs '--list' or '--reading'")},
     {OPTION_DATE, "date",
      kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE),
-     "'--list', '--reading', '--explain' or '--timeline'"},
-    {OPTION_HTML, "html", kind_bit(PRINT_READING), "'--reading'"},
-    {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), "'--timeline'"},
-    {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), "'--timeline'"},
+     message_text("option '--%s' needs '--list', '--reading', '--explain' or '--timeline'")},
+    {OPTION_HTML, "html", kind_bit(PRINT_READING), message_text("option '--%s' needs '--reading'")},
+    {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
+    {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
 };
 
 // The oldest age a timeline starts at.
@@ -159,8 +162,8 @@ bool printout_request_from(const command_line &line, printout_request &request, 
         if (!line.given[command.id])
             continue;
         if (chosen) {
-            std::snprintf(problem, size, "options '--%s' and '--%s' exclude each other", chosen->name,
-                          command.name);
+            std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"),
+                          chosen->name, command.name);
             return false;
         }
         chosen = &command;
@@ -168,7 +171,7 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     request.kind = chosen ? chosen->kind : PRINT_NOTHING;
     for (const printout_option &option : PRINTOUT_OPTIONS)
         if (line.given[option.id] && (request.kind == PRINT_NOTHING || !(option.kinds & kind_bit(request.kind)))) {
-            std::snprintf(problem, size, "option '--%s' needs %s", option.name, option.commands);
+            std::snprintf(problem, size, translated(option.needs), option.name);
             return false;
         }
     if (!chosen)
@@ -177,35 +180,42 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     request.json = line.given[OPTION_JSON];
     request.html = line.given[OPTION_HTML];
     if (request.json && request.html)
-        return fail(problem, size, "options '--json' and '--html' exclude each other");
+    {
+        std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"), "json",
+                      "html");
+        return false;
+    }
     request.years = TIMELINE_DEFAULT_YEARS;
     long count = 0;
     if (line.given[OPTION_YEARS]) {
         if (!parse_count(line.value[OPTION_YEARS], 1, TIMELINE_MOST_YEARS, &count))
-            return fail(problem, size, "option '--years' takes a count from 1 to 100");
+            return fail(problem, size, translated("option '--years' takes a count from 1 to 100"));
         request.years = static_cast<int>(count);
     }
     if (line.given[OPTION_FROM]) {
         if (!parse_count(line.value[OPTION_FROM], 0, MOST_FROM_AGE, &count))
-            return fail(problem, size, "option '--from' takes an age from 0 to 999");
+            return fail(problem, size, translated("option '--from' takes an age from 0 to 999"));
         request.from_given = true;
         request.from_age = static_cast<std::int32_t>(count);
     }
     request.colour = COLOUR_NEVER;
     if (line.given[OPTION_COLOR] && !parse_colour_choice(line.value[OPTION_COLOR], &request.colour))
-        return fail(problem, size, "option '--color' takes 'always', 'auto' or 'never'");
+        return fail(problem, size, translated("option '--color' takes 'always', 'auto' or 'never'"));
     if (line.given[OPTION_DATE] && !parse_reading_date(line.value[OPTION_DATE], request))
-        return fail(problem, size, "option '--date' takes a day as YYYY-MM-DD");
+        return fail(problem, size, translated("option '--date' takes a day as YYYY-MM-DD"));
     return true;
 }
 
 
-int run_printout(const printout_request &request, const char *person_file_path)
+int run_printout(const printout_request &request, const char *person_file_path, bool named_file)
 {
-    if (int error = read_person_file(person_file_path); error != 0 && error != ENOENT) {
+    // The default person file not made yet is an empty register; a file
+    // the user named and that is not there is a mistake to tell.
+    int error = read_person_file(person_file_path);
+    if (error != 0 && (error != ENOENT || named_file)) {
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
-        std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
+        std::fprintf(stderr, translated("numeria: cannot read the person file '%s': %s\n"), shown,
                      system_reason(error));
         return UNREADABLE_FILE_STATUS;
     }
@@ -220,7 +230,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
     host_writer writer{};
     // JSON and HTML are UTF-8 whatever the locale.
     if (!open_host_writer(writer, stdout, request.json || request.html)) {
-        std::fprintf(stderr, "numeria: no conversion from Shift-JIS to the locale's codeset\n");
+        std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
         return NO_MATCH_STATUS;
     }
     int status = 0;
@@ -239,7 +249,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);
-            std::fprintf(stderr, "numeria: no person matches '%s'\n", shown);
+            std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
             status = NO_MATCH_STATUS;
         } else if (request.kind == PRINT_EXPLAIN) {
             write_working_text(writer, index);

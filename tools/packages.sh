@@ -19,4 +19,4 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
