@@ -9,7 +9,9 @@
 #include "console/stream.h"
 #include "register/atomic_file.h"
 #include "register/file_lock.h"
+#include "register/loaded_file.h"
 #include "register/person_table.h"
+#include "register/recovery_header.h"
 #include "register/recovery_file.h"
 #include "register/system_reason.h"
 #include "register/table_file.h"
@@ -38,8 +40,6 @@ void fail_load(const char *path, int error)
     stream_exit(LOAD_FAILURE_STATUS, farewell);
 }
 
-namespace {
-
 void show_save_error(const char *path, int error)
 {
     print("\033[2J");
@@ -49,8 +49,15 @@ void show_save_error(const char *path, int error)
     text_from_host(path, shown, sizeof shown);
     print("%s\n", shown);
     print("%s\n", save_failure_reason(error));
+    // A write in place that failed: the old bytes are in a copy beside it.
+    if (save_copy_left[0] != '\0') {
+        text_from_host(save_copy_left, shown, sizeof shown);
+        print("元のデータは %s にあります\n", shown);
+    }
     wait_key_title();
 }
+
+namespace {
 
 // Under the lock: the check against the file as last seen, then the write.
 std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
@@ -67,6 +74,8 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
+    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.base_unknown = false;
     person_file_seen.loaded = identity_of_path(path);
     return SAVE_DONE;
 }
@@ -86,6 +95,8 @@ void load_person_file(const char *path)
     if (error != 0)
         fail_load(path, error);
     person_file_seen.loaded = loaded;
+    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.base_unknown = false;
     remember_table_as_saved();
     person_table_changed = false;
 }

@@ -34,16 +34,20 @@ bool same_name(const char *name, const char *other, std::size_t size)
 
 } // namespace
 
+bool same_slot(const person_slots &table, int index, const person_slots &slots, int other)
+{
+    return same_name(table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
+        && same_name(table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
+        && same_name(table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
+        && same_name(table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
+        && table.birth_year[index] == slots.birth_year[other]
+        && table.birth_month[index] == slots.birth_month[other]
+        && table.birth_day[index] == slots.birth_day[other];
+}
+
 bool same_person(int index, const table_copy &copy, int other)
 {
-    const person_slots &slots = copy.slots;
-    return same_name(person_table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
-        && same_name(person_table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
-        && same_name(person_table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
-        && same_name(person_table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
-        && person_table.birth_year[index] == slots.birth_year[other]
-        && person_table.birth_month[index] == slots.birth_month[other]
-        && person_table.birth_day[index] == slots.birth_day[other];
+    return same_slot(person_table, index, copy.slots, other);
 }
 
 void remember_table_as_saved()

@@ -68,6 +68,7 @@ void note_table_change();
 // True when person index of the table and person other of copy hold the
 // same names and date.
 bool same_person(int index, const table_copy &copy, int other);
+bool same_slot(const person_slots &slots, int index, const person_slots &others, int other);
 
 // Empties slot: no names, the date 0 0 0.
 void clear_slot(int slot);

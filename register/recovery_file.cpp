@@ -5,14 +5,20 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
 #include "register/data_folder.h"
+#include "register/loaded_file.h"
+#include "register/person_file.h"
 #include "register/person_table.h"
+#include "register/recovery_header.h"
 #include "register/private_file.h"
 #include "register/system_reason.h"
 #include "register/table_file.h"
@@ -27,6 +33,23 @@ constexpr char RECOVERY_SUFFIX[] = ".save";
 // recognised, ".save.1" of old among them.
 constexpr std::size_t LONGEST_RANDOM_PART = 16;
 constexpr std::size_t NAME_BYTES = NAME_MAX + 1;
+// A recovery file a copy took is renamed ".save.claimed<PID>".
+constexpr char CLAIMED_MARK[] = "claimed";
+
+// True for the name of a recovery file that a copy still running took.
+bool claimed_by_a_running_copy(const char *name, const char *base)
+{
+    std::size_t prefix = std::strlen(base) + sizeof RECOVERY_SUFFIX - 1 + 1;
+    if (std::strncmp(name + prefix, CLAIMED_MARK, sizeof CLAIMED_MARK - 1) != 0)
+        return false;
+    long process = 0;
+    for (const char *digit = name + prefix + sizeof CLAIMED_MARK - 1; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return false;
+        process = process * 10 + (*digit - '0');
+    }
+    return process > 0 && (kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
 
 bool is_name_letter(char letter)
 {
@@ -92,6 +115,19 @@ bool comes_first(int rank, const timespec &time, const char *name, int best_rank
     return std::strcmp(name, best_name) < 0;
 }
 
+// What the table now is and comes from, for a recovery file's first line.
+recovery_header header_of_table()
+{
+    recovery_header header{};
+    header.present = true;
+    header.written = static_cast<long long>(time(nullptr));
+    header.persons = person_count;
+    header.base_known = person_file_seen.loaded.exists;
+    header.base = person_file_seen.loaded;
+    header.base_hash = person_file_seen.loaded_hash;
+    return header;
+}
+
 // Creates a new recovery file in the folder, its name into name. The
 // descriptor, or -1 with errno set.
 int create_recovery_file(int folder, const char *base, char *name, std::size_t size)
@@ -123,7 +159,9 @@ int write_recovery_file(char *path, std::size_t size)
         return error;
     }
     join_folder_path(name, path, size);
-    error = write_table_into(descriptor);
+    char header[RECOVERY_HEADER_MAX_BYTES];
+    std::size_t header_length = format_recovery_header(header_of_table(), header, sizeof header);
+    error = write_table_into(descriptor, header, header_length);
     if (close(descriptor) != 0 && error == 0)
         error = errno;
     if (error != 0)
@@ -142,6 +180,7 @@ int write_recovery_file(char *path, std::size_t size)
 void set_recovery_target(const char *person_file_path)
 {
     recovery_file.path[0] = '\0';
+    recovery_file.claimed_from[0] = '\0';
     recovery_file.person_file[0] = '\0';
     recovery_file.passed_over_count = 0;
     std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
@@ -180,7 +219,7 @@ bool recovery_file_exists()
     char best_name[NAME_BYTES] = {};
     while (const dirent *entry = readdir(listing)) {
         int rank = recovery_rank(entry->d_name, base);
-        if (rank < 0)
+        if (rank < 0 || (rank == 1 && claimed_by_a_running_copy(entry->d_name, base)))
             continue;
         int reason = 0;
         int descriptor = open_own_file(folder, entry->d_name, &reason);
@@ -204,6 +243,39 @@ bool recovery_file_exists()
     return true;
 }
 
+int claim_recovery_file(int *reason)
+{
+    int folder = -1;
+    const char *name = nullptr;
+    *reason = open_folder_of(recovery_file.path, &folder, &name);
+    if (*reason != 0)
+        return -1;
+    char claimed[NAME_BYTES];
+    std::snprintf(claimed, sizeof claimed, "%s%s.%s%ld", name_of(recovery_file.person_file),
+                  RECOVERY_SUFFIX, CLAIMED_MARK, static_cast<long>(getpid()));
+    int descriptor = -1;
+    if (std::strcmp(claimed, name) != 0
+        && renameat2(folder, name, folder, claimed, RENAME_NOREPLACE) != 0) {
+        *reason = errno;
+    } else {
+        std::memcpy(recovery_file.claimed_from, recovery_file.path, sizeof recovery_file.path);
+        join_folder_path(claimed, recovery_file.path, sizeof recovery_file.path);
+        descriptor = open_own_file(folder, claimed, reason);
+    }
+    close(folder);
+    return descriptor;
+}
+
+void release_recovery_file()
+{
+    if (recovery_file.claimed_from[0] != '\0'
+        && renameat2(AT_FDCWD, recovery_file.path, AT_FDCWD, recovery_file.claimed_from,
+                     RENAME_NOREPLACE)
+               == 0)
+        std::memcpy(recovery_file.path, recovery_file.claimed_from, sizeof recovery_file.path);
+    recovery_file.claimed_from[0] = '\0';
+}
+
 int open_recovery_file(int *reason)
 {
     int folder = -1;
@@ -216,12 +288,49 @@ int open_recovery_file(int *reason)
     return descriptor;
 }
 
+namespace {
+
+// The person file loaded at start-up against the base a header names.
+bool base_changed(const recovery_header &header)
+{
+    if (header.base_known != person_file_seen.loaded.exists)
+        return true;
+    return header.base_known && header.base_hash != person_file_seen.loaded_hash;
+}
+
+} // namespace
+
+int describe_recovery_file(int descriptor, recovery_offer *offer)
+{
+    *offer = {};
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return errno;
+    offer->written = status.st_mtim;
+    char first[RECOVERY_HEADER_MAX_BYTES];
+    ssize_t got = pread(descriptor, first, sizeof first, 0);
+    if (got < 0)
+        return errno;
+    read_recovery_header(first, static_cast<std::size_t>(got), &offer->header);
+    offer->base_unknown = !offer->header.present;
+    offer->base_changed = offer->header.present && base_changed(offer->header);
+    if (offer->header.present)
+        offer->written = {static_cast<time_t>(offer->header.written), 0};
+    return 0;
+}
+
 int take_persons_from_recovery_file(int descriptor)
 {
     file_identity read_file{};
     int error = read_table_from(descriptor, &read_file);
     if (error != 0)
         return error;
+    // A person file saved since the table's base must not be overwritten
+    // unasked: no file is this identity, so the save finds it changed.
+    if (!loaded_file.header.present || base_changed(loaded_file.header)) {
+        person_file_seen.loaded = {true, 0, 0, -1, {0, 0}};
+        person_file_seen.base_unknown = true;
+    }
     person_table_changed = true;
     recovery_file.taken = true;
     return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr title_question QUIT_QUESTION = {
 
 constexpr title_question OVERWRITE_QUESTION = {
     "DATAFILEが他のプログラムで書き換えられています",
-    "Y:上書きして記録  N:記録しないで戻る",
+    "Y:上書きして記録  M:両方を残す  N:記録しないで戻る",
 };
 
 // Shift-JIS characters take as many columns as bytes, so a text's width is
@@ -65,8 +66,16 @@ title_answer ask_quit_with_unsaved_persons()
     return wait_answer();
 }
 
-bool ask_overwrite_changed_file()
+changed_file_answer ask_about_changed_file()
 {
     show_question(OVERWRITE_QUESTION);
-    return wait_answer() == ANSWER_YES;
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return CHANGED_OVERWRITE;
+        if (key == 'M' || key == 'm')
+            return CHANGED_MERGE;
+        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
+            return CHANGED_KEEP;
+    }
 }
