@@ -68,18 +68,6 @@ void merge_entries()
     }
 }
 
-void copy_slot_from(const person_slots &slots, int from, int to)
-{
-    std::memcpy(person_table.family_kanji[to], slots.family_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.given_kanji[to], slots.given_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.family_romaji[to], slots.family_romaji[from], ROMAJI_NAME_BYTES);
-    std::memcpy(person_table.given_romaji[to], slots.given_romaji[from], ROMAJI_NAME_BYTES);
-    person_table.birth_year[to] = slots.birth_year[from];
-    person_table.birth_month[to] = slots.birth_month[from];
-    person_table.birth_day[to] = slots.birth_day[from];
-    person_table.file_line[to] = slots.file_line[from];
-}
-
 void add_line(const char *bytes, std::size_t length)
 {
     if (length > sizeof merged_past_table.bytes - merged_past_table.length)
@@ -97,7 +85,7 @@ void take_entries()
         const table_copy &from = merged[entry].source == FROM_OURS ? ours : theirs;
         int index = merged[entry].index;
         if (count < PERSON_SLOTS) {
-            copy_slot_from(from.slots, index, count);
+            copy_person_from(from.slots, index, count);
             if (merged[entry].source == FROM_OURS)
                 person_table.file_line[count] = 0;
             ++count;

@@ -15,24 +15,24 @@ reading_values reading_state;
 
 namespace {
 
-void copy_slot(int to, int from)
-{
-    std::memcpy(person_table.family_kanji[to], person_table.family_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.given_kanji[to], person_table.given_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.family_romaji[to], person_table.family_romaji[from], ROMAJI_NAME_BYTES);
-    std::memcpy(person_table.given_romaji[to], person_table.given_romaji[from], ROMAJI_NAME_BYTES);
-    person_table.birth_year[to] = person_table.birth_year[from];
-    person_table.birth_month[to] = person_table.birth_month[from];
-    person_table.birth_day[to] = person_table.birth_day[from];
-    person_table.file_line[to] = person_table.file_line[from];
-}
-
 bool same_name(const char *name, const char *other, std::size_t size)
 {
     return std::strncmp(name, other, size) == 0;
 }
 
 } // namespace
+
+void copy_person_from(const person_slots &slots, int from, int to)
+{
+    std::memcpy(person_table.family_kanji[to], slots.family_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.given_kanji[to], slots.given_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.family_romaji[to], slots.family_romaji[from], ROMAJI_NAME_BYTES);
+    std::memcpy(person_table.given_romaji[to], slots.given_romaji[from], ROMAJI_NAME_BYTES);
+    person_table.birth_year[to] = slots.birth_year[from];
+    person_table.birth_month[to] = slots.birth_month[from];
+    person_table.birth_day[to] = slots.birth_day[from];
+    person_table.file_line[to] = slots.file_line[from];
+}
 
 bool same_slot(const person_slots &table, int index, const person_slots &slots, int other)
 {
@@ -84,7 +84,7 @@ void delete_person(int index)
     // moves up with the rest. A full table had none, so its new one is fresh.
     int last = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS - 1;
     for (int slot = index; slot < last; ++slot)
-        copy_slot(slot, slot + 1);
+        copy_person_from(person_table, slot + 1, slot);
     if (person_count == PERSON_SLOTS)
         clear_slot(PERSON_SLOTS - 1);
     --person_count;
