@@ -44,9 +44,10 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters);
 // cannot hold it ("〓" stands in the line); 0 for every other character.
 std::uint32_t line_unheld_character(std::size_t index);
 
-// The cyan key prompts on row 21 with the yellow mark; both leave white set.
-void wait_key_continue();
-void wait_key_title();
+// The cyan key prompts on row 21 with the yellow mark; both leave white set
+// and give the key.
+std::int16_t wait_key_continue();
+std::int16_t wait_key_title();
 
 // A text of the host system, such as a file path, as Shift-JIS for print,
 // its control bytes shown as "?" as printable_copy shows them.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "console/sjis.h"
+#include "numerology/step_log.h"
 #include "register/person_table.h"
 
 namespace {
@@ -44,6 +45,7 @@ unsigned char character_as_byte(const char *text, std::size_t *width)
 
 std::int32_t letter_value(unsigned char byte)
 {
+    const unsigned char given = byte;
     // Plain ASCII upper-casing: bytes from 0x80 up are never letters.
     if (byte >= 0x61 && byte <= 0x7A)
         byte = static_cast<unsigned char>(byte - 0x20);
@@ -51,6 +53,7 @@ std::int32_t letter_value(unsigned char byte)
     if (byte >= 0x41 && byte <= 0x5A)
         value = LETTER_VALUES[byte - 0x41];
     ++reading_state.letter_counts[value];
+    log_step(STEP_LETTER, given, value);
     return value;
 }
 
@@ -62,9 +65,9 @@ std::int32_t string_number(const char *text)
     for (const char *character = text; *character != '\0'; character += width)
         sum += static_cast<std::uint32_t>(letter_value(character_as_byte(character, &width)));
     const auto number = static_cast<std::int32_t>(sum);
-    if (number == 11 || number == 22)
-        return number;
-    return reduce_number(number);
+    const std::int32_t result = number == 11 || number == 22 ? number : reduce_number(number);
+    log_step(STEP_STRING_SUM, number, result);
+    return result;
 }
 
 void reset_tallies()
