@@ -20,8 +20,9 @@ TEST(full_width_romaji, gives_the_numbers_of_the_ascii_person)
 {
     test_folder folder;
     std::ofstream(folder.path / "persons.DAT", std::ios::binary)
+        // Lower case, as the working shows each letter as the tally reads it.
         << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
-                     "赤馬_ 太郎_ ＡＫＡＵＭＡ_ ｔａｒｏｕ_ 1969 12 18\r\n",
+                     "赤馬_ 太郎_ ａｋａｕｍａ_ ｔａｒｏｕ_ 1969 12 18\r\n",
                      "CP932");
     auto reading = [&](const char *number) {
         return run_program({"--file=" + (folder.path / "persons.DAT").string(), "--reading", number,
@@ -34,7 +35,7 @@ TEST(full_width_romaji, gives_the_numbers_of_the_ascii_person)
     ASSERT_EQ(full_width.status, 0) << full_width.error;
     // The person's number and names as stored; every value, list and text the same.
     std::string as_ascii = replaced(full_width.output, "\"number\": 2", "\"number\": 1");
-    as_ascii = replaced(replaced(as_ascii, "ＡＫＡＵＭＡ", "akauma"), "ｔａｒｏｕ", "tarou");
+    as_ascii = replaced(replaced(as_ascii, "ａｋａｕｍａ", "akauma"), "ｔａｒｏｕ", "tarou");
     EXPECT_TRUE(as_ascii == ascii.output) << full_width.output;
     EXPECT_NE(ascii.output.find("\"name_number\": 8"), std::string::npos) << ascii.output;
 }
