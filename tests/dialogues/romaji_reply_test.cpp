@@ -27,9 +27,9 @@ romaji_result made_from(const std::string &reply, char (&romaji)[32],
     return romaji_from_reply(reply.data(), reply.size(), code_points.data(), romaji, sizeof romaji);
 }
 
-class kana_replies : public testing::TestWithParam<romaji_case> {};
+class romaji_replies : public testing::TestWithParam<romaji_case> {};
 
-TEST_P(kana_replies, are_spelt_in_hepburn_romaji)
+TEST_P(romaji_replies, give_the_romaji_stored)
 {
     char romaji[32];
     romaji_result result = made_from(GetParam().reply, romaji);
@@ -38,7 +38,7 @@ TEST_P(kana_replies, are_spelt_in_hepburn_romaji)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    table, kana_replies,
+    kana, romaji_replies,
     testing::Values(
         // The kana that Hepburn spells apart from their row.
         romaji_case{"shi", "し", "shi"}, romaji_case{"chi", "ち", "chi"},
@@ -88,18 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         romaji_case{"ascii_as_typed", "O-Ka", "O-Ka"}),
     [](const testing::TestParamInfo<romaji_case> &info) { return std::string(info.param.name); });
 
-class typed_romaji : public testing::TestWithParam<romaji_case> {};
-
-TEST_P(typed_romaji, becomes_ascii_of_one_word)
-{
-    char romaji[32];
-    romaji_result result = made_from(GetParam().reply, romaji);
-    ASSERT_EQ(result.outcome, ROMAJI_MADE);
-    EXPECT_STREQ(romaji, GetParam().romaji.c_str());
-}
-
+// Typed romaji: ASCII of one word.
 INSTANTIATE_TEST_SUITE_P(
-    table, typed_romaji,
+    typed, romaji_replies,
     testing::Values(romaji_case{"full_width_lower", "ｔａｎａｋａ", "tanaka"},
                     romaji_case{"full_width_upper", "ＡＫＡＵＭＡ", "AKAUMA"},
                     romaji_case{"full_width_space_joined", "ＡＫＡＵＭＡ　ＴＡＲＯＵ", "AKAUMATAROU"},
