@@ -190,6 +190,8 @@ bool month_refused(const year_reply &year, std::int32_t month, char (&reason)[DA
 bool day_refused(const year_reply &year, std::int32_t month, std::int32_t day,
                  char (&reason)[DATE_REASON_BYTES])
 {
+    if (month_refused(year, month, reason))
+        return true;  // no month to hold the day
     char words[ERA_YEAR_BYTES + 16];
     year_words(year, words);
     std::int32_t days = days_in_month(year.year, month);
