@@ -11,7 +11,6 @@
 #include "register/file_lock.h"
 #include "register/loaded_file.h"
 #include "register/person_table.h"
-#include "register/recovery_header.h"
 #include "register/recovery_file.h"
 #include "register/system_reason.h"
 #include "register/table_file.h"
@@ -63,10 +62,21 @@ namespace {
 std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
 {
     file_identity now = identity_of_path(path);
-    bool as_seen = same_identity(now, person_file_seen.loaded)
-        || (overwrite_changed && same_identity(now, person_file_seen.found_changed));
+    // The same identity may be another file: one saved within the same tick
+    // of the clock, with the same size, into an inode used again. Its bytes
+    // tell.
+    // One that cannot be read (a folder now) counts as 0, as it was asked about.
+    std::uint64_t hash = 0;
+    bool hashed = now.exists && hash_of_file(path, &hash);
+    if (!hashed)
+        hash = 0;
+    bool as_seen = (same_identity(now, person_file_seen.loaded)
+                    && (!now.exists || (hashed && hash == person_file_seen.loaded_hash)))
+        || (overwrite_changed && same_identity(now, person_file_seen.found_changed)
+            && hash == person_file_seen.found_changed_hash);
     if (!as_seen) {
         person_file_seen.found_changed = now;
+        person_file_seen.found_changed_hash = hash;
         return SAVE_FILE_CHANGED;
     }
     remove_stale_temporaries(path);

@@ -19,6 +19,7 @@ struct person_file_state {
     // what the table was made from is not known.
     bool base_unknown;
     file_identity found_changed;
+    std::uint64_t found_changed_hash;
 };
 
 extern person_file_state person_file_seen;

@@ -5,7 +5,6 @@
 #include "register/person_file.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
-#include "register/recovery_header.h"
 #include "register/table_file.h"
 
 namespace {

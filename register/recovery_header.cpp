@@ -10,8 +10,6 @@ namespace {
 constexpr char MARK[] = "\0numeria-recovery ";
 constexpr std::size_t MARK_LENGTH = sizeof MARK - 1;
 constexpr int HEADER_VERSION = 1;
-constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
-constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
 
 } // namespace
 
@@ -74,14 +72,4 @@ std::size_t read_recovery_header(const char *bytes, std::size_t length, recovery
         header->base_hash = hash;
     }
     return end + 1;
-}
-
-std::uint64_t hash_of_bytes(const char *bytes, std::size_t length)
-{
-    std::uint64_t hash = FNV_OFFSET;
-    for (std::size_t index = 0; index < length; ++index) {
-        hash ^= static_cast<unsigned char>(bytes[index]);
-        hash *= FNV_PRIME;
-    }
-    return hash;
 }

@@ -30,7 +30,3 @@ std::size_t format_recovery_header(const recovery_header &header, char *line, st
 // included, and *header; 0 (and no header present) when they begin with
 // none.
 std::size_t read_recovery_header(const char *bytes, std::size_t length, recovery_header *header);
-
-// A hash of a file's bytes (64-bit FNV-1a), to tell a file rewritten with
-// its old size and time.
-std::uint64_t hash_of_bytes(const char *bytes, std::size_t length);
