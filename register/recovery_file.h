@@ -30,6 +30,10 @@ struct recovery_file_state {
     int passed_over_count;       // all of them, named or not
     int no_target_reason;        // why person_file is empty
     char claimed_from[PATH_MAX]; // the name it had before this copy claimed it
+    // The path whose folder and name a recovery file takes in the user's
+    // data folder (empty: none), and the one path was found beside.
+    char data_anchor[PATH_MAX];
+    char found_anchor[PATH_MAX];
 };
 
 extern recovery_file_state recovery_file;

@@ -225,16 +225,21 @@ std::function<testing::AssertionResult(screen_session &)> deleting(int index)
     };
 }
 
-// The year of person `index` retyped.
-std::function<testing::AssertionResult(screen_session &)> editing(int index, std::string year)
+// The year of person `index` (whose replies were `person`) retyped: each
+// reply starts with the person's value, which Ctrl-U clears.
+std::function<testing::AssertionResult(screen_session &)> editing(int index,
+                                                                  std::vector<std::string> person,
+                                                                  std::string year)
 {
-    return [index, year](screen_session &app) {
+    return [index, person, year](screen_session &app) {
         if (testing::AssertionResult opened = in_picker(app, index, "E"); !opened)
             return opened;
         for (int field = 0; field < FORM_FIELDS; ++field) {
-            if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
+            testing::AssertionResult asked =
+                wait_for_reply_prompt(app, field, person[static_cast<std::size_t>(field)]);
+            if (!asked)
                 return asked;
-            app.send((field == 4 ? year : std::string()) + KEY_ENTER);
+            app.send((field == 4 ? "\025" + year : std::string()) + KEY_ENTER);
         }
         if (testing::AssertionResult asked = app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"); !asked)
             return asked;
@@ -250,13 +255,13 @@ const merge_case MERGE_CASES[] = {
     {"each_registers_another_person", FIRST_LINE, registering(NAKAMURA), registering(YAMADA),
      {"赤馬", "山田", "中村"}, FIRST_LINE + NAKAMURA_LINE + YAMADA_LINE},
     {"a_deletion_against_an_edit_keeps_the_edited_person", FIRST_LINE + TANAKA_LINE, deleting(1),
-     editing(1, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
+     editing(1, TANAKA, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
     {"an_edit_against_a_deletion_keeps_the_edited_person", FIRST_LINE + TANAKA_LINE,
-     editing(1, "1920"), deleting(1), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
-    {"edits_that_differ_keep_both_versions", FIRST_LINE + TANAKA_LINE, editing(1, "1920"),
-     editing(1, "1930"), {"赤馬", "田中", "田中"}, FIRST_LINE + TANAKA_1920 + TANAKA_1930},
-    {"the_same_edit_on_both_is_kept_once", FIRST_LINE + TANAKA_LINE, editing(1, "1920"),
-     editing(1, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
+     editing(1, TANAKA, "1920"), deleting(1), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
+    {"edits_that_differ_keep_both_versions", FIRST_LINE + TANAKA_LINE, editing(1, TANAKA, "1920"),
+     editing(1, TANAKA, "1930"), {"赤馬", "田中", "田中"}, FIRST_LINE + TANAKA_1920 + TANAKA_1930},
+    {"the_same_edit_on_both_is_kept_once", FIRST_LINE + TANAKA_LINE, editing(1, TANAKA, "1920"),
+     editing(1, TANAKA, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
     {"a_deletion_of_an_unchanged_person_stays_deleted", FIRST_LINE + TANAKA_LINE, deleting(1),
      registering(YAMADA), {"赤馬", "山田"}, FIRST_LINE + YAMADA_LINE},
 };
