@@ -204,6 +204,11 @@ struct session_options {
     // it the program leads its own session, where SIGTSTP's default action
     // does nothing.
     bool job_control = false;
+    // Runs the program as this user, and the group of the same number (the
+    // test must run as root): the session's directory may then be entered by
+    // anyone, and its home and working directory are the user's. None: as
+    // the test runs.
+    std::optional<uid_t> user;
     // Called with the session's directory once it is set up, just before the
     // program starts (to put something odd where its person file goes).
     std::function<void(const std::string &directory)> before_start;
