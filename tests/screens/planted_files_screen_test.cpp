@@ -3,7 +3,8 @@
 // victim's program never writes through it and never reads it, and no file
 // of the victim's becomes readable by the attacker. The tests take two user
 // ids that no account has, which needs root (as CI runs); they skip
-// otherwise.
+// otherwise. The last test traces the system calls of a save and a
+// recovery write.
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -460,6 +462,79 @@ TEST_F(shared_folder, a_planted_lock_link_makes_nothing_and_new_files_are_privat
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(entries_like(R"(family\.DAT\.save)").size(), 1u) << app.standard_error();
     expect_nothing_leaked();
+}
+
+// The lines of a trace that name the calls of interest.
+std::vector<std::string> trace_lines(const std::string &trace, const std::string &call)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(call + "(") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// A save of a new person file and a recovery write at the end of input, as
+// strace sees them: every file made is opened with O_CREAT, O_EXCL and
+// O_NOFOLLOW and mode 0600, no mode is changed afterwards, and no link is
+// resolved by the program itself.
+TEST(file_creation_trace, every_file_is_made_new_and_private_in_its_open_call)
+{
+    if (std::system("strace -qq -o /dev/null /bin/true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace a program here";
+    session_options options;
+    options.stdin_is_terminal = false;
+    options.wrapper = {"/usr/bin/strace", "-f", "-qq", "-o", std::string(SESSION_DIRECTORY) + "/trace",
+                       "-e", "trace=open,openat,creat,chmod,fchmod,fchmodat,readlink,readlinkat,"
+                             "rename,renameat,renameat2"};
+    options.arguments = {"--file", std::string(SESSION_DIRECTORY) + "/shared/family.DAT"};
+    options.before_start = [](const std::string &directory) {
+        mkdir((directory + "/shared").c_str(), 0755);
+        chmod((directory + "/shared").c_str(), 01777);
+    };
+    screen_session app(options);
+    const std::string person_file = app.directory() + "/shared/family.DAT";
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_person(app, SECOND));
+    choose_save(app);
+    ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
+    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    app.send(KEY_UP);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    app.send(KEY_UP);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_person(app, SECOND));
+    app.close_input();
+    ASSERT_TRUE(app.wait_for_exit());
+    ASSERT_EQ(read_bytes(person_file + ".save"), SECOND_LINE + SECOND_LINE) << app.standard_error();
+
+    const std::string trace = read_bytes(app.directory() + "/trace").value_or("");
+    int made = 0;
+    for (const std::string &line : trace_lines(trace, "openat")) {
+        // The faked clock's library makes its own shared memory file.
+        const bool beside = line.find("/shared/") != std::string::npos
+            || line.find("AT_FDCWD") == std::string::npos;
+        if (line.find("O_CREAT") == std::string::npos || !beside)
+            continue;
+        ++made;
+        EXPECT_NE(line.find("O_EXCL"), std::string::npos) << line;
+        EXPECT_NE(line.find("O_NOFOLLOW"), std::string::npos) << line;
+        EXPECT_NE(line.find(", 0600) = "), std::string::npos) << line;
+    }
+    EXPECT_EQ(made, 3) << "the lock file, the save's temporary file and the recovery file:\n" << trace;
+    for (const char *call : {"open", "creat"})
+        for (const std::string &line : trace_lines(trace, call))
+            EXPECT_EQ(line.find("O_CREAT"), std::string::npos) << line;
+    for (const char *call : {"chmod", "fchmod", "fchmodat"})
+        EXPECT_EQ(trace_lines(trace, call), std::vector<std::string>{}) << call;
+    for (const char *call : {"readlink", "readlinkat"})
+        for (const std::string &line : trace_lines(trace, call))
+            // The sanitizers' runtime looks up its own program at start.
+            EXPECT_NE(line.find("\"/proc/self/exe\""), std::string::npos) << line;
+    const std::vector<std::string> renames = trace_lines(trace, "renameat");
+    ASSERT_EQ(renames.size(), 1u) << trace;
+    EXPECT_NE(renames[0].find(", \"family.DAT\") = 0"), std::string::npos) << renames[0];
 }
 
 } // namespace

@@ -495,9 +495,13 @@ screen_session::screen_session(session_options options)
     std::error_code ignored;
     person_file_beside_ = fs::exists(directory_ + "/numeria.DAT", ignored);
 
-    std::vector<std::string> arguments = {program};
+    std::vector<std::string> arguments;
+    for (const std::string &argument : options.wrapper)
+        arguments.push_back(in_session(argument, directory_));
+    arguments.push_back(program);
     for (const std::string &argument : options.arguments)
         arguments.push_back(in_session(argument, directory_));
+    const std::string started = arguments.front();
     const std::vector<std::string> environment = session_environment(options, directory_, home_directory());
     std::vector<char *> argv;
     std::vector<char *> envp;
@@ -555,8 +559,8 @@ screen_session::screen_session(session_options options)
                      || setresuid(*user, *user, *user) != 0))
             _exit(126);
         if (job_control)
-            run_as_a_job(program, argv.data(), envp.data(), program_pid_pipe[1]);
-        execve(program.c_str(), argv.data(), envp.data());
+            run_as_a_job(started, argv.data(), envp.data(), program_pid_pipe[1]);
+        execve(started.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     program_pid_ = pid_;
