@@ -6,8 +6,6 @@
 // otherwise. The last test traces the system calls of a save and a
 // recovery write.
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "registration_form_check.h"
+#include "support/other_users.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
 
@@ -41,40 +40,6 @@ const std::string SECRET = to_sjis("秘密_ 口座_ himitsu_ kouza_ 1 2 3\r\n");
 const char SKIP_REASON[] = "needs root to run the program as two unused users (setresuid)";
 const char CONTINUE_PROMPT[] = "何かキーを押したら先に進むのだぁ！";
 const char TITLE_PROMPT[] = "何かキーを押したらタイトルに戻るのだぁ！";
-
-// Runs what in a child process as the user (and the group of the same
-// number). True when it returned true.
-bool as_user(uid_t user, const std::function<bool()> &what)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        bool done = setgroups(0, nullptr) == 0 && setresgid(user, user, user) == 0
-            && setresuid(user, user, user) == 0 && what();
-        _exit(done ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
-}
-
-struct two_users {
-    uid_t victim;
-    uid_t attacker;
-};
-
-// Two ids that no account or group has, when this process may take them.
-std::optional<two_users> unused_users()
-{
-    if (geteuid() != 0)
-        return std::nullopt;
-    std::vector<uid_t> found;
-    for (uid_t id = 61000; id < 62000 && found.size() < 2; ++id)
-        if (getpwuid(id) == nullptr && getgrgid(id) == nullptr)
-            found.push_back(id);
-    if (found.size() < 2 || !as_user(found[0], [] { return true; }))
-        return std::nullopt;
-    return two_users{found[0], found[1]};
-}
 
 void write_bytes(const std::string &path, const std::string &bytes, mode_t mode)
 {
@@ -119,7 +84,7 @@ class shared_folder : public testing::Test {
 protected:
     void SetUp() override
     {
-        users = unused_users();
+        users = two_unused_users(61000);
         if (!users)
             GTEST_SKIP() << SKIP_REASON;
         char pattern[] = "/tmp/numeria-shared-XXXXXX";
@@ -216,6 +181,17 @@ testing::AssertionResult register_person(screen_session &app, const std::vector<
         return asked;
     app.send("Y");
     return wait_for_title_screen(app, 0);
+}
+
+// Back from the save item to item 0, and a registration there.
+testing::AssertionResult register_from_the_save_item(screen_session &app)
+{
+    for (int item = 1; item >= 0; --item) {
+        app.send(KEY_UP);
+        if (testing::AssertionResult moved = wait_for_title_screen(app, item); !moved)
+            return moved;
+    }
+    return register_person(app, SECOND);
 }
 
 // From item 0 to the save item and Enter.
@@ -337,11 +313,7 @@ TEST_F(shared_folder, planted_names_cannot_stop_a_save_or_a_recovery_write)
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == VICTIM_LINE + SECOND_LINE; },
                                "the save"));
     ASSERT_TRUE(wait_for_title_screen(app, 2));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_the_save_item(app));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
     const std::vector<std::string> written = entries_like(R"(family\.DAT\.save\.[A-Za-z0-9]{8})");
@@ -365,9 +337,7 @@ struct held_lock {
         if (holder == 0) {
             close(ready[0]);
             int descriptor = -1;
-            bool held = setgroups(0, nullptr) == 0 && setresgid(user, user, user) == 0
-                && setresuid(user, user, user) == 0
-                && (descriptor = open(path.c_str(), O_RDONLY)) >= 0 && flock(descriptor, LOCK_EX) == 0;
+            bool held = become_user(user) && (descriptor = open(path.c_str(), O_RDONLY)) >= 0 && flock(descriptor, LOCK_EX) == 0;
             if (write(ready[1], held ? "y" : "n", 1) != 1 || !held)
                 _exit(1);
             for (;;)
@@ -453,11 +423,7 @@ TEST_F(shared_folder, a_planted_lock_link_makes_nothing_and_new_files_are_privat
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
     ASSERT_TRUE(wait_for_title_screen(app, 2));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_the_save_item(app));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(entries_like(R"(family\.DAT\.save)").size(), 1u) << app.standard_error();
@@ -500,11 +466,7 @@ TEST(file_creation_trace, every_file_is_made_new_and_private_in_its_open_call)
     choose_save(app);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
     ASSERT_TRUE(wait_for_title_screen(app, 2));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
-    app.send(KEY_UP);
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_the_save_item(app));
     app.close_input();
     ASSERT_TRUE(app.wait_for_exit());
     ASSERT_EQ(read_bytes(person_file + ".save"), SECOND_LINE + SECOND_LINE) << app.standard_error();

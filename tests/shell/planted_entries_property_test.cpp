@@ -9,8 +9,6 @@
 // the victim's persons are in a file of the victim's, and no file of the
 // victim's is open to others. Needs root, to take two unused user ids.
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +33,7 @@
 #include "shell/recovery_question.h"
 #include "shell/start_up.h"
 #include "support/capture_stream.h"
+#include "support/other_users.h"
 
 namespace {
 
@@ -64,24 +63,6 @@ constexpr const char *KIND_NAMES[KINDS] = {"nothing", "link", "dangling_link", "
 constexpr const char *NAMES[] = {"family.DAT", "family.DAT.lock", "family.DAT.save",
                                  "family.DAT.save.1", "family.DAT.save.Ab12Cd34"};
 constexpr std::size_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
-
-struct users {
-    uid_t victim;
-    uid_t attacker;
-};
-
-std::optional<users> unused_users()
-{
-    if (geteuid() != 0)
-        return std::nullopt;
-    std::vector<uid_t> found;
-    for (uid_t id = 62000; id < 63000 && found.size() < 2; ++id)
-        if (getpwuid(id) == nullptr && getgrgid(id) == nullptr)
-            found.push_back(id);
-    if (found.size() < 2)
-        return std::nullopt;
-    return users{found[0], found[1]};
-}
 
 void write_owned(const std::string &path, const std::string &bytes, uid_t owner, mode_t mode)
 {
@@ -129,7 +110,7 @@ class planted_entries : public testing::Test {
 protected:
     void SetUp() override
     {
-        ids = unused_users();
+        ids = two_unused_users(62000);
         if (!ids)
             GTEST_SKIP() << "needs root to run as two unused users (setresuid)";
     }
@@ -238,9 +219,7 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             alarm(20);
-            const uid_t victim = ids->victim;
-            if (setgroups(0, nullptr) != 0 || setresgid(victim, victim, victim) != 0
-                || setresuid(victim, victim, victim) != 0)
+            if (!become_user(ids->victim))
                 _exit(3);
             capture_reset();
             capture_keys(std::string(40, 'Y'));
@@ -284,7 +263,7 @@ protected:
         person_table_changed = true;
     }
 
-    std::optional<users> ids;
+    std::optional<two_users> ids;
 };
 
 TEST_F(planted_entries, each_kind_at_each_name_is_never_followed_or_read)
