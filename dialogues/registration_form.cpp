@@ -209,8 +209,9 @@ void register_person()
                        &person_table.birth_day[slot]};
     if (run_form(fields) != FORM_CONFIRMED)
         return;
+    person_table.file_line[slot] = 0;  // a new line of the file
     ++person_count;
-    person_table_changed = true;
+    note_table_change();
 }
 
 bool edit_person(int index)
@@ -234,6 +235,6 @@ bool edit_person(int index)
     person_table.birth_year[index] = edited.birth_year;
     person_table.birth_month[index] = edited.birth_month;
     person_table.birth_day[index] = edited.birth_day;
-    person_table_changed = true;
+    note_table_change();
     return true;
 }

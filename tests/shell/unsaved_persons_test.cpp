@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <string>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -49,7 +49,8 @@ protected:
         std::ofstream(person_file, std::ios::binary) << FIRST_LINE;
         std::memset(&person_table, 0, sizeof person_table);
         person_count = 0;
-        kept_lines.length = 0;
+        loaded_file.length = 0;
+        loaded_file.lines = 0;
         person_file_seen = {};
         recovery_file = {};
         today_year = 1995;
