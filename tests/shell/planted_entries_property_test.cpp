@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "console/signal_exit.h"
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -225,7 +225,8 @@ protected:
             capture_keys(std::string(40, 'Y'));
             std::memset(&person_table, 0, sizeof person_table);
             person_count = 0;
-            kept_lines.length = 0;
+            loaded_file.length = 0;
+            loaded_file.lines = 0;
             person_file_seen = {};
             recovery_file = {};
             try {
