@@ -34,8 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string VICTIM_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
-const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
 const std::string SECRET = to_sjis("秘密_ 口座_ himitsu_ kouza_ 1 2 3\r\n");
 const char SKIP_REASON[] = "needs root to run the program as two unused users (setresuid)";
 const char CONTINUE_PROMPT[] = "何かキーを押したら先に進むのだぁ！";
