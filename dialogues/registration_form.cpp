@@ -210,7 +210,7 @@ void register_person()
     if (run_form(fields) != FORM_CONFIRMED)
         return;
     ++person_count;
-    person_table_changed = true;
+    note_table_change(CHANGED_BY_REGISTRATION);
 }
 
 bool edit_person(int index)
@@ -234,6 +234,6 @@ bool edit_person(int index)
     person_table.birth_year[index] = edited.birth_year;
     person_table.birth_month[index] = edited.birth_month;
     person_table.birth_day[index] = edited.birth_day;
-    person_table_changed = true;
+    note_table_change(CHANGED_BY_CORRECTION);
     return true;
 }

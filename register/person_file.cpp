@@ -85,7 +85,7 @@ void load_person_file(const char *path)
     if (error != 0)
         fail_load(path, error);
     person_file_seen.loaded = loaded;
-    person_table_changed = false;
+    note_table_saved();
 }
 
 std::int16_t save_person_file(const char *path, bool overwrite_changed)
@@ -103,7 +103,7 @@ std::int16_t save_person_file(const char *path, bool overwrite_changed)
         return SAVE_FAILED;
     }
     if (result == SAVE_DONE) {
-        person_table_changed = false;
+        note_table_saved();
         forget_recovery_file_once_saved();
     }
     return result;

@@ -5,6 +5,7 @@
 person_slots person_table;
 std::int16_t person_count;
 bool person_table_changed;
+unsigned char person_table_changes;
 
 std::int32_t today_year;
 std::int32_t today_month;
@@ -50,5 +51,17 @@ void delete_person(int index)
     if (person_count == PERSON_SLOTS)
         clear_slot(PERSON_SLOTS - 1);
     --person_count;
+    note_table_change(CHANGED_BY_DELETION);
+}
+
+void note_table_change(table_change kind)
+{
     person_table_changed = true;
+    person_table_changes = static_cast<unsigned char>(person_table_changes | kind);
+}
+
+void note_table_saved()
+{
+    person_table_changed = false;
+    person_table_changes = 0;
 }

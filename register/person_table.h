@@ -38,6 +38,19 @@ extern std::int16_t person_count;
 // a registration, an edit or a deletion since then.
 extern bool person_table_changed;
 
+// The kinds of change not saved yet, for the question before quitting.
+enum table_change : unsigned char {
+    CHANGED_BY_REGISTRATION = 1,
+    CHANGED_BY_CORRECTION = 2,
+    CHANGED_BY_DELETION = 4,
+};
+extern unsigned char person_table_changes;
+
+// A change of the kind made to the table: it now differs from the file.
+void note_table_change(table_change kind);
+// The table and the file agree again (loaded or saved).
+void note_table_saved();
+
 extern std::int32_t today_year;
 extern std::int32_t today_month;
 extern std::int32_t today_day;

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(positions, cursor_addressing,
 
 struct prompt_case {
     const char *name;
-    void (*wait)();
+    std::int16_t (*wait)();
     const char *expected;
 };
 
@@ -42,7 +42,8 @@ const prompt_case PROMPTS[] = {
      "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m"},
 };
 
-// Any key ends the wait, and only that key is taken.
+// Any key ends the wait, and only that key is taken and given back (its
+// first byte).
 const char *const ANY_KEYS[] = {"x", "\r", "\x1b", "\n", "\v", "誕"};
 
 TEST(key_waits, write_the_prompt_and_take_one_key)
@@ -51,7 +52,7 @@ TEST(key_waits, write_the_prompt_and_take_one_key)
         for (const char *key : ANY_KEYS) {
             capture_reset();
             capture_keys(std::string(key) + "z");
-            prompt.wait();
+            EXPECT_EQ(prompt.wait(), static_cast<unsigned char>(key[0])) << prompt.name;
             EXPECT_EQ(captured_output(), prompt.expected) << prompt.name;
             EXPECT_EQ(capture_keys_left(), 1u) << prompt.name << " with key " << key;
         }

@@ -34,7 +34,7 @@ TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
     ASSERT_TRUE(choose_save_item(app));
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == lines; },
                                "the person file rewritten"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(2, app.person_file_path())));
 }
 
 // The person file turns into a link to a folder that does not exist: the

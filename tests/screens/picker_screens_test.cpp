@@ -391,8 +391,8 @@ TEST(picker_screen, enter_goes_on_to_a_reading_without_a_highlight)
 }
 
 // From the picker back to the title, then the save item: the person file as
-// it then is.
-testing::AssertionResult save_after_picker(screen_session &app)
+// it then is, with the persons the picker left.
+testing::AssertionResult save_after_picker(screen_session &app, int persons)
 {
     app.send(KEY_ESCAPE);
     if (testing::AssertionResult shown = wait_for_title_screen(app, 1); !shown)
@@ -412,7 +412,7 @@ testing::AssertionResult save_after_picker(screen_session &app)
             app.wait_until([&] { return file_identity() != before; }, "the save done");
         !saved)
         return saved;
-    return wait_for_title_screen(app, 2);
+    return wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(persons, app.person_file_path()));
 }
 
 std::string lines_of(const std::vector<int> &persons)
@@ -461,7 +461,7 @@ TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
     app.send("Y");
     ASSERT_TRUE(wait_for_picker(app, {1, 2, 4}, 0, 2));
 
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 3));
     EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
 }
 
@@ -483,7 +483,7 @@ TEST(picker_screen, a_deletion_keeps_the_lines_past_the_hundredth)
         if (person != 2)
             left.push_back(person);
     ASSERT_TRUE(wait_for_picker(app, left, 0, 2));
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, TABLE_SLOTS - 1));
     std::vector<int> kept;
     for (int person = TABLE_SLOTS; person < 120; ++person)
         kept.push_back(person);
@@ -502,7 +502,7 @@ TEST(picker_screen, a_deletion_answered_n_or_escape_keeps_everyone)
         app.send(std::string("x") + answer);
         ASSERT_TRUE(wait_for_picker(app, 3, 0, 1));
     }
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 3));
     EXPECT_EQ(app.read_person_file(), person_file_of(3));
 }
 
@@ -514,16 +514,17 @@ TEST(picker_screen, deleting_the_only_person_goes_back_to_the_title)
     ASSERT_TRUE(wait_for_question(app));
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 1));
-    // No one is left to read: the reading item only draws the title again.
+    // No one is left to read: the reading item draws the title again and
+    // says so, until the next key.
     app.send(KEY_ENTER);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    ASSERT_TRUE(wait_for_title_screen(app, 1, TITLE_DATE_1995_06_01, NOBODY_WORD));
     // Saving the empty table empties the file: the person must not return.
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == std::string(); },
                                "an empty person file saved"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(0, app.person_file_path())));
 }
 
 // E opens the form on the highlighted person; every reply left empty but
@@ -561,7 +562,7 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     ASSERT_TRUE(key_help_shown(app.screen()));
     EXPECT_FALSE(app.screen().cursor_visible());
 
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 20));
     std::string expected = person_file_of(20);
     const std::string line = to_sjis("姓16_ 名16_ sei_ mei_ 1966 5 17\r\n");
     expected.replace(expected.find(line), line.size(), to_sjis("姓16_ 名16_ sei_ mei_ 1966 10 17\r\n"));
@@ -580,7 +581,7 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
         app.send(end);
         ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
     }
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 2));
     EXPECT_EQ(app.read_person_file(), person_file_of(2));
 }
 
