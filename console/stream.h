@@ -39,6 +39,10 @@ int stream_read_line(char *buffer, std::size_t size);
 // The signal behind STREAM_SIGNAL; 0 while none arrived.
 int stream_pending_signal();
 
+// While true, a further break waits instead of ending the program at once:
+// the unsaved persons are being written and synced.
+void stream_defer_breaks(bool deferred);
+
 // Converts a text of the host system (a file path) into Shift-JIS for the
 // screen, into shown (size bytes, zero byte included); what Shift-JIS
 // cannot hold becomes "?".

@@ -49,6 +49,8 @@ constexpr key_help KEY_HELP[] = {
     {"Del/D", ":削除"},
     {"/", ":検索"},
     {"n", ":次を検索"},
+    {"K", ":内訳"},
+    {"T", ":年表"},
     {"Esc", ":戻る"},
     {"↑↓", ":選ぶ"},
     {"PgUp/PgDn", ":ページ"},
@@ -305,11 +307,15 @@ void draw_picker_frame()
     print("%s", BORDER);
 }
 
-std::int16_t pick_person()
+std::int16_t pick_person(int first, picker_choice *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
     folded_name last_search{};
+    if (first > 0 && first < person_count)
+        place_highlight(first, &page_top, &cursor_row);
+    if (choice)
+        *choice = PICKED_READING;
     draw_picker(page_top, cursor_row);
     for (;;) {
         std::int16_t key = read_key();
@@ -319,6 +325,10 @@ std::int16_t pick_person()
             return -1;
         if (key == KEY_ENTER)
             return static_cast<std::int16_t>(index);
+        if (choice && (key == 'K' || key == 'k' || key == 'T' || key == 't')) {
+            *choice = key == 'K' || key == 'k' ? PICKED_WORKING : PICKED_TIMELINE;
+            return static_cast<std::int16_t>(index);
+        }
         if (key == KEY_CURSOR_DOWN && index + 1 < person_count)
             ++cursor_row;
         if (key == KEY_CURSOR_UP && index > 0)

@@ -209,6 +209,7 @@ void register_person()
                        &person_table.birth_day[slot]};
     if (run_form(fields) != FORM_CONFIRMED)
         return;
+    person_table.file_line[slot] = 0;  // a new line of the file
     ++person_count;
     note_table_change(CHANGED_BY_REGISTRATION);
 }

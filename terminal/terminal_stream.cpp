@@ -81,6 +81,11 @@ int stream_pending_signal()
     return tty_exit_signal();
 }
 
+void stream_defer_breaks(bool deferred)
+{
+    tty_defer_breaks(deferred);
+}
+
 void stream_exit_on_signal(const char *farewell)
 {
     leave_terminal();

@@ -43,11 +43,12 @@ std::string cleared_help_rows()
 // keys green, what they do white.
 std::string help_bytes()
 {
-    return cleared_help_rows() + at(5, 20)
+    return cleared_help_rows() + at(2, 20)
         + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del/D\033[37m:削除"
-          "\033[32m  /\033[37m:検索\033[32m  n\033[37m:次を検索\033[32m  Esc\033[37m:戻る"
-          "\033[32m  ↑↓\033[37m:選ぶ"
-        + at(22, 21) + "\033[32mPgUp/PgDn\033[37m:ページ\033[32m  Home/End\033[37m:最初/最後";
+          "\033[32m  /\033[37m:検索\033[32m  n\033[37m:次を検索\033[32m  K\033[37m:内訳"
+          "\033[32m  T\033[37m:年表\033[32m  Esc\033[37m:戻る"
+        + at(17, 21) + "\033[32m↑↓\033[37m:選ぶ\033[32m  PgUp/PgDn\033[37m:ページ"
+          "\033[32m  Home/End\033[37m:最初/最後";
 }
 
 // The heading, the frame and the key help under it.
@@ -328,6 +329,7 @@ TEST_P(delete_cases, remove_the_person_on_y_and_keep_the_picker_open)
 {
     const delete_case &c = GetParam();
     fill_persons(c.persons);
+    remember_table_as_saved();  // the persons as loaded
     person_table_changed = false;
     capture_keys(c.keys);
     EXPECT_EQ(pick_person(), c.chosen);
@@ -417,6 +419,7 @@ TEST_P(edit_cases, replace_the_person_on_y_and_keep_the_picker_open)
     const edit_case &c = GetParam();
     fill_persons(c.persons);
     std::strcpy(person_table.family_kanji[c.persons], "仮名");
+    remember_table_as_saved();  // the persons as loaded
     person_table_changed = false;
     const person_slots before = person_table;
     capture_keys(c.keys + c.form + ENTER);

@@ -1,5 +1,6 @@
 #include "title_screen_check.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -168,6 +169,25 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
     if (screen.cursor_visible())
         return testing::AssertionFailure() << "the cursor is shown";
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult wait_for_title_after_save(screen_session &app, int selected,
+                                                   const std::string &path)
+{
+    testing::AssertionResult last = testing::AssertionFailure();
+    auto waited = app.wait_until(
+        [&] {
+            const std::string row = app.screen().row_text(WORD_ROW);
+            const std::size_t open = row.find("（");
+            const int persons = open == std::string::npos ? -1 : std::atoi(row.c_str() + open + 3);
+            last = title_screen_shown(app.screen(), selected, TITLE_DATE_1995_06_01,
+                                      saved_word(persons, path));
+            return static_cast<bool>(last);
+        },
+        "the title screen with item " + std::to_string(selected) + " and the word after a save");
+    if (!waited)
+        waited << "\nlast difference: " << last.message();
+    return waited;
 }
 
 testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,

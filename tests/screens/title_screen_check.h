@@ -34,6 +34,11 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
                                             const std::string &date_line = TITLE_DATE_1995_06_01,
                                             const std::string &word = "");
 
+// Waits until the title screen shows the word after a save into path, for
+// the count of persons the word names (the tests that count them check it).
+testing::AssertionResult wait_for_title_after_save(screen_session &app, int selected,
+                                                   const std::string &path);
+
 // Waits until title_screen_shown holds.
 testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
                                                const std::string &date_line = TITLE_DATE_1995_06_01,

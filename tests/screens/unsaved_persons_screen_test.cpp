@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -25,80 +26,12 @@ const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3
 const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
 const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
 
-constexpr int QUESTION_ROW = 14;
-constexpr int ANSWERS_ROW = 15;
-const char QUIT_QUESTION[] = "登録したデータがまだ記録されていません";
-const char QUIT_ANSWERS[] = "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る";
 const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
 const char CHANGED_ANSWERS[] = "Y:上書きして記録  N:記録しないで戻る";
-
-std::optional<std::string> read_bytes(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-}
 
 std::string recovery_path(const screen_session &app)
 {
     return app.person_file_path() + ".save";
-}
-
-// Moves the highlight from item `from` to item `to`, waiting for each step.
-testing::AssertionResult move_to_item(screen_session &app, int from, int to)
-{
-    while (from != to) {
-        app.send(from > to ? KEY_UP : KEY_DOWN);
-        from += from < to ? 1 : -1;
-        if (testing::AssertionResult moved = wait_for_title_screen(app, from); !moved)
-            return moved;
-    }
-    return testing::AssertionSuccess();
-}
-
-// Registers a person from the title screen (item 0 highlighted) and answers Y.
-testing::AssertionResult register_from_menu(screen_session &app,
-                                            const std::vector<std::string> &replies)
-{
-    app.send(KEY_ENTER);
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
-            return asked;
-        app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
-    }
-    if (testing::AssertionResult asked = app.wait_until(
-            [&] { return app.screen().cursor() == screen_position{QUESTION_END_COLUMN, 20}; },
-            "the confirmation question");
-        !asked)
-        return asked;
-    app.send("Y");
-    return wait_for_title_screen(app, 0);
-}
-
-// The two lines of a question under the title screen's frame, the rest of
-// the screen untouched.
-testing::AssertionResult question_shown(screen_session &app, const char *question,
-                                        const char *answers)
-{
-    return app.wait_until(
-        [&] {
-            const emulated_screen &screen = app.screen();
-            int question_column = 38 - width_of(question) / 2;
-            int answers_column = 38 - width_of(answers) / 2;
-            return screen.row_text(QUESTION_ROW) == std::string(question_column, ' ') + question
-                && screen.row_text(ANSWERS_ROW) == std::string(answers_column, ' ') + answers
-                && all_in_colour(screen, question_column, QUESTION_ROW, question, COLOUR_GREEN)
-                && all_in_colour(screen, answers_column, ANSWERS_ROW, answers, COLOUR_WHITE)
-                && screen.shows(24, 2, "ヌメリア") && screen.shows(24, 12, " _^-_+");
-        },
-        std::string("the question ") + question);
 }
 
 struct quit_case {
@@ -171,9 +104,9 @@ struct unsaved_kind_case {
 };
 
 const unsaved_kind_case UNSAVED_KINDS[] = {
-    {"a_correction", false, "E\r\r\r\r\r\r\rY", "修正したデータがまだ記録されていません"},
+    {"a_correction", false, "E\r\r\r\r1999\r\r\rY", "修正したデータがまだ記録されていません"},
     {"a_deletion", false, "DY", "削除したデータがまだ記録されていません"},
-    {"a_correction_and_a_deletion", false, "E\r\r\r\r\r\r\rYDY", "修正・削除したデータがまだ記録されていません"},
+    {"a_correction_and_a_deletion", false, "E\r\r\r\r1999\r\r\rYDY", "修正・削除したデータがまだ記録されていません"},
     {"a_registration_and_a_deletion", true, "DY", "登録・削除したデータがまだ記録されていません"},
 };
 
@@ -207,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, unsaved_kind, testing::ValuesIn
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A save that fails on the way out shows its reason and stays in the menu:
-// the person file, missing at the start, becomes a link into a folder that
-// does not exist.
+// the person file, missing at the start, becomes a folder.
 TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
 {
     screen_session app;
@@ -216,12 +148,13 @@ TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
     ASSERT_TRUE(register_from_menu(app, SECOND));
     std::filesystem::create_directories(
         std::filesystem::path(app.person_file_path()).parent_path());
-    ASSERT_EQ(symlink((app.directory() + "/missing/persons.DAT").c_str(),
-                      app.person_file_path().c_str()),
-              0);
+    ASSERT_EQ(mkdir(app.person_file_path().c_str(), 0700), 0);
     ASSERT_TRUE(move_to_item(app, 0, 3));
     app.send(KEY_ENTER);
     ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+    app.send("Y");
+    // Something stands at the name now: the save asks first.
+    ASSERT_TRUE(question_shown(app, CHANGED_QUESTION, CHANGED_ANSWERS));
     app.send("Y");
     ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
     EXPECT_EQ(app.screen().row_text(0), "File Open Error");
@@ -375,7 +308,7 @@ const second_copy_case SECOND_COPY_CASES[] = {
 
 class second_copy : public testing::TestWithParam<second_copy_case> {};
 
-// Two copies on one person file (the second's is a link to the first's), each
+// Two copies on one person file (the second is given the first's), each
 // registering a person and saving.
 TEST_P(second_copy, save_over_a_changed_file_asks_first)
 {
@@ -385,9 +318,7 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     ASSERT_TRUE(wait_for_title_screen(first, 0));
     session_options second_options;
     const std::string shared = first.person_file_path();
-    second_options.before_start = [&](const std::string &directory) {
-        ASSERT_EQ(symlink(shared.c_str(), (directory + "/numeria.DAT").c_str()), 0);
-    };
+    second_options.arguments = {"--file", shared};
     screen_session second(second_options);
     ASSERT_TRUE(wait_for_title_screen(second, 0));
 
@@ -405,12 +336,9 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     EXPECT_EQ(first.read_person_file(), FIRST_LINE + SECOND_LINE);
     second.send(GetParam().answer);
     ASSERT_TRUE(wait_for_title_screen(
-        second, 2, TITLE_DATE_1995_06_01, GetParam().overwritten ? saved_word(2, second.person_file_path()) : ""));
+        second, 2, TITLE_DATE_1995_06_01, GetParam().overwritten ? saved_word(2, shared) : ""));
     EXPECT_EQ(first.read_person_file(),
               GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
-    struct stat link {};
-    ASSERT_EQ(lstat(second.person_file_path().c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
 
     // The first copy now finds the file changed in its turn, unless it
     // still is as it left it.

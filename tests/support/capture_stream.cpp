@@ -138,6 +138,8 @@ void stream_exit(int status, const char *farewell)
     throw program_exit{status, farewell ? farewell : ""};
 }
 
+void stream_defer_breaks(bool) {}
+
 int stream_pending_signal()
 {
     return pending_signal;
