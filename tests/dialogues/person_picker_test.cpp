@@ -123,7 +123,15 @@ std::string repeated(const std::string &key, int count)
 
 class picker_test : public testing::Test {
 protected:
-    void SetUp() override { capture_reset(); }
+    // A day after every birth day that fill_persons gives (up to 2049),
+    // which a correction's date must not be after.
+    void SetUp() override
+    {
+        capture_reset();
+        today_year = 2050;
+        today_month = 1;
+        today_day = 1;
+    }
 };
 
 TEST_F(picker_test, draws_the_frame_and_the_first_page_with_one_person)

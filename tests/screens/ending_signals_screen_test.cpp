@@ -20,8 +20,8 @@
 namespace {
 
 const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
-const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
 
 std::string recovery_path(const screen_session &app)
 {

@@ -2,6 +2,7 @@
 // is not a person registered, edited or deleted in this run goes back byte
 // for byte, whatever the table could or could not hold of it.
 #include <string>
+#include <vector>
 
 #include "menu_steps.h"
 #include "registration_form_check.h"
@@ -11,7 +12,7 @@
 namespace {
 
 const std::string FIRST = "a_ b_ c_ d_ 1990 1 2\r\n";
-const std::string FIRST_EDITED = "a_ b_ c_ d_ 2000 1 2\r\n";
+const std::string FIRST_EDITED = "a_ b_ c_ d_ 1980 1 2\r\n";
 
 struct odd_file {
     const char *name;
@@ -57,9 +58,11 @@ TEST_P(odd_files, with_one_person_edited_only_that_line_differs)
     ASSERT_TRUE(choose_reading_item(app));
     ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     app.send("E");
+    // Each reply starts with the first person's value; the year is typed anew.
+    const std::vector<std::string> kept = {"a", "c", "b", "d", "1990", "1", "2"};
     for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field));
-        app.send(std::string(field == 4 ? "2000" : "") + KEY_ENTER);
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
+        app.send(std::string(field == 4 ? "\0251980" : "") + KEY_ENTER);
     }
     ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
     app.send("Y");
@@ -99,7 +102,7 @@ TEST(unchanged_lines_screen, a_save_past_the_size_bound_is_refused)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(register_from_menu(app, {std::string(15, 'e'), std::string(31, 'g'),
                                          std::string(15, 'f'), std::string(31, 'h'),
-                                         "-1000000000", "-1000000000", "-1000000000"}));
+                                         "1969", "12", "18"}));
     ASSERT_TRUE(move_to_item(app, 0, 2));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));

@@ -16,8 +16,8 @@
 namespace {
 
 const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
-const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
 constexpr int LIST_COLUMN = 15;
 constexpr int LIST_FIRST_ROW = 3;
 
@@ -49,8 +49,9 @@ TEST(unchanged_table_screen, an_edit_that_changes_nothing_leaves_nothing_unsaved
     ASSERT_TRUE(choose_reading_item(app));
     ASSERT_TRUE(wait_for_picker_row(app, 1, "   2 仮名"));
     app.send("E");
+    const std::vector<std::string> kept = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
     for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field));
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         app.send(KEY_ENTER);
     }
     ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));

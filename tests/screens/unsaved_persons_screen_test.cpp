@@ -21,8 +21,8 @@
 namespace {
 
 const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
-const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
 const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
 const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
 
@@ -99,15 +99,16 @@ TEST(unsaved_persons_screen, after_a_save_quit_asks_nothing)
 struct unsaved_kind_case {
     const char *name;
     bool registration;
-    const char *picker_keys;  // then Escape back to the title
+    bool correction;  // the first person's year retyped in the picker
+    bool deletion;    // then the first person deleted
     const char *question;
 };
 
 const unsaved_kind_case UNSAVED_KINDS[] = {
-    {"a_correction", false, "E\r\r\r\r1999\r\r\rY", "修正したデータがまだ記録されていません"},
-    {"a_deletion", false, "DY", "削除したデータがまだ記録されていません"},
-    {"a_correction_and_a_deletion", false, "E\r\r\r\r1999\r\r\rYDY", "修正・削除したデータがまだ記録されていません"},
-    {"a_registration_and_a_deletion", true, "DY", "登録・削除したデータがまだ記録されていません"},
+    {"a_correction", false, true, false, "修正したデータがまだ記録されていません"},
+    {"a_deletion", false, false, true, "削除したデータがまだ記録されていません"},
+    {"a_correction_and_a_deletion", false, true, true, "修正・削除したデータがまだ記録されていません"},
+    {"a_registration_and_a_deletion", true, false, true, "登録・削除したデータがまだ記録されていません"},
 };
 
 class unsaved_kind : public testing::TestWithParam<unsaved_kind_case> {};
@@ -124,10 +125,23 @@ TEST_P(unsaved_kind, is_named_by_the_quit_question)
     }
     ASSERT_TRUE(move_to_item(app, 0, 1));
     app.send(KEY_ENTER);
-    ASSERT_TRUE(app.wait_for_text(30, 0, "【 誰を占うの？ 】"));
-    for (const char *key = c.picker_keys; *key != '\0'; ++key) {
-        app.send(std::string(1, *key));
-        ASSERT_TRUE(app.wait_for_keys_read());
+    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    if (c.correction) {
+        app.send("E");
+        const char *const kept[] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+        for (int field = 0; field < FORM_FIELDS; ++field) {
+            ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[field]));
+            app.send(std::string(field == 4 ? "\x15" "1960" : "") + KEY_ENTER);
+        }
+        ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
+        app.send("Y");
+        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    }
+    if (c.deletion) {
+        app.send("D");
+        ASSERT_TRUE(app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"));
+        app.send("Y");
+        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     }
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));

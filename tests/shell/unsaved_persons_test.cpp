@@ -26,9 +26,9 @@
 namespace {
 
 const std::string FIRST_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n";
+const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n";
 // The registration form from the menu, up to its confirmation answered Y.
-const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r2001\r2\r3\rY";
+const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r1991\r2\r3\rY";
 
 std::optional<std::string> read_bytes(const std::string &path)
 {
