@@ -154,7 +154,8 @@ int merge_with_person_file(const char *path)
     person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     saved_table = theirs;
-    note_table_change();
+    // Against the other copy's file, this copy's changes are what is unsaved.
+    note_table_change(CHANGED_BY_REGISTRATION);
     if (merged_past_table.length > 0)
         person_table_changed = true;
     return 0;

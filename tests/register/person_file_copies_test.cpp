@@ -118,7 +118,7 @@ void run_steps(const std::string &path, int round, int copy, unsigned seed, int 
             person_table.birth_day[slot] = 2;
             person_table.file_line[slot] = 0;
             ++person_count;
-            note_table_change();
+            note_table_change(CHANGED_BY_REGISTRATION);
         } else if (action < 5 && person_count > 0) {
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
             report(channel, "D " + key_of(index));
@@ -127,7 +127,7 @@ void run_steps(const std::string &path, int round, int copy, unsigned seed, int 
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
             report(channel, "D " + key_of(index));  // the old version goes
             person_table.birth_year[index] += 1000;
-            note_table_change();
+            note_table_change(CHANGED_BY_CORRECTION);
         } else if (save_with_answer(path.c_str(), random, channel)) {
             std::string saved = "S";
             for (int slot = 0; slot < person_count; ++slot)

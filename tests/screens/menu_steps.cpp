@@ -84,7 +84,7 @@ testing::AssertionResult save_from_title(screen_session &app, int from, std::str
             [&] { return written_state(path) != before; }, "the save done");
         !saved)
         return saved;
-    return wait_for_title_screen(app, 2);
+    return wait_for_title_after_save(app, 2, path);
 }
 
 std::string without_recovery_header(const std::string &bytes)

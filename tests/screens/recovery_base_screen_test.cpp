@@ -86,7 +86,8 @@ testing::AssertionResult recovery_question_shown(screen_session &app)
 // The save item, the changed-file question, M, the merged table on the
 // picker, then Escape: the save is written.
 testing::AssertionResult save_with_merge(screen_session &app, int from,
-                                         const std::vector<std::string> &families)
+                                         const std::vector<std::string> &families,
+                                         const std::string &path)
 {
     if (testing::AssertionResult moved = move_to_item(app, from, 2); !moved)
         return moved;
@@ -99,13 +100,13 @@ testing::AssertionResult save_with_merge(screen_session &app, int from,
                 for (std::size_t index = 0; index < families.size(); ++index)
                     if (!app.screen().shows(20, 3 + static_cast<int>(index), families[index]))
                         return false;
-                return app.screen().shows(22, 20, "Enter:占う");
+                return app.screen().shows(2, 20, "Enter:占う");
             },
             "the merged table on the picker");
         !listed)
         return listed;
     app.send(KEY_ESCAPE);
-    return wait_for_title_screen(app, 2);
+    return wait_for_title_after_save(app, 2, path);
 }
 
 // Issue 1: the recovery file is older than a save of the person file.
@@ -130,7 +131,7 @@ TEST(recovery_base_screen, a_recovery_file_older_than_a_save_loses_no_one)
     EXPECT_EQ(app.screen().row_text(4), "  DATAFILEはその後書き換えられています");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(save_with_merge(app, 0, {"赤馬", "田中", "中村"}));
+    ASSERT_TRUE(save_with_merge(app, 0, {"赤馬", "田中", "中村"}, folder.person_file()));
     EXPECT_EQ(read_bytes(folder.person_file()), FIRST_LINE + NAKAMURA_LINE + TANAKA_LINE);
     EXPECT_EQ(folder.recovery_files(), std::vector<std::string>{});
 }
@@ -163,7 +164,7 @@ TEST(recovery_base_screen, two_recovery_files_taken_one_after_the_other_keep_bot
         if (start == 0) {
             ASSERT_TRUE(save_from_title(app, 0, folder.person_file()));
         } else {
-            ASSERT_TRUE(save_with_merge(app, 0, {"赤馬"}));
+            ASSERT_TRUE(save_with_merge(app, 0, {"赤馬"}, folder.person_file()));
         }
     }
     const std::string saved = *read_bytes(folder.person_file());
@@ -190,7 +191,7 @@ testing::AssertionResult in_picker(screen_session &app, int index, const std::st
 {
     if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
         return chosen;
-    if (testing::AssertionResult shown = app.wait_for_text(22, 20, "Enter:占う"); !shown)
+    if (testing::AssertionResult shown = app.wait_for_text(2, 20, "Enter:占う"); !shown)
         return shown;
     for (int step = 0; step < index; ++step)
         app.send(KEY_DOWN);
@@ -200,7 +201,7 @@ testing::AssertionResult in_picker(screen_session &app, int index, const std::st
 
 testing::AssertionResult back_to_title(screen_session &app)
 {
-    if (testing::AssertionResult shown = app.wait_for_text(22, 20, "Enter:占う"); !shown)
+    if (testing::AssertionResult shown = app.wait_for_text(2, 20, "Enter:占う"); !shown)
         return shown;
     app.send(KEY_ESCAPE);
     if (testing::AssertionResult shown = wait_for_title_screen(app, 1); !shown)
@@ -280,7 +281,7 @@ TEST_P(merge_cases, the_second_copy_answering_m_keeps_both_copies_changes)
     ASSERT_TRUE(c.first_change(first));
     ASSERT_TRUE(save_from_title(first, 0, folder.person_file()));
     ASSERT_TRUE(c.second_change(second));
-    ASSERT_TRUE(save_with_merge(second, 0, c.merged_families));
+    ASSERT_TRUE(save_with_merge(second, 0, c.merged_families, folder.person_file()));
     EXPECT_EQ(read_bytes(folder.person_file()), c.merged);
     // Nothing is unsaved now: quitting asks nothing.
     ASSERT_TRUE(move_to_item(second, 2, 3));
