@@ -107,6 +107,11 @@ void load_person_file(const char *path)
     person_file_seen.loaded = loaded;
     person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
+    person_file_seen.read_as = charset_of_file(loaded_file.bytes, loaded_file.length);
+    if (person_file_seen.read_as != FILE_IN_SHIFT_JIS) {
+        person_file_seen.read_as = convert_file_from_utf8(loaded_file.bytes, &loaded_file.length);
+        find_loaded_persons();
+    }
     remember_table_as_saved();
     person_table_changed = false;
 }
@@ -115,6 +120,10 @@ std::int16_t save_person_file(const char *path, bool overwrite_changed)
 {
     if (person_count <= 0 && !person_table_changed)
         return SAVE_NOTHING_TO_DO;
+    if (person_file_seen.read_as == FILE_IN_UTF8_UNHELD) {
+        show_save_error(path, CHARACTERS_WITHOUT_SHIFT_JIS);
+        return SAVE_FAILED;
+    }
     person_file_lock lock{};
     int error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
     std::int16_t result = SAVE_FAILED;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "register/file_charset.h"
 #include "register/file_identity.h"
 
 inline constexpr std::int16_t SAVE_NOTHING_TO_DO = -1;
@@ -20,12 +21,17 @@ struct person_file_state {
     bool base_unknown;
     file_identity found_changed;
     std::uint64_t found_changed_hash;
+    // The loaded file's character set. The table always holds Shift-JIS;
+    // a UTF-8 file is saved only once the user agreed to its rewriting in
+    // Shift-JIS (which then sets FILE_IN_SHIFT_JIS), one with characters
+    // Shift-JIS lacks never.
+    file_charset read_as;
 };
 
 extern person_file_state person_file_seen;
 
 // Loads the file into slots 0 upward and sets person_count; the table then
-// counts as saved. A file that cannot be read ends the program with status
+// counts as saved. A UTF-8 file is read converted into Shift-JIS. A file that cannot be read ends the program with status
 // 255.
 void load_person_file(const char *path);
 

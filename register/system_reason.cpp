@@ -40,6 +40,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {WRITABLE_BY_OTHERS, "ほかのユーザーも書き込めるファイルです"},
     {REPLACED_WHILE_CHECKED, "調べている間に置き換えられました"},
     {NO_PERSON_FILE_PATH, "DATAFILEの場所を決められません（HOMEがないか長すぎます）"},
+    {CHARACTERS_WITHOUT_SHIFT_JIS, "シフトJISにない文字があるUTF-8のファイルです（読むだけです）"},
 };
 
 // Where reading, not writing, was refused.
@@ -62,6 +63,7 @@ constexpr reason_text OWN_REASONS[] = {
     {WRITABLE_BY_OTHERS, "writable by other users"},
     {REPLACED_WHILE_CHECKED, "replaced while it was checked"},
     {NO_PERSON_FILE_PATH, "no home folder, or its path is too long"},
+    {CHARACTERS_WITHOUT_SHIFT_JIS, "UTF-8 with characters that Shift-JIS has no code for"},
 };
 
 } // namespace

@@ -13,6 +13,8 @@ inline constexpr int WRITABLE_BY_OTHERS = -7;
 inline constexpr int REPLACED_WHILE_CHECKED = -8;
 // No home folder, or one whose path does not fit: the person file has none.
 inline constexpr int NO_PERSON_FILE_PATH = -9;
+// A UTF-8 person file with characters that Shift-JIS has no code for.
+inline constexpr int CHARACTERS_WITHOUT_SHIFT_JIS = -10;
 
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.

@@ -238,6 +238,11 @@ int read_table_from(int descriptor, file_identity *identity)
     return error;
 }
 
+void find_loaded_persons()
+{
+    find_person_lines();
+}
+
 int write_table_file(const char *path)
 {
     build_new_file();

@@ -19,6 +19,10 @@ int read_table_file(const char *path, file_identity *identity);
 // The same from a descriptor open for reading, which it closes.
 int read_table_from(int descriptor, file_identity *identity);
 
+// Takes the persons anew from loaded_file's bytes, after they were
+// converted (a UTF-8 file into Shift-JIS).
+void find_loaded_persons();
+
 // Replaces the file at path with the loaded file, each person's line as
 // slots 0 to person_count - 1 now hold it: an unchanged person's line as
 // it was read, a changed one written anew, a deleted one left out, new

@@ -10,6 +10,24 @@
 
 char data_file_path[PATH_MAX];
 
+namespace {
+
+// Said after the file is read, and waited on: the menu would clear it at once.
+constexpr const char *UTF8_NOTE =
+    "DATAFILEはUTF-8で書かれています（記録するときにシフトJISにするか尋ねます）\n";
+constexpr const char *UNHELD_NOTE =
+    "DATAFILEはUTF-8で、シフトJISにない文字があります（読むだけで記録できません）\n";
+
+void tell_file_charset()
+{
+    if (person_file_seen.read_as == FILE_IN_SHIFT_JIS)
+        return;
+    print("%s", person_file_seen.read_as == FILE_IN_UTF8 ? UTF8_NOTE : UNHELD_NOTE);
+    wait_key_continue();
+}
+
+} // namespace
+
 void record_today()
 {
     std::time_t now = std::time(nullptr);
@@ -31,6 +49,7 @@ void announce_and_load_person_file(const char *path)
     }
     print("DATAFILE(\033[33m%s\033[37m)を読み込みます\n", shown);
     load_person_file(path);
+    tell_file_charset();
 }
 
 void start_up()

@@ -72,13 +72,19 @@ constexpr int WORD_COLUMNS = 78;
 
 // Saves, asking first when another program changed the file: SAVE_DONE,
 // SAVE_NOTHING_TO_DO, SAVE_FAILED (the reason was shown), or
-// SAVE_FILE_CHANGED when the user chose not to overwrite.
+// SAVE_FILE_CHANGED when the user chose not to overwrite, or not to
+// rewrite a UTF-8 file in Shift-JIS.
 std::int16_t save_from_menu(const char *path)
 {
     // The data folder is made only when there is something to write into it;
     // a folder that cannot be made shows as the save's own failure.
     if (person_count > 0 || person_table_changed)
         make_data_folder();
+    if (person_file_seen.read_as == FILE_IN_UTF8 && (person_count > 0 || person_table_changed)) {
+        if (ask_about_shift_jis_rewrite() != ANSWER_YES)
+            return SAVE_FILE_CHANGED;
+        person_file_seen.read_as = FILE_IN_SHIFT_JIS;
+    }
     std::int16_t result = save_person_file(path);
     while (result == SAVE_FILE_CHANGED) {
         changed_file_answer answer = ask_about_changed_file();

@@ -42,6 +42,11 @@ constexpr title_question OVERWRITE_QUESTION = {
     "Y:上書きして記録  M:両方を残す  N:記録しないで戻る",
 };
 
+constexpr title_question REWRITE_QUESTION = {
+    "DATAFILEはUTF-8です。ファイル全体をシフトJISで記録しますか",
+    "Y:シフトJISで記録  N:記録しないで戻る",
+};
+
 // Shift-JIS characters take as many columns as bytes, so a text's width is
 // its length.
 std::int16_t centred_column(const char *text)
@@ -120,5 +125,17 @@ changed_file_answer ask_about_changed_file()
             return CHANGED_MERGE;
         if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
             return CHANGED_KEEP;
+    }
+}
+
+title_answer ask_about_shift_jis_rewrite()
+{
+    show_question(REWRITE_QUESTION);
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return ANSWER_YES;
+        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
+            return ANSWER_NO;
     }
 }
