@@ -1,6 +1,8 @@
 // The person file: any bytes load into a table whose names all end inside
 // their fields, and saving that table and loading it again gives it back,
-// the lines past the hundredth (kept as they are) included.
+// the lines past the hundredth (kept as they are) included. A file read as
+// UTF-8 is saved in Shift-JIS (as after the user agreed), one with
+// characters that Shift-JIS lacks never.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -107,6 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static person_slots loaded;
     loaded = person_table;
     int loaded_count = person_count;
+    file_charset read_as = person_file_seen.read_as;
+    if (read_as == FILE_IN_UTF8_UNHELD) {
+        // The save would be refused on the screen; the file is only read.
+        FUZZ_CHECK(read_back(size) && std::memcmp(read_bytes, data, size) == 0);
+        return 0;
+    }
+    person_file_seen.read_as = FILE_IN_SHIFT_JIS;
     std::int16_t saved = save_person_file(person_file_path);
     FUZZ_CHECK(saved == (loaded_count == 0 ? SAVE_NOTHING_TO_DO : SAVE_DONE));
     // Nothing changed: the file is written back byte for byte, but for the
@@ -115,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t first = loaded_count == 0
                             ? 0
                             : read_recovery_header(reinterpret_cast<const char *>(data), size, &header);
-    FUZZ_CHECK(read_back(size - first) && std::memcmp(read_bytes, data + first, size - first) == 0);
+    if (read_as == FILE_IN_SHIFT_JIS || loaded_count == 0)
+        FUZZ_CHECK(read_back(size - first) && std::memcmp(read_bytes, data + first, size - first) == 0);
 
     load_fresh();
     check_fields();
