@@ -92,10 +92,28 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
 
 } // namespace
 
+namespace {
+
+// A UTF-8 file's bytes become the Shift-JIS that the table holds.
+file_charset take_in_table_charset()
+{
+    file_charset charset = charset_of_file(loaded_file.bytes, loaded_file.length);
+    if (charset != FILE_IN_SHIFT_JIS) {
+        charset = convert_file_from_utf8(loaded_file.bytes, &loaded_file.length);
+        find_loaded_persons();
+    }
+    return charset;
+}
+
+} // namespace
+
 int read_person_file(const char *path)
 {
     file_identity read_file{};
-    return read_table_file(path, &read_file);
+    int error = read_table_file(path, &read_file);
+    if (error == 0)
+        take_in_table_charset();
+    return error;
 }
 
 void load_person_file(const char *path)
@@ -107,11 +125,7 @@ void load_person_file(const char *path)
     person_file_seen.loaded = loaded;
     person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
-    person_file_seen.read_as = charset_of_file(loaded_file.bytes, loaded_file.length);
-    if (person_file_seen.read_as != FILE_IN_SHIFT_JIS) {
-        person_file_seen.read_as = convert_file_from_utf8(loaded_file.bytes, &loaded_file.length);
-        find_loaded_persons();
-    }
+    person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();
     person_table_changed = false;
 }

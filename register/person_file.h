@@ -36,7 +36,8 @@ extern person_file_state person_file_seen;
 void load_person_file(const char *path);
 
 // The same without the console: 0, or the error number of a file that
-// cannot be opened or read. The file is not remembered as loaded.
+// cannot be opened or read. The file is not remembered as loaded; a UTF-8
+// one is read converted all the same.
 int read_person_file(const char *path);
 
 // A file that cannot be read: "File Open Error" on the screen, and the

@@ -93,6 +93,15 @@ TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
     EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
 }
 
+// A person file that an editor saved in UTF-8 is read converted.
+TEST_P(printout_command, lists_the_persons_of_a_utf8_file_as_of_a_shift_jis_one)
+{
+    std::ofstream(folder / "persons.DAT", std::ios::binary | std::ios::trunc) << PERSONS_UTF8;
+    run_result list = run({"--list"});
+    EXPECT_EQ(list.status, 0) << list.error;
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
+}
+
 TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)
 {
     run_result reading = run({"--reading", "1", "--date=1995-06-01"});
