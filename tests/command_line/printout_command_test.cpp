@@ -45,6 +45,7 @@ struct locale_case {
     const char *name;
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
+    friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const locale_case LOCALE_CASES[] = {

@@ -10,6 +10,7 @@ struct search_case {
     const char *name;
     const char *argument;  // Shift-JIS, as the program holds it
     int slot;              // -1: no person
+    friend void PrintTo(const search_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // Two persons share a given name; the first one found wins. "ａ@" holds

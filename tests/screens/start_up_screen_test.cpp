@@ -12,6 +12,7 @@ struct person_file_case {
     const char *name;
     std::optional<std::string> person_file;
     const char *ending;
+    friend void PrintTo(const person_file_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const person_file_case PERSON_FILE_CASES[] = {
@@ -66,6 +67,7 @@ struct size_case {
     int columns;
     int rows;
     bool enough;
+    friend void PrintTo(const size_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // At least 80 columns and 22 rows.

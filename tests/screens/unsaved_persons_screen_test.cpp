@@ -106,6 +106,7 @@ struct quit_case {
     const char *answer;
     bool quits;
     bool saved;
+    friend void PrintTo(const quit_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const quit_case QUIT_CASES[] = {
@@ -190,6 +191,7 @@ struct signal_case {
     const char *name;
     int signal_number;  // 0: Ctrl-C typed
     int status;
+    friend void PrintTo(const signal_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const signal_case SIGNAL_CASES[] = {
@@ -321,6 +323,7 @@ struct second_copy_case {
     const char *name;
     const char *answer;
     bool overwritten;
+    friend void PrintTo(const second_copy_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const second_copy_case SECOND_COPY_CASES[] = {

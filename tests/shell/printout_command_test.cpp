@@ -17,6 +17,7 @@ struct request_case {
     colour_choice colour;
     long date;            // YYYYMMDD, 0: today
     const char *problem;  // null when accepted
+    friend void PrintTo(const request_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const request_case REQUEST_CASES[] = {

@@ -80,6 +80,7 @@ TEST(terminal_sequences, fall_back_without_an_entry)
 struct delay_case {
     const char *text;
     const char *expected;
+    friend void PrintTo(const delay_case &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.text)); }
 };
 
 class terminfo_delays : public testing::TestWithParam<delay_case> {};
