@@ -1,5 +1,25 @@
-# Sourced by tools/run and tools/test: makes sure the Debian packages they
-# need are installed, installing them as root, or naming the command to run.
+# Sourced by the scripts that build, test, package or picture the program:
+# the Debian packages each purpose needs, in one list each, and
+# need_packages, which installs the missing ones as root, or names the one
+# command to run.
+
+# Building the program alone (tools/run, the README's Install section).
+BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev)
+# Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its Depends.
+PACKAGING_PACKAGES=(dpkg-dev lintian)
+# Everything tools/test runs: the unit, command-line and screen tests, the
+# install check with the package and its manual page, and the fuzz targets.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev locales tmux groff-base man-db
+    clang libclang-rt-14-dev)
+# docs/screenshots: the program in a real xterm on a virtual display.
+PICTURE_PACKAGES=("${BUILD_PACKAGES[@]}" python3 xvfb xterm imagemagick libfaketime
+    fonts-dejavu-core fonts-noto-cjk)
+# bench/run: the reference programs and the driver's terminal emulator.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libvterm-dev strace)
+# tools/valgrind-session.
+MEMCHECK_PACKAGES=("${BUILD_PACKAGES[@]}" valgrind tmux)
+
 need_packages() {
     local missing=()
     local package
@@ -15,8 +35,16 @@ need_packages() {
         exit 1
     fi
     echo "Installing ${missing[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+    # Quiet when it works; all of apt's words when it does not.
+    local log
+    log=$(mktemp)
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+           DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+           >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "apt-get could not install: ${missing[*]}" >&2
+        exit 1
+    fi
+    rm -f "$log"
 }
-
-BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev)
