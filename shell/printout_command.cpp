@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/messages.h"
 #include "printout/host_text.h"
 #include "printout/json_printer.h"
 #include "printout/text_printer.h"
@@ -112,11 +113,11 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     bool list = line.given[OPTION_LIST];
     bool reading = line.given[OPTION_READING];
     if (list && reading)
-        return fail(problem, size, "options '--list' and '--reading' exclude each other");
+        return fail(problem, size, translated("options '--list' and '--reading' exclude each other"));
     if (!list && !reading) {
         for (const printout_option &option : PRINTOUT_OPTIONS)
             if (line.given[option.id]) {
-                std::snprintf(problem, size, "option '--%s' needs '--list' or '--reading'",
+                std::snprintf(problem, size, translated("option '--%s' needs '--list' or '--reading'"),
                               option.name);
                 return false;
             }
@@ -127,19 +128,22 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     request.json = line.given[OPTION_JSON];
     request.colour = COLOUR_NEVER;
     if (line.given[OPTION_COLOR] && !parse_colour_choice(line.value[OPTION_COLOR], &request.colour))
-        return fail(problem, size, "option '--color' takes 'always', 'auto' or 'never'");
+        return fail(problem, size, translated("option '--color' takes 'always', 'auto' or 'never'"));
     if (line.given[OPTION_DATE] && !parse_reading_date(line.value[OPTION_DATE], request))
-        return fail(problem, size, "option '--date' takes a day as YYYY-MM-DD");
+        return fail(problem, size, translated("option '--date' takes a day as YYYY-MM-DD"));
     return true;
 }
 
 
-int run_printout(const printout_request &request, const char *person_file_path)
+int run_printout(const printout_request &request, const char *person_file_path, bool named_file)
 {
-    if (int error = read_person_file(person_file_path); error != 0 && error != ENOENT) {
+    // The default person file not made yet is an empty register; a file
+    // the user named and that is not there is a mistake to tell.
+    int error = read_person_file(person_file_path);
+    if (error != 0 && (error != ENOENT || named_file)) {
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
-        std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
+        std::fprintf(stderr, translated("numeria: cannot read the person file '%s': %s\n"), shown,
                      system_reason(error));
         return UNREADABLE_FILE_STATUS;
     }
@@ -153,7 +157,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
 
     host_writer writer{};
     if (!open_host_writer(writer, stdout, request.json)) {
-        std::fprintf(stderr, "numeria: no conversion from Shift-JIS to the locale's codeset\n");
+        std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
         return NO_MATCH_STATUS;
     }
     int status = 0;
@@ -172,7 +176,7 @@ int run_printout(const printout_request &request, const char *person_file_path)
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);
-            std::fprintf(stderr, "numeria: no person matches '%s'\n", shown);
+            std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
             status = NO_MATCH_STATUS;
         } else if (request.json) {
             write_reading_json(writer, index);

@@ -36,8 +36,9 @@ struct command_line;
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
                            std::size_t size);
 
-// Loads the person file at path (none there: no persons) and prints. The
-// exit status: 0; 1 when no person matches or the output cannot be
-// written; 255 when the person file cannot be read. Problems go to
-// standard error as one line.
-int run_printout(const printout_request &request, const char *person_file_path);
+// Loads the person file at path and prints. No file there is no persons,
+// unless the user named it (named_file: --file or NUMERIA_FILE). The exit
+// status: 0; 1 when no person matches or the output cannot be written; 255
+// when the person file cannot be read or a named one is not there.
+// Problems go to standard error as one line.
+int run_printout(const printout_request &request, const char *person_file_path, bool named_file);

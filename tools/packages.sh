@@ -4,7 +4,7 @@
 # command to run.
 
 # Building the program alone (tools/run, the README's Install section).
-BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
 # Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its Depends.
 PACKAGING_PACKAGES=(dpkg-dev lintian)
 # Everything tools/test runs: the unit, command-line and screen tests, the

@@ -127,7 +127,8 @@ fs::path japanese_locales()
     const fs::path locales = NUMERIA_TEST_LOCALES;
     fs::create_directories(locales);
     for (const auto &[name, charmap] :
-         {std::pair{"ja_JP.EUC-JP", "EUC-JP"}, std::pair{"ja_JP.SJIS", "SHIFT_JIS"}}) {
+         {std::pair{"ja_JP.EUC-JP", "EUC-JP"}, std::pair{"ja_JP.SJIS", "SHIFT_JIS"},
+          std::pair{"ja_JP.UTF-8", "UTF-8"}}) {
         if (fs::exists(locales / name / "LC_CTYPE"))
             continue;
         std::string building = (locales / "building-XXXXXX").string();
@@ -151,4 +152,49 @@ testing::AssertionResult locale_ready(const fs::path &locales, const std::string
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "localedef (Debian package locales) could not make " << locale;
+}
+
+namespace {
+
+// The text of a quoted line of a catalogue ("...\n"), escapes undone.
+std::string quoted_text(const std::string &line)
+{
+    std::string text;
+    std::size_t start = line.find('"');
+    for (std::size_t at = start + 1; at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] != '\\' || at + 1 == line.size()) {
+            text += line[at];
+            continue;
+        }
+        char escaped = line[++at];
+        text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string catalogue_text(const std::string &english)
+{
+    std::istringstream lines(read_file(NUMERIA_CATALOGUE));
+    std::string id;
+    std::string text;
+    std::string *filling = nullptr;
+    auto found = [&] { return filling == &text && id == english && !english.empty(); };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("msgid ", 0) == 0) {
+            if (found())
+                return text;
+            id.clear();
+            text.clear();
+            filling = &id;
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            filling = &text;
+        } else if (line.empty() || line[0] != '"') {
+            continue;
+        }
+        if (filling != nullptr)
+            *filling += quoted_text(line);
+    }
+    return found() ? text : "(no entry in the catalogue for " + english + ")";
 }

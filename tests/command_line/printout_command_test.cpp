@@ -45,13 +45,14 @@ struct locale_case {
     const char *name;
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
+    bool japanese;        // the messages in Japanese
     friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const locale_case LOCALE_CASES[] = {
-    {"utf8", "C.UTF-8", "UTF-8"},
-    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS"},
-    {"shift_jis", "ja_JP.SJIS", "CP932"},
+    {"utf8", "C.UTF-8", "UTF-8", false},
+    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", true},
+    {"shift_jis", "ja_JP.SJIS", "CP932", true},
 };
 
 class printout_command : public testing::TestWithParam<locale_case> {
@@ -70,6 +71,14 @@ protected:
                            {"PATH=/usr/bin:/bin", "LOCPATH=" + locales.string(),
                             std::string("LANG=") + (locale ? locale : GetParam().locale)},
                            folder);
+    }
+
+    // The line for a name that matches no one, in the locale's language.
+    std::string no_match(const std::string &wanted) const
+    {
+        const std::string english = "numeria: no person matches '%s'\n";
+        std::string line = GetParam().japanese ? catalogue_text(english) : english;
+        return line.replace(line.find("%s"), 2, wanted);
     }
 
     test_folder made;
@@ -123,12 +132,12 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
         EXPECT_EQ(missing.status, 1) << wanted;
         EXPECT_EQ(missing.output, "") << wanted;
         EXPECT_EQ(to_utf8(missing.error, GetParam().codeset),
-                  "numeria: no person matches '" + to_utf8(wanted, GetParam().codeset) + "'\n");
+                  no_match(to_utf8(wanted, GetParam().codeset)));
     }
     // Quoted, an argument must not reach the terminal as a sequence.
     run_result escaped = run({"--reading", "\033[2J"});
     EXPECT_EQ(escaped.status, 1);
-    EXPECT_EQ(escaped.error, "numeria: no person matches '?[2J'\n");
+    EXPECT_EQ(to_utf8(escaped.error, GetParam().codeset), no_match("?[2J"));
     // Cut to the length of a name, it would name the person its end names.
     run_result too_long = run({"--reading", std::string(249, ' ') + "akaumajunk"});
     EXPECT_EQ(too_long.status, 1);
@@ -174,9 +183,11 @@ TEST(printout_problems, an_unreadable_person_file_gives_status_255)
     EXPECT_EQ(device.status, 255);
     EXPECT_EQ(device.error, "numeria: cannot read the person file '/dev/null': not a regular file\n");
 
+    // A file the user named is meant to be there (the messages' tests: in
+    // each language).
     run_result no_file = run_program({"--file=" + (folder / "none.DAT").string(), "--list"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
-    EXPECT_EQ(no_file.status, 0) << no_file.error;
+    EXPECT_EQ(no_file.status, 255);
     EXPECT_EQ(no_file.output, "");
 }
 
