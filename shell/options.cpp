@@ -16,6 +16,11 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_JSON, 0, "json", VALUE_NONE},
     {OPTION_COLOR, 0, "color", VALUE_OPTIONAL},
     {OPTION_DATE, 0, "date", VALUE_REQUIRED},
+    {OPTION_EXPLAIN, 0, "explain", VALUE_REQUIRED},
+    {OPTION_TIMELINE, 0, "timeline", VALUE_REQUIRED},
+    {OPTION_FROM, 0, "from", VALUE_REQUIRED},
+    {OPTION_YEARS, 0, "years", VALUE_REQUIRED},
+    {OPTION_HTML, 0, "html", VALUE_NONE},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");

@@ -14,8 +14,11 @@ namespace {
 constexpr const char *HELP_PARAGRAPHS[] = {
     message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                  "       numeria [-f FILE] --list [--json]\n"
-                 "       numeria [-f FILE] --reading NUMBER|NAME [--json] [--color[=WHEN]]\n"
-                 "               [--date=YYYY-MM-DD]\n"),
+                 "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
+                 "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
+                 "               [--json] [--date=YYYY-MM-DD]\n"),
     message_text("A full-screen numerology program for the terminal, in Japanese. Register\n"
                  "persons and save them in the person file; pick one to see the birth number,\n"
                  "name number, destiny number, age number and four result screens.\n"),
@@ -28,9 +31,14 @@ constexpr const char *HELP_PARAGRAPHS[] = {
                  "  --reading=NUMBER|NAME  print that person's reading as text (the number of\n"
                  "                         --list, or a family name, a given name or both, in\n"
                  "                         kanji or romaji: --reading 'sato hana')\n"
-                 "  --json                 print --list or --reading as JSON in UTF-8\n"
+                 "  --json                 print --list, --reading or --timeline as JSON in UTF-8\n"
                  "  --color[=WHEN]         print in the screens' colours: always, auto (only\n"
                  "                         to a terminal), never\n"
+                 "  --html                 print --reading as one HTML page to print (UTF-8)\n"
+                 "  --explain=NUMBER|NAME  print the working: every step to each number\n"
+                 "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
+                 "                         of today (or --from AGE) on, for 12 years (or\n"
+                 "                         --years COUNT, at most 100)\n"
                  "  --date=YYYY-MM-DD      give the reading for that day instead of today\n"
                  "  --                     end of the options\n"),
     message_text("Keys:\n"
@@ -39,7 +47,8 @@ constexpr const char *HELP_PARAGRAPHS[] = {
                  "                 back to the title; left/right, Home, End move; Backspace,\n"
                  "                 Delete, Ctrl-U erase\n"
                  "  person picker  cursor down/up choose, Enter reads, E corrects, Delete or\n"
-                 "                 D deletes, PageDown/PageUp pages, Home/End first/last,\n"
+                 "                 D deletes, K shows the working, T the age numbers of the\n"
+                 "                 years ahead, PageDown/PageUp pages, Home/End first/last,\n"
                  "                 Escape back\n"
                  "  result screens any key goes on\n"
                  "  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"

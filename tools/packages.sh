@@ -5,20 +5,25 @@
 
 # Building the program alone (tools/run, the README's Install section).
 BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
+# The other lists hold what each purpose needs beyond the build.
 # Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its Depends.
 PACKAGING_PACKAGES=(dpkg-dev lintian)
 # Everything tools/test runs: the unit, command-line and screen tests, the
-# install check with the package and its manual page, and the fuzz targets.
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
-    libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev locales tmux groff-base man-db
-    clang libclang-rt-14-dev)
+# install check with the package and its manual page, and the fuzz targets
+# (clang). The HTML reading's test prints the page with Chromium (see
+# OPTIONAL_TEST_PACKAGES), reads the PDF back with poppler-utils and parses
+# the page with html5lib.
+TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev
+    locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk clang libclang-rt-14-dev)
+# Installed where they can be; the tests that use them skip elsewhere.
+OPTIONAL_TEST_PACKAGES=(chromium)
 # docs/screenshots: the program in a real xterm on a virtual display.
-PICTURE_PACKAGES=("${BUILD_PACKAGES[@]}" python3 xvfb xterm imagemagick libfaketime
-    fonts-dejavu-core fonts-noto-cjk)
+PICTURE_PACKAGES=(python3 xvfb xterm imagemagick libfaketime fonts-dejavu-core fonts-noto-cjk
+    chromium poppler-utils)
 # bench/run: the reference programs and the driver's terminal emulator.
-BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libvterm-dev strace)
+BENCH_PACKAGES=(libvterm-dev strace)
 # tools/valgrind-session.
-MEMCHECK_PACKAGES=("${BUILD_PACKAGES[@]}" valgrind tmux)
+MEMCHECK_PACKAGES=(valgrind tmux)
 
 need_packages() {
     local missing=()

@@ -47,7 +47,7 @@ const message_case MESSAGE_CASES[] = {
      {"option '--%s' needs a value"}, {true}},
     {"options_that_exclude_each_other", {"--list", "--reading=1"}, {}, 2,
      "numeria: %s (see 'numeria --help')\n",
-     {"options '--list' and '--reading' exclude each other"}, {true}},
+     {"options '--%s' and '--%s' exclude each other"}, {true}},
     {"no_match", {"--file=@/persons.DAT", "--reading", "suzuki"}, {}, 1,
      "numeria: no person matches '%s'\n", {"suzuki"}, {false}},
     {"missing_file_of_the_option", {"--file=@/mistyped.DAT", "--list"}, {}, 255,
@@ -112,9 +112,13 @@ TEST_P(message_in_locale, is_the_catalogues_line_in_the_locales_encoding)
         std::string text = c.parts_translated[part] ? language(c.parts[part]) : c.parts[part];
         parts.push_back(in_folder(text, folder));
     }
-    // The option's name fills the inner message of a usage error.
+    // The options' names fill the inner message of a usage error.
+    std::vector<std::string> names;
+    for (const std::string &argument : c.arguments)
+        if (argument.rfind("--", 0) == 0)
+            names.push_back(argument.substr(2, argument.find('=') - 2));
     if (!parts.empty() && parts[0].find("%s") != std::string::npos)
-        parts[0] = filled(parts[0], {c.arguments[0].substr(2)});
+        parts[0] = filled(parts[0], names);
 
     const run_result result = run_program(arguments, environment, folder);
     EXPECT_EQ(result.status, c.status) << result.error;
@@ -144,9 +148,11 @@ TEST(messages, help_and_default_person_file_follow_the_locale)
         EXPECT_EQ(help.status, 0) << help.error;
         const std::string usage = "Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                                   "       numeria [-f FILE] --list [--json]\n"
-                                  "       numeria [-f FILE] --reading NUMBER|NAME [--json] "
-                                  "[--color[=WHEN]]\n"
-                                  "               [--date=YYYY-MM-DD]\n";
+                                  "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
+                                  "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
+                                  "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
+                                  "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
+                                  "               [--json] [--date=YYYY-MM-DD]\n";
         const std::string footer = "See man numeria for more.\n";
         bool japanese = std::string(locale) != "C";
         std::string first = japanese ? catalogue_text(usage) : usage;

@@ -112,6 +112,33 @@ TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)
     EXPECT_EQ(by_name.output, reading.output);
 }
 
+// The working and the timeline are text in the locale's encoding, the
+// same lines whatever it is; the person's control bytes show as "?".
+TEST_P(printout_command, prints_the_working_and_the_timeline_in_the_locales_encoding)
+{
+    const std::string timeline_start =
+        "   誕生日     年齢  年齢数  ライフサイクル\n"
+        "＊ 1994-12-18  25歳   8   非常に忙しい充実した時期\n"
+        "   1995-12-18  26歳   9   あらゆる事に恵まれる実りの豊かな時期\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> printouts = {
+        {{"--explain", "1"}, " 赤馬 太郎\n 1969年12月18日生まれ、1995年6月1日の占い\n"},
+        {{"--explain", "3"}, " 髙?橋 由?美\n"},
+        {{"--timeline", "1"}, timeline_start},
+    };
+    for (const auto &[arguments, start] : printouts) {
+        std::vector<std::string> words = arguments;
+        words.push_back("--date=1995-06-01");
+        run_result in_locale = run(words);
+        run_result in_utf8 = run(words, "C.UTF-8");
+        EXPECT_EQ(in_locale.status, 0) << in_locale.error;
+        EXPECT_EQ(in_locale.error, "");
+        const std::string text = to_utf8(in_locale.output, GetParam().codeset);
+        EXPECT_EQ(text, in_utf8.output) << arguments[0];
+        EXPECT_EQ(text.substr(0, start.size()), start) << arguments[0];
+        EXPECT_EQ(in_locale.output.find_first_of("\033\001\177"), std::string::npos) << arguments[0];
+    }
+}
+
 TEST_P(printout_command, writes_json_in_utf8_whatever_the_locale)
 {
     run_result in_locale = run({"--reading", "3", "--json", "--date=1995-06-01"});
