@@ -103,6 +103,7 @@ struct extra_case {
     bool from_given;
     int from_age;
     int years;
+    friend void PrintTo(const extra_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const extra_case EXTRA_CASES[] = {

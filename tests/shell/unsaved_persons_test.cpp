@@ -234,6 +234,7 @@ struct passed_over_case {
     const char *name;
     const char *suffix;
     const char *reason;
+    friend void PrintTo(const passed_over_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const passed_over_case PASSED_OVER_CASES[] = {
