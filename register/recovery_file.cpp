@@ -92,6 +92,16 @@ bool comes_first(int rank, const timespec &time, const char *name, int best_rank
     return std::strcmp(name, best_name) < 0;
 }
 
+// No wider than the person file's mode (0600 when there is none), and
+// readable by the user, who is to be offered it at the next start.
+mode_t recovery_mode(int folder, const char *base)
+{
+    struct stat person_file {};
+    if (person_file_status(folder, base, &person_file) != 0)
+        return PRIVATE_FILE_MODE;
+    return (person_file.st_mode & PRIVATE_FILE_MODE) | S_IRUSR;
+}
+
 // Creates a new recovery file in the folder, its name into name. The
 // descriptor, or -1 with errno set.
 int create_recovery_file(int folder, const char *base, char *name, std::size_t size)
@@ -100,7 +110,8 @@ int create_recovery_file(int folder, const char *base, char *name, std::size_t s
     char prefix[NAME_BYTES];
     std::snprintf(first, sizeof first, "%s%s", base, RECOVERY_SUFFIX);
     std::snprintf(prefix, sizeof prefix, "%s%s.", base, RECOVERY_SUFFIX);
-    return create_randomly_named_file(folder, first, prefix, "", name, size);
+    return create_randomly_named_file(folder, first, prefix, "", name, size,
+                                      recovery_mode(folder, base));
 }
 
 // Writes the table to a recovery file of its own, its path into path.
@@ -145,6 +156,7 @@ void set_recovery_target(const char *person_file_path)
     recovery_file.person_file[0] = '\0';
     recovery_file.passed_over_count = 0;
     std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
+    recovery_file.no_target_reason = length == 0 ? NO_PERSON_FILE_PATH : ENAMETOOLONG;
     if (length == 0 || length >= sizeof recovery_file.person_file)
         return;
     std::memcpy(recovery_file.person_file, person_file_path, length + 1);
@@ -243,11 +255,13 @@ const char *keep_unsaved_persons()
     static char farewell[2 * PATH_MAX + 256];
     static char path[PATH_MAX];
     path[0] = '\0';
+    stream_defer_breaks(true);
     // A new user's data folder is made by the first save; a recovery file
     // may come before it.
     make_data_folder();
-    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
+    int error = recovery_file.person_file[0] == '\0' ? recovery_file.no_target_reason
                                                       : write_recovery_file(path, sizeof path);
+    stream_defer_breaks(false);
     char shown[PATH_MAX];
     stream_host_text(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
     printable_copy(shown, sizeof shown, shown);

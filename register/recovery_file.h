@@ -4,13 +4,15 @@
 // offer. Nothing that stands already is ever replaced or written through:
 // when ".save" is taken, by another copy's file or by anything else, the
 // table goes to ".save." and random letters, made new as mkstemp makes a
-// file. Its source also defines keep_unsaved_persons (console/signal_exit.h).
+// file. Its mode is 0600, or narrower when the person file's is, from the
+// open call on. Its source also defines keep_unsaved_persons
+// (console/signal_exit.h).
 #pragma once
 
 #include <climits>
 
 // The recovery files passed over at a start that are named one by one.
-inline constexpr int PASSED_OVER_NAMED = 4;
+inline constexpr int PASSED_OVER_NAMED = 8;
 
 // A file of a recovery file's name that is not offered, and why (a reason
 // of system_reason.h or an errno).
@@ -25,6 +27,7 @@ struct recovery_file_state {
     bool taken;                  // the table came from it at start-up
     passed_over_file passed_over[PASSED_OVER_NAMED];
     int passed_over_count;       // all of them, named or not
+    int no_target_reason;        // why person_file is empty
 };
 
 extern recovery_file_state recovery_file;

@@ -2,6 +2,7 @@
 #include "screen_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
@@ -476,6 +477,14 @@ screen_session::screen_session(session_options options)
                                  fs::perms::others_exec);
     fs::create_directory(working);
     fs::create_directory(home_directory());
+    if (options.user) {
+        fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        if (chown(working.c_str(), *options.user, *options.user) != 0
+            || chown(home_directory().c_str(), *options.user, *options.user) != 0)
+            fail_setup("chown");
+    }
     if (options.person_file) {
         std::ofstream file(directory_ + "/numeria.DAT", std::ios::binary);
         file << *options.person_file;
@@ -486,9 +495,13 @@ screen_session::screen_session(session_options options)
     std::error_code ignored;
     person_file_beside_ = fs::exists(directory_ + "/numeria.DAT", ignored);
 
-    std::vector<std::string> arguments = {program};
+    std::vector<std::string> arguments;
+    for (const std::string &argument : options.wrapper)
+        arguments.push_back(in_session(argument, directory_));
+    arguments.push_back(program);
     for (const std::string &argument : options.arguments)
         arguments.push_back(in_session(argument, directory_));
+    const std::string started = arguments.front();
     const std::vector<std::string> environment = session_environment(options, directory_, home_directory());
     std::vector<char *> argv;
     std::vector<char *> envp;
@@ -520,6 +533,7 @@ screen_session::screen_session(session_options options)
     if (options.job_control && pipe2(program_pid_pipe, O_CLOEXEC) != 0)
         fail_setup("pipe");
     const bool job_control = options.job_control;
+    const std::optional<uid_t> user = options.user;
     pid_ = fork();
     if (pid_ < 0)
         fail_setup("fork");
@@ -541,9 +555,12 @@ screen_session::screen_session(session_options options)
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (chdir(working.c_str()) != 0)
             _exit(126);
+        if (user && (setgroups(0, nullptr) != 0 || setresgid(*user, *user, *user) != 0
+                     || setresuid(*user, *user, *user) != 0))
+            _exit(126);
         if (job_control)
-            run_as_a_job(program, argv.data(), envp.data(), program_pid_pipe[1]);
-        execve(program.c_str(), argv.data(), envp.data());
+            run_as_a_job(started, argv.data(), envp.data(), program_pid_pipe[1]);
+        execve(started.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     program_pid_ = pid_;
@@ -664,6 +681,16 @@ void screen_session::send_signal(int signal_number)
         kill(program_pid_, signal_number);
 }
 
+void screen_session::suspend_output()
+{
+    tcflow(slave_, TCOOFF);
+}
+
+void screen_session::resume_output()
+{
+    tcflow(slave_, TCOON);
+}
+
 void screen_session::resize(int columns, int rows)
 {
     // Made shorter, xterm keeps the cursor's row in sight: the rows above go
@@ -714,15 +741,16 @@ testing::AssertionResult screen_session::wait_for_output(std::string_view bytes)
                       "output bytes " + testing::PrintToString(std::string(bytes)));
 }
 
-testing::AssertionResult screen_session::wait_for_keys_read()
+int screen_session::unread_key_bytes() const
 {
     const int queue = stdin_is_terminal_ ? slave_ : input_pipe_reader_;
-    return wait_until(
-        [queue] {
-            int unread = 0;
-            return ioctl(queue, FIONREAD, &unread) == 0 && unread == 0;
-        },
-        "every key read");
+    int unread = 0;
+    return ioctl(queue, FIONREAD, &unread) == 0 ? unread : -1;
+}
+
+testing::AssertionResult screen_session::wait_for_keys_read()
+{
+    return wait_until([this] { return unread_key_bytes() == 0; }, "every key read");
 }
 
 testing::AssertionResult screen_session::wait_for_exit()

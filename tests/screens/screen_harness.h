@@ -204,6 +204,15 @@ struct session_options {
     // it the program leads its own session, where SIGTSTP's default action
     // does nothing.
     bool job_control = false;
+    // A command the program runs under, such as a tracer: these arguments
+    // come before the copy's path, the first of them the program started
+    // (SESSION_DIRECTORY stands for the session's directory here too).
+    std::vector<std::string> wrapper;
+    // Runs the program as this user, and the group of the same number (the
+    // test must run as root): the session's directory may then be entered by
+    // anyone, and its home and working directory are the user's. None: as
+    // the test runs.
+    std::optional<uid_t> user;
     // Called with the session's directory once it is set up, just before the
     // program starts (to put something odd where its person file goes).
     std::function<void(const std::string &directory)> before_start;
@@ -227,6 +236,10 @@ struct screen_session {
     // Ends the piped standard input (only with stdin_is_terminal false).
     void close_input();
     void send_signal(int signal_number);
+    // Stops the terminal's output, as a terminal that reads nothing does
+    // (the program's writes then wait), and lets it go on again.
+    void suspend_output();
+    void resume_output();
     // Resizes the terminal while the program runs, as a user dragging the
     // window does: the emulator takes the new size and, as xterm and tmux
     // do, forgets its scroll region and (made shorter) scrolls the rows up
@@ -251,6 +264,8 @@ struct screen_session {
     // terminal hands written keys on a moment later: a wait may end before
     // a key that changes nothing is read, and a later wait sees the rest.)
     testing::AssertionResult wait_for_keys_read();
+    // The key bytes sent that the program has not read yet.
+    int unread_key_bytes() const;
 
     bool running() const { return running_; }
     // The program's process (with job_control, not the parent waiting for it).

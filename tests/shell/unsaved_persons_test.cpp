@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <string>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -26,9 +26,9 @@
 namespace {
 
 const std::string FIRST_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n";
+const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n";
 // The registration form from the menu, up to its confirmation answered Y.
-const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r2001\r2\r3\rY";
+const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r1991\r2\r3\rY";
 
 std::optional<std::string> read_bytes(const std::string &path)
 {
@@ -49,7 +49,8 @@ protected:
         std::ofstream(person_file, std::ios::binary) << FIRST_LINE;
         std::memset(&person_table, 0, sizeof person_table);
         person_count = 0;
-        kept_lines.length = 0;
+        loaded_file.length = 0;
+        loaded_file.lines = 0;
         person_file_seen = {};
         recovery_file = {};
         today_year = 1995;
@@ -229,6 +230,40 @@ TEST_F(signal_flow, a_planted_recovery_link_is_never_written_through)
     ASSERT_EQ(stat(files[1].c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
+
+struct mode_case {
+    const char *name;
+    mode_t person_file;
+    mode_t recovery_file;
+};
+
+const mode_case MODE_CASES[] = {
+    {"private", 0600, 0600},          {"readable_by_all", 0644, 0600},
+    {"group_writable", 0660, 0600},   {"read_only", 0400, 0400},
+    {"no_bits_at_all", 0000, 0400},
+};
+
+class recovery_mode : public signal_flow, public testing::WithParamInterface<mode_case> {};
+
+// Set in the open call: never wider than the person file's, and readable by
+// the user who is to be offered it.
+TEST_P(recovery_mode, is_never_wider_than_the_person_files)
+{
+    ASSERT_EQ(chmod(person_file.c_str(), GetParam().person_file), 0);
+    mode_t old_mask = umask(0);
+    capture_keys(REGISTER_SECOND);
+    capture_signal(SIGHUP);
+    program_exit end = run();
+    umask(old_mask);
+    struct stat status {};
+    ASSERT_EQ(stat((person_file + ".save").c_str(), &status), 0) << end.farewell;
+    EXPECT_EQ(status.st_mode & 07777, GetParam().recovery_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(modes, recovery_mode, testing::ValuesIn(MODE_CASES),
+                         [](const testing::TestParamInfo<mode_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct passed_over_case {
     const char *name;
