@@ -135,6 +135,7 @@ struct terminfo_case {
     const char *entry;  // the capabilities after the entry's name
     bool runs;
     const char *message;  // the line on standard error when it does not run
+    friend void PrintTo(const terminfo_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // The user's own entries (TERMINFO): a cursor address that takes a string

@@ -235,6 +235,7 @@ struct mode_case {
     const char *name;
     mode_t person_file;
     mode_t recovery_file;
+    friend void PrintTo(const mode_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const mode_case MODE_CASES[] = {

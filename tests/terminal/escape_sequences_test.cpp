@@ -101,6 +101,7 @@ struct format_case {
     const char *format;
     int parameters;
     bool takes_numbers;
+    friend void PrintTo(const format_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const format_case FORMAT_CASES[] = {
