@@ -90,10 +90,6 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
     return SAVE_DONE;
 }
 
-} // namespace
-
-namespace {
-
 // A UTF-8 file's bytes become the Shift-JIS that the table holds.
 file_charset take_in_table_charset()
 {

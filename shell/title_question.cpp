@@ -131,11 +131,6 @@ changed_file_answer ask_about_changed_file()
 title_answer ask_about_shift_jis_rewrite()
 {
     show_question(REWRITE_QUESTION);
-    for (;;) {
-        std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return ANSWER_YES;
-        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
-            return ANSWER_NO;
-    }
+    // Escape keeps the file as N does.
+    return wait_answer() == ANSWER_YES ? ANSWER_YES : ANSWER_NO;
 }

@@ -17,7 +17,7 @@ enum changed_file_answer { CHANGED_OVERWRITE, CHANGED_MERGE, CHANGED_KEEP };
 changed_file_answer ask_about_changed_file();
 
 // The first save of a UTF-8 person file: Y writes the whole file in
-// Shift-JIS, N or Escape leaves it as it is, unsaved.
+// Shift-JIS, N or Escape leaves it as it is, unsaved (ANSWER_NO).
 title_answer ask_about_shift_jis_rewrite();
 
 // The word after an item, centred under the frame in the menu's white; it

@@ -140,7 +140,16 @@ TEST(utf8_person_file_screen, yes_writes_the_whole_file_in_shift_jis)
     EXPECT_EQ(app.read_person_file(), to_sjis(YAMADA + SUZUKI));
 }
 
-TEST(utf8_person_file_screen, no_keeps_the_file_and_the_persons_unsaved)
+struct keep_answer {
+    const char *name;
+    const char *key;
+};
+
+const keep_answer KEEP_ANSWERS[] = {{"n", "N"}, {"escape", KEY_ESCAPE}};
+
+class rewrite_declined : public testing::TestWithParam<keep_answer> {};
+
+TEST_P(rewrite_declined, keeps_the_file_and_the_persons_unsaved)
 {
     session_options options;
     options.person_file = YAMADA;
@@ -148,7 +157,7 @@ TEST(utf8_person_file_screen, no_keeps_the_file_and_the_persons_unsaved)
     ASSERT_TRUE(past_start_up(app, UTF8_NOTE));
     ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
     ASSERT_TRUE(save_asks_about_rewriting(app, 0));
-    app.send("N");
+    app.send(GetParam().key);
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     EXPECT_EQ(app.read_person_file(), YAMADA);
     ASSERT_TRUE(move_to_item(app, 2, 3));
@@ -157,6 +166,9 @@ TEST(utf8_person_file_screen, no_keeps_the_file_and_the_persons_unsaved)
                                "the quit question"));
     EXPECT_EQ(app.read_person_file(), YAMADA);
 }
+
+INSTANTIATE_TEST_SUITE_P(utf8_person_file_screen, rewrite_declined, testing::ValuesIn(KEEP_ANSWERS),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(utf8_person_file_screen, a_file_with_characters_outside_shift_jis_is_never_saved)
 {
