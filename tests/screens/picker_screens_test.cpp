@@ -355,6 +355,36 @@ TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
     EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
 }
 
+// The cells of the frame's inside on a list row that are reversed.
+std::vector<int> reversed_columns(const emulated_screen &screen, int screen_row)
+{
+    std::vector<int> reversed;
+    for (int column = LIST_COLUMN; column < LIST_COLUMN + ROW_WIDTH; ++column)
+        if (screen.reversed(column, screen_row))
+            reversed.push_back(column);
+    return reversed;
+}
+
+// Deleting the last person leaves its row empty: none of the row's 51 cells
+// keeps the highlight, also after the highlight moves on.
+TEST(picker_screen, deleting_the_last_person_leaves_no_reversed_cell)
+{
+    screen_session app(with_persons(3));
+    ASSERT_TRUE(open_picker(app, 3));
+    app.send(KEY_END);
+    ASSERT_TRUE(wait_for_picker(app, 3, 0, 2));
+    app.send("D");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_picker(app, 2, 0, 1));
+    EXPECT_EQ(reversed_columns(app.screen(), LIST_FIRST_ROW + 2), std::vector<int>{})
+        << app.screen().describe();
+    app.send(KEY_UP);
+    ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
+    EXPECT_EQ(reversed_columns(app.screen(), LIST_FIRST_ROW + 2), std::vector<int>{})
+        << app.screen().describe();
+}
+
 // A file of 120 lines: the picker holds its first 100 persons; after one of
 // them is deleted and the table saved, the file holds the other 99 and then
 // the 20 lines past the hundredth, unchanged.
