@@ -1,6 +1,8 @@
 // The person picker as a terminal shows it: frame, rows, highlight, pages.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -503,5 +505,170 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
     ASSERT_TRUE(save_after_picker(app));
     EXPECT_EQ(app.read_person_file(), person_file_of(2));
 }
+
+// The picker as a model of its own: the persons left (their numbers in the
+// file and the month an edit gave them), the page and the highlight. The
+// keys are the picker's, in an order a seed chooses; after every key the
+// terminal must show every cell of the frame's inside as the model has it.
+struct picker_model {
+    struct listed_person {
+        int person;
+        int month;
+    };
+    std::vector<listed_person> persons;
+    int page_top = 0;
+    int row = 0;
+
+    int index() const { return page_top + row; }
+    int count() const { return static_cast<int>(persons.size()); }
+    void place(int at)
+    {
+        page_top = at / PAGE_ROWS * PAGE_ROWS;
+        row = at % PAGE_ROWS;
+    }
+    void down()
+    {
+        if (index() + 1 < count())
+            place(index() + 1);
+    }
+    void up()
+    {
+        if (index() > 0)
+            place(index() - 1);
+    }
+};
+
+std::string model_row_text(const picker_model &model, int at)
+{
+    if (at >= model.count())
+        return std::string(ROW_WIDTH, ' ');
+    const picker_model::listed_person &listed = model.persons[at];
+    std::string row = person_row(at, listed.person);
+    // The month stands at columns 45 and 46 of the row.
+    row.replace(row.size() - 6, 2, padded_left(std::to_string(listed.month), 2));
+    return row;
+}
+
+testing::AssertionResult picker_as_modelled(const emulated_screen &screen, const picker_model &model)
+{
+    for (int row = 0; row < PAGE_ROWS + 1; ++row) {
+        int at = model.page_top + row;
+        int screen_row = LIST_FIRST_ROW + row;
+        std::string expected = row < PAGE_ROWS ? model_row_text(model, at) : std::string(ROW_WIDTH, ' ');
+        if (screen.text(LIST_COLUMN, screen_row, ROW_WIDTH) != expected)
+            return testing::AssertionFailure() << "row " << row << " shows \"" << expected << "\"";
+        bool reversed = row == model.row;
+        for (int column = LIST_COLUMN; column < LIST_COLUMN + ROW_WIDTH; ++column) {
+            if (screen.cell(column, screen_row).empty())
+                continue;  // a wide character's second cell
+            // Row 18 is the frame's, green; the list's rows are white.
+            bool white = row < PAGE_ROWS;
+            if (screen.reversed(column, screen_row) != reversed
+                || (!reversed && white && screen.foreground(column, screen_row) != COLOUR_WHITE))
+                return testing::AssertionFailure()
+                       << "row " << row << (reversed ? " reversed" : " plain") << " at column "
+                       << column;
+        }
+    }
+    if (testing::AssertionResult help = key_help_shown(screen); !help)
+        return help;
+    return testing::AssertionSuccess();
+}
+
+enum picker_action { MOVE_DOWN, MOVE_UP, PAGE_DOWN, PAGE_UP, FIRST, LAST, DELETE_YES, DELETE_NO,
+                     EDIT_MONTH, EDIT_LEFT, ACTION_COUNT };
+
+class picker_property : public testing::TestWithParam<unsigned> {};
+
+TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
+{
+    constexpr int PERSONS = 33;
+    constexpr int STEPS = 45;
+    std::mt19937 random(GetParam());
+    screen_session app(with_persons(PERSONS));
+    ASSERT_TRUE(open_picker(app, PERSONS));
+    picker_model model;
+    for (int person = 0; person < PERSONS; ++person)
+        model.persons.push_back({person, person % 12 + 1});
+    std::string done;
+    for (int step = 0; step < STEPS; ++step) {
+        auto action = static_cast<picker_action>(random() % ACTION_COUNT);
+        // The last person stays: without one the picker goes back to the title.
+        if (action == DELETE_YES && model.count() == 1)
+            action = DELETE_NO;
+        switch (action) {
+        case MOVE_DOWN:
+            app.send(KEY_DOWN);
+            model.down();
+            done += " down";
+            break;
+        case MOVE_UP:
+            app.send(KEY_UP);
+            model.up();
+            done += " up";
+            break;
+        case PAGE_DOWN:
+            app.send(KEY_PAGE_DOWN);
+            model.place(std::min(model.index() + PAGE_ROWS, model.count() - 1));
+            done += " pagedown";
+            break;
+        case PAGE_UP:
+            app.send(KEY_PAGE_UP);
+            model.place(std::max(model.index() - PAGE_ROWS, 0));
+            done += " pageup";
+            break;
+        case FIRST:
+            app.send(KEY_HOME);
+            model.place(0);
+            done += " home";
+            break;
+        case LAST:
+            app.send(KEY_END);
+            model.place(model.count() - 1);
+            done += " end";
+            break;
+        case DELETE_YES:
+        case DELETE_NO:
+            app.send(KEY_DELETE);
+            ASSERT_TRUE(wait_for_question(app)) << done;
+            app.send(action == DELETE_YES ? "Y" : "N");
+            if (action == DELETE_YES) {
+                model.persons.erase(model.persons.begin() + model.index());
+                model.place(std::min(model.index(), model.count() - 1));
+            }
+            done += action == DELETE_YES ? " delete" : " keep";
+            break;
+        case EDIT_MONTH:
+        case EDIT_LEFT: {
+            app.send("E");
+            ASSERT_TRUE(app.wait_until(
+                [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; }, "the form"))
+                << done;
+            int month = static_cast<int>(random() % 12) + 1;
+            if (action == EDIT_MONTH) {
+                app.send("\r\r\r\r\r" + std::to_string(month) + "\r\rY");
+                model.persons[model.index()].month = month;
+            } else {
+                app.send(KEY_ESCAPE);
+            }
+            done += action == EDIT_MONTH ? " edit" : " leave";
+            break;
+        }
+        case ACTION_COUNT:
+            break;
+        }
+        ASSERT_TRUE(app.wait_for_keys_read()) << done;
+        testing::AssertionResult last = testing::AssertionFailure();
+        ASSERT_TRUE(app.wait_until(
+            [&] {
+                last = picker_as_modelled(app.screen(), model);
+                return static_cast<bool>(last);
+            },
+            "the picker as modelled"))
+            << "seed " << GetParam() << ", keys:" << done << "\nlast difference: " << last.message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(picker_screen, picker_property, testing::Values(1u, 2u, 3u));
 
 } // namespace
