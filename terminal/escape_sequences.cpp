@@ -32,6 +32,10 @@ constexpr capability_fallback HIDE_CURSOR = {"civis", "\033[?25l"};
 constexpr capability_fallback SHOW_CURSOR = {"cnorm", "\033[?25h"};
 constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", "\033[?1049h"};
 constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
+// Sent only where the entry has them: a terminal without them has no
+// keypad mode to leave.
+constexpr capability_fallback KEYPAD_ON = {"smkx", ""};
+constexpr capability_fallback KEYPAD_OFF = {"rmkx", ""};
 
 // The capability (delays removed) when the entry has it and it fits,
 // else the fallback.
@@ -105,6 +109,8 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
         {&sequences.show_cursor, SHOW_CURSOR},
         {&sequences.enter_full_screen, ENTER_FULL_SCREEN},
         {&sequences.leave_full_screen, LEAVE_FULL_SCREEN},
+        {&sequences.keypad_on, KEYPAD_ON},
+        {&sequences.keypad_off, KEYPAD_OFF},
     };
     for (const loaded &one : every)
         load_capability(*one.target, one.capability, use_terminfo);

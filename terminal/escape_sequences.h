@@ -35,6 +35,10 @@
 //                                      and on resuming after a suspend
 //   rmcup   "\033[?1049l"              leave it on every way out and on a
 //                                      suspend
+//   smkx    (none)                     the keypad's application mode, with
+//                                      smcup, when the entry has it: keypad
+//                                      Enter then sends SS3 M, not a line feed
+//   rmkx    (none)                     its end, with rmcup
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
 //           handler, ending any sequence that a write cut short
 //
@@ -47,6 +51,8 @@
 //   CSI 3 ~                            Delete: key 4
 //   CSI 5 ~, CSI 6 ~                   Page Up (25) and Page Down (22)
 //   SS3 M                              keypad Enter: key 13
+//   SS3 j k l m n o p-y X              the keypad's * + , - . / 0-9 =, as
+//                                      those characters
 //   ESC alone for 50 ms                Escape: key 27 (once a sequence has
 //                                      begun, its next byte is awaited 500 ms)
 //   ESC ESC ...                        Alt with the key that follows
@@ -86,6 +92,8 @@ struct terminal_sequences {
     char show_cursor[SEQUENCE_BYTES];
     char enter_full_screen[SEQUENCE_BYTES];
     char leave_full_screen[SEQUENCE_BYTES];
+    char keypad_on[SEQUENCE_BYTES];   // empty when the entry lacks it
+    char keypad_off[SEQUENCE_BYTES];  // empty when the entry lacks it
 };
 
 // Fills sequences from the terminfo entry set up by setupterm when

@@ -62,6 +62,18 @@ bool editing_key(int number, key_event &key)
     }
 }
 
+// The final byte after SS3 of a key on the numeric keypad in its
+// application mode: the character the key bears, 0 for none.
+unsigned char keypad_character(unsigned char final)
+{
+    constexpr char KEYPAD_FINALS[] = "jklmnopqrstuvwxyX";
+    constexpr char KEYPAD_CHARACTERS[] = "*+,-./0123456789=";
+    for (std::size_t index = 0; KEYPAD_FINALS[index] != '\0'; ++index)
+        if (KEYPAD_FINALS[index] == final)
+            return static_cast<unsigned char>(KEYPAD_CHARACTERS[index]);
+    return 0;
+}
+
 bool geta_mark(key_event &key)
 {
     key.bytes[0] = GETA_MARK[0];
@@ -250,6 +262,8 @@ bool feed_ss3(key_decoder &decoder, unsigned char byte, key_event &key)
     if (byte >= 0x20 && byte <= 0x7E) {
         if (byte == 'M')
             return single_key(KEY_ENTER, key);
+        if (unsigned char character = keypad_character(byte); character != 0)
+            return single_key(character, key);
         return cursor_key(byte, key);
     }
     return feed_key_byte(decoder, byte, key);

@@ -32,10 +32,12 @@ volatile std::sig_atomic_t exit_signal;
 // Written to by the handler, so that a wait in poll() wakes up even when the
 // signal came just before it began.
 int signal_pipe[2] = {-1, -1};
-// CAN, normal attributes, cursor shown, the alternate screen left.
-char restore_bytes[3 * SEQUENCE_BYTES + 2];
+// CAN, normal attributes, cursor shown, the keypad's mode ended, the
+// alternate screen left.
+char restore_bytes[4 * SEQUENCE_BYTES + 2];
 std::size_t restore_length;
-char enter_bytes[SEQUENCE_BYTES];
+// The alternate screen and the keypad's application mode.
+char enter_bytes[2 * SEQUENCE_BYTES];
 std::size_t enter_length;
 
 // Async-signal-safe: tcsetattr and write of bytes prepared at start-up.
@@ -180,9 +182,11 @@ void prepare_restore_bytes(const terminal_sequences &sequences)
     restore_bytes[1] = '\0';
     std::strcat(restore_bytes, sequences.normal);
     std::strcat(restore_bytes, sequences.show_cursor);
+    std::strcat(restore_bytes, sequences.keypad_off);
     std::strcat(restore_bytes, sequences.leave_full_screen);
     restore_length = std::strlen(restore_bytes);
     std::strcpy(enter_bytes, sequences.enter_full_screen);
+    std::strcat(enter_bytes, sequences.keypad_on);
     enter_length = std::strlen(enter_bytes);
 }
 

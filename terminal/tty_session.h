@@ -21,11 +21,11 @@ struct terminal_size {
 void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
 
 // Puts the terminal back as it was: tty modes, cursor shown, attributes
-// normal, the alternate screen left. Does it once; later calls do nothing.
+// normal, the keypad's mode ended, the alternate screen left. Does it once; later calls do nothing.
 void tty_restore();
 
-// The sequences that enter the alternate screen (for the first picture to
-// begin with), and that restore the terminal's screen (for the last
+// The sequences that enter the alternate screen and the keypad's
+// application mode (for the first picture to begin with), and that restore the terminal's screen (for the last
 // picture to end with, before tty_restore_modes).
 const char *tty_enter_sequence();
 const char *tty_restore_sequence();

@@ -248,6 +248,15 @@ void emulated_screen::on_property(int property, bool value)
         alternate_screen_ = value;
 }
 
+std::string emulated_screen::keypad_enter() const
+{
+    const std::size_t waiting = replies_.size();
+    vterm_keyboard_key(terminal_, VTERM_KEY_KP_ENTER, VTERM_MOD_NONE);
+    std::string sent = replies_.substr(waiting);
+    replies_.resize(waiting);
+    return sent;
+}
+
 std::string emulated_screen::take_replies()
 {
     std::string replies;
