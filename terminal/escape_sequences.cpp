@@ -36,6 +36,11 @@ constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
 // keypad mode to leave.
 constexpr capability_fallback KEYPAD_ON = {"smkx", ""};
 constexpr capability_fallback KEYPAD_OFF = {"rmkx", ""};
+// Shortcuts, taken only where the entry has them.
+constexpr capability_fallback STANDOUT = {"smso", ""};
+constexpr capability_fallback STANDOUT_OFF = {"rmso", ""};
+constexpr capability_fallback REPEAT = {"rep", ""};
+constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
 
 // The capability (delays removed) when the entry has it and it fits,
 // else the fallback.
@@ -111,7 +116,15 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
         {&sequences.leave_full_screen, LEAVE_FULL_SCREEN},
         {&sequences.keypad_on, KEYPAD_ON},
         {&sequences.keypad_off, KEYPAD_OFF},
+        {&sequences.repeat, REPEAT},
+        {&sequences.erase_characters, ERASE_CHARACTERS},
     };
     for (const loaded &one : every)
         load_capability(*one.target, one.capability, use_terminfo);
+    // The end of standout ends reverse alone only where standout is reverse.
+    char standout[SEQUENCE_BYTES];
+    load_capability(standout, STANDOUT, use_terminfo);
+    load_capability(sequences.reverse_off, STANDOUT_OFF, use_terminfo);
+    if (std::strcmp(standout, sequences.reverse) != 0)
+        sequences.reverse_off[0] = '\0';
 }

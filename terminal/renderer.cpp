@@ -107,21 +107,37 @@ bool look_alike(const screen_cell &a, const screen_cell &b)
            && a.attribute == b.attribute;
 }
 
-// The pen to the attribute, with as little as changes.
+void append(char (&target)[4 * SEQUENCE_BYTES], const char *text)
+{
+    if (std::strlen(target) + std::strlen(text) < sizeof target)
+        std::strcat(target, text);
+}
+
+// The pen to the attribute by the shortest way: the changes alone (the
+// colour, reverse on, or reverse off where the terminal can end it alone),
+// or normal attributes and all of the attribute anew.
 void set_pen(renderer &state, int attribute, output_buffer &out)
 {
     if (state.pen == attribute)
         return;
-    const attribute_code &to = ATTRIBUTE_CODES[attribute];
-    if (state.pen >= 0 && !is_reversed(state.pen)) {
-        if (ATTRIBUTE_CODES[state.pen].colour != to.colour)
-            put_text(out, state.colour_pen[attribute]);
-        if (to.reversed)
-            put_text(out, state.sequences->reverse);
-    } else {
-        // Reverse can only be ended by normal attributes.
-        put_text(out, state.full_pen[attribute]);
+    const char *chosen = state.full_pen[attribute];
+    char changes[4 * SEQUENCE_BYTES] = "";
+    if (state.pen >= 0) {
+        const attribute_code &from = ATTRIBUTE_CODES[state.pen];
+        const attribute_code &to = ATTRIBUTE_CODES[attribute];
+        bool reachable = true;
+        if (from.reversed && !to.reversed) {
+            reachable = state.sequences->reverse_off[0] != '\0';
+            append(changes, state.sequences->reverse_off);
+        }
+        if (from.colour != to.colour)
+            append(changes, state.colour_pen[attribute]);
+        if (to.reversed && !from.reversed)
+            append(changes, state.sequences->reverse);
+        if (reachable && std::strlen(changes) < std::strlen(chosen))
+            chosen = changes;
     }
+    put_text(out, chosen);
     state.pen = attribute;
 }
 
@@ -162,14 +178,14 @@ void add_steps(motion &move, const char *one, const char *counted, int count)
 }
 
 // A line feed as cud1 goes to column 0 as well where the terminal's output
-// processing adds a carriage return (keys from a pipe leave it on): it is
-// taken only where the cursor is at column 0 anyway.
+// processing adds a carriage return (keys from a pipe leave it on): there it
+// is taken only where the cursor is at column 0 anyway.
 void add_relative(const renderer &state, motion &move, int from_column, int from_row, int column,
                   int row)
 {
     const terminal_sequences &sequences = *state.sequences;
     bool line_feed = std::strcmp(sequences.down_one, "\n") == 0;
-    if (line_feed && from_column != 0) {
+    if (line_feed && from_column != 0 && !state.line_feed_keeps_column) {
         if (row > from_row) {
             char formatted[SEQUENCE_BYTES];
             format_sequence(formatted, sequences.down, row - from_row);
@@ -267,6 +283,19 @@ screen_cell blank_in(int attribute)
     return {{' ', 0}, static_cast<unsigned char>(attribute), CELL_SINGLE};
 }
 
+// The terminal shows the model's cells from column on, width of them; a
+// double-byte character written over by half is gone on the terminal.
+void note_drawn(renderer &state, const screen_cell *model_row, int row, int column, int width)
+{
+    screen_cell *shown = state.shown[row];
+    if (shown[column].part == CELL_RIGHT && column > 0)
+        shown[column - 1] = blank_in(shown[column - 1].attribute);
+    if (shown[column + width - 1].part == CELL_LEFT && column + width < SCREEN_COLUMNS)
+        shown[column + width] = blank_in(shown[column + width].attribute);
+    for (int at = column; at < column + width; ++at)
+        shown[at] = model_row[at];
+}
+
 // Draws the character of the model that starts at column.
 void draw_character(renderer &state, const screen_cell *model_row, const bool *dirty, int column,
                     int row, output_buffer &out)
@@ -286,14 +315,77 @@ void draw_character(renderer &state, const screen_cell *model_row, const bool *d
         put(out, text.bytes, text.length);
         advance_cursor(state, width);
     }
-    // A double-byte character written over by half is gone on the terminal.
-    screen_cell *shown = state.shown[row];
-    if (shown[column].part == CELL_RIGHT && column > 0)
-        shown[column - 1] = blank_in(shown[column - 1].attribute);
-    if (shown[column + width - 1].part == CELL_LEFT && column + width < SCREEN_COLUMNS)
-        shown[column + width] = blank_in(shown[column + width].attribute);
-    for (int at = column; at < column + width; ++at)
-        shown[at] = model_row[at];
+    note_drawn(state, model_row, row, column, width);
+}
+
+// Cells of the model (one-byte ones, alike) from column on that may be
+// drawn as one run: dirty, and the same character in the same attribute.
+int run_length(const screen_cell *model_row, const bool *dirty, int column)
+{
+    const screen_cell &first = model_row[column];
+    int end = column;
+    while (end < SCREEN_COLUMNS && dirty[end] && look_alike(model_row[end], first))
+        ++end;
+    return end - column;
+}
+
+// True when a dirty cell follows on the row after column.
+bool more_to_draw(const screen_cell *model_row, const bool *dirty, int column)
+{
+    for (int at = column; at < SCREEN_COLUMNS; ++at)
+        if (dirty[at] && model_row[at].part != CELL_RIGHT)
+            return true;
+    return false;
+}
+
+// A run of one printable one-byte character, count long, drawn at the
+// cursor by the shortest of: the characters themselves, the character and
+// its repeats (rep), or, for blanks, an erase (ech) that leaves the cursor
+// where it is, with the move over the run when more follows. False when
+// the characters themselves are shortest: the caller draws them.
+bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, int column,
+              int row, int count, output_buffer &out)
+{
+    const terminal_sequences &sequences = *state.sequences;
+    const screen_cell &cell = model_row[column];
+    unsigned char character = cell.bytes[0];
+    if (count < 2 || cell.part != CELL_SINGLE || character < 0x20 || character >= 0x7F)
+        return false;
+    std::size_t best = static_cast<std::size_t>(count);
+    char repeated[SEQUENCE_BYTES] = "";
+    if (sequences.repeat[0] != '\0')
+        format_sequence(repeated, sequences.repeat, character, count);
+    if (repeated[0] != '\0' && std::strlen(repeated) < best)
+        best = std::strlen(repeated);
+    else
+        repeated[0] = '\0';
+    motion erase{};
+    if (character == ' ' && !is_reversed(cell.attribute) && sequences.erase_characters[0] != '\0') {
+        char erased[SEQUENCE_BYTES];
+        format_sequence(erased, sequences.erase_characters, count);
+        if (erased[0] != '\0') {
+            add_text(erase, erased);
+            if (more_to_draw(model_row, dirty, column + count))
+                add_relative(state, erase, column, row, column + count, row);
+        }
+    }
+    bool erasing = erase.length > 0 && erase.length < best;
+    if (!erasing && repeated[0] == '\0')
+        return false;
+    move_to(state, column, row, model_row, dirty, out);
+    set_pen(state, cell.attribute, out);
+    if (erasing) {
+        put(out, erase.bytes, erase.length);
+        if (!more_to_draw(model_row, dirty, column + count))
+            advance_cursor(state, 0);
+        else
+            advance_cursor(state, count);
+    } else {
+        put_text(out, repeated);
+        advance_cursor(state, count);
+    }
+    note_drawn(state, model_row, row, column, count);
+    return true;
 }
 
 // The cells of a row that must be drawn: those that look different, and
@@ -360,6 +452,11 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
                 state.shown[row][at] = blank_in(state.pen);
             return;
         }
+        int run = run_length(model_row, dirty, column);
+        if (draw_run(state, model_row, dirty, column, row, run, out)) {
+            column += run;
+            continue;
+        }
         draw_character(state, model_row, dirty, column, row, out);
         column += model_row[column].part == CELL_LEFT ? 2 : 1;
     }
@@ -423,6 +520,7 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
                    const terminal_charset &charset)
 {
     state.sequences = sequences;
+    state.line_feed_keeps_column = false;
     state.encoding = charset.encoding;
     state.to_unicode = iconv_open("UCS-4LE", "CP932");
     state.to_terminal = NO_CONVERTER;

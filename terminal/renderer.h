@@ -30,6 +30,9 @@ struct output_buffer {
 
 struct renderer {
     const terminal_sequences *sequences;
+    // Output processing is off (raw mode): a line feed only goes down.
+    // False after renderer_open; the caller sets it once it knows.
+    bool line_feed_keeps_column;
     terminal_encoding encoding;
     iconv_t to_unicode;   // CP932 to UCS-4LE: checks a character and finds its width
     iconv_t to_terminal;  // CP932 to the terminal's codeset, when neither UTF-8 nor CP932

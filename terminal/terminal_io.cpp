@@ -280,6 +280,7 @@ void open_terminal()
     if (output_is_terminal)
         model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
     tty_start(sequences, output_is_terminal);
+    painter.line_feed_keeps_column = output_is_terminal && !tty_output_processed();
     enter_pending = output_is_terminal;
     output_to_terminal = output_is_terminal;
 }

@@ -249,6 +249,12 @@ void tty_restore_modes()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
 }
 
+bool tty_output_processed()
+{
+    termios modes{};
+    return tcgetattr(STDOUT_FILENO, &modes) != 0 || (modes.c_oflag & OPOST) != 0;
+}
+
 terminal_size tty_size()
 {
     winsize size{};

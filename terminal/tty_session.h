@@ -34,6 +34,11 @@ const char *tty_restore_sequence();
 // written already; later restores do nothing.
 void tty_restore_modes();
 
+// True unless standard output is a terminal whose output processing is off
+// (raw mode, taken by tty_start when the keyboard is the same terminal):
+// only then does a line feed keep the cursor's column.
+bool tty_output_processed();
+
 // The size of the terminal on standard output now.
 terminal_size tty_size();
 
