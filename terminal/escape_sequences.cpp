@@ -39,6 +39,7 @@ constexpr capability_fallback KEYPAD_OFF = {"rmkx", ""};
 // Shortcuts, taken only where the entry has them.
 constexpr capability_fallback STANDOUT = {"smso", ""};
 constexpr capability_fallback STANDOUT_OFF = {"rmso", ""};
+constexpr char POSITIVE_IMAGE[] = "\033[27m";
 constexpr capability_fallback REPEAT = {"rep", ""};
 constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
 
@@ -121,10 +122,13 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
     };
     for (const loaded &one : every)
         load_capability(*one.target, one.capability, use_terminfo);
-    // The end of standout ends reverse alone only where standout is reverse.
+    // The end of standout ends reverse alone only where standout is reverse
+    // and its end is ECMA-48's positive image: elsewhere (vt100's "\033[m")
+    // it ends the colours too.
     char standout[SEQUENCE_BYTES];
     load_capability(standout, STANDOUT, use_terminfo);
     load_capability(sequences.reverse_off, STANDOUT_OFF, use_terminfo);
-    if (std::strcmp(standout, sequences.reverse) != 0)
+    if (std::strcmp(standout, sequences.reverse) != 0
+        || std::strcmp(sequences.reverse_off, POSITIVE_IMAGE) != 0)
         sequences.reverse_off[0] = '\0';
 }

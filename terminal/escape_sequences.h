@@ -31,8 +31,8 @@
 //                                      alone when only the colour changes
 //   rev     "\033[7m"                  reverse, for the highlight
 //   rmso    (none)                     the end of reverse alone, taken only
-//                                      where smso is rev (xterm's "\033[27m";
-//                                      screen's smso is italics)
+//                                      where smso is rev and rmso "\033[27m"
+//                                      (xterm; screen's smso is italics)
 //   rep     (none)                     a one-byte character and its repeats,
 //                                      where shorter than the run itself
 //   ech     (none)                     a run of blanks erased, where shorter
