@@ -16,6 +16,9 @@ enum terminal_encoding : unsigned char {
 
 inline constexpr std::size_t CODESET_NAME_BYTES = 40;
 
+// "〓" in CP932: in place of a character that cannot be had or shown.
+inline constexpr unsigned char GETA_MARK[2] = {0x81, 0xAC};
+
 struct terminal_charset {
     terminal_encoding encoding;
     char iconv_name[CODESET_NAME_BYTES];  // the name to give iconv
@@ -37,6 +40,12 @@ long convert_whole(iconv_t converter, const char *input, std::size_t length, cha
 // per byte. NO_CONVERTER: the text is Shift-JIS already. Always ends shown
 // with a zero byte, cut at a character boundary where it does not fit.
 void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::size_t size);
+
+// True when EUC-JP bytes (as EUC-JP-MS gives them) are a character of JIS X
+// 0208 (rows 1 to 8 and 16 to 84) or a half-width kana: what the locale's
+// EUC-JP and its terminals show. NEC's row 13, the user rows 85 to 94 and
+// everything through JIS X 0212's prefix (IBM's kanji, 髙 and 﨑) are not.
+bool euc_jp_shows(const char *bytes, std::size_t length);
 
 // True for code points that every terminal draws two columns wide (East
 // Asian Wide and Fullwidth). Ambiguous ones ("■", "☆", Greek, Cyrillic, box

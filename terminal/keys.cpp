@@ -9,8 +9,6 @@ constexpr unsigned char ESCAPE = 0x1B;
 constexpr unsigned char BELL = 0x07;
 constexpr unsigned char CARRIAGE_RETURN = 0x0D;
 constexpr unsigned char CTRL_K = 0x0B;
-// "〓", for a typed character that CP932 cannot hold.
-constexpr unsigned char GETA_MARK[2] = {0x81, 0xAC};
 
 bool single_key(unsigned char byte, key_event &key)
 {
@@ -74,6 +72,7 @@ unsigned char keypad_character(unsigned char final)
     return 0;
 }
 
+// "〓", for a typed character that CP932 cannot hold.
 bool geta_mark(key_event &key)
 {
     key.bytes[0] = GETA_MARK[0];

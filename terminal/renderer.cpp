@@ -43,9 +43,11 @@ bool decode_character(const renderer &state, const unsigned char *bytes, std::si
 }
 
 // The terminal's bytes for a character (at most 8); false when its codeset
-// lacks it.
+// lacks it. An EUC-JP terminal is given "〓" for a character beyond JIS X
+// 0208, which its locale cannot show: the row keeps its columns.
 bool encode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
-                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length)
+                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length,
+                      bool *substituted = nullptr)
 {
     switch (state.encoding) {
     case ENCODING_UTF8:
@@ -64,6 +66,15 @@ bool encode_character(const renderer &state, const unsigned char *bytes, std::si
     if (converted <= 0)
         return false;
     *encoded_length = static_cast<std::size_t>(converted);
+    if (state.encoding == ENCODING_EUC_JP && length == 2
+        && !euc_jp_shows(encoded, *encoded_length)) {
+        if (substituted)
+            *substituted = true;
+        converted = convert_whole(state.to_terminal, reinterpret_cast<const char *>(GETA_MARK), 2,
+                                  encoded, 8);
+        *encoded_length = static_cast<std::size_t>(converted > 0 ? converted : 0);
+        return converted > 0;
+    }
     return true;
 }
 
@@ -86,13 +97,16 @@ cell_text text_of(const renderer &state, const screen_cell &cell)
         return text;
     }
     std::uint32_t code_point = 0;
+    bool substituted = false;
     if (!decode_character(state, cell.bytes, length, &code_point)
-        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length)) {
+        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length,
+                             &substituted)) {
         text.bytes[0] = text.bytes[1] = '?';
         text.length = length;
         return text;
     }
-    text.over_blanks = length == 2 && !is_surely_wide(code_point);
+    // "〓" in place of a character the terminal cannot show is wide.
+    text.over_blanks = length == 2 && !is_surely_wide(code_point) && !substituted;
     return text;
 }
 
@@ -383,6 +397,10 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
     } else {
         put_text(out, repeated);
         advance_cursor(state, count);
+        // Some terminals (libvterm) take a repeat that stops on the last
+        // column as one past it: the next character would wrap.
+        if (state.cursor_column == SCREEN_COLUMNS - 1)
+            state.cursor_column = state.cursor_row = -1;
     }
     note_drawn(state, model_row, row, column, count);
     return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/japanese_locales.h"
+
 struct run_result {
     int status = -1;
     std::string output;
@@ -40,12 +42,3 @@ std::string to_utf8(const std::string &bytes, const char *codeset);
 std::string from_utf8(const std::string &text, const char *codeset);
 
 std::string first_line(const std::string &text);
-
-// The folder for LOCPATH that holds ja_JP.EUC-JP and ja_JP.SJIS, made with
-// localedef on first use.
-std::filesystem::path japanese_locales();
-
-// Whether a test can run in the locale LANG names: a Japanese one must
-// have been made in locales (C.UTF-8 is always there).
-testing::AssertionResult locale_ready(const std::filesystem::path &locales,
-                                      const std::string &locale);

@@ -45,12 +45,14 @@ struct locale_case {
     const char *name;
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
+    // How 髙 is printed: EUC-JP has no JIS X 0208 code for it.
+    const char *tall_kanji;
 };
 
 const locale_case LOCALE_CASES[] = {
-    {"utf8", "C.UTF-8", "UTF-8"},
-    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS"},
-    {"shift_jis", "ja_JP.SJIS", "CP932"},
+    {"utf8", "C.UTF-8", "UTF-8", "髙"},
+    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", "〓"},
+    {"shift_jis", "ja_JP.SJIS", "CP932", "髙"},
 };
 
 class printout_command : public testing::TestWithParam<locale_case> {
@@ -81,7 +83,9 @@ TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
     run_result list = run({"--list"});
     EXPECT_EQ(list.status, 0) << list.error;
     EXPECT_EQ(list.error, "");
-    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
+    std::string expected = LIST_UTF8;
+    expected.replace(expected.find("髙"), std::string("髙").size(), GetParam().tall_kanji);
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), expected);
 }
 
 TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)

@@ -1,13 +1,19 @@
 // The person picker as a terminal shows it: frame, rows, highlight, pages.
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "screen_harness.h"
+#include "support/japanese_locales.h"
 #include "title_screen_check.h"
 
 namespace {
@@ -670,5 +676,83 @@ TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
 }
 
 INSTANTIATE_TEST_SUITE_P(picker_screen, picker_property, testing::Values(1u, 2u, 3u));
+
+// The program's output in an EUC-JP locale drawn on a terminal of its own,
+// the bytes converted to UTF-8 for the emulator; an unfinished character at
+// the end waits for the next look.
+std::unique_ptr<emulated_screen> euc_jp_terminal(const std::string &output)
+{
+    iconv_t converter = iconv_open("UTF-8", "EUC-JP-MS");
+    std::string in = output;
+    std::string converted(in.size() * 3 + 4, '\0');
+    char *in_at = in.data();
+    char *out_at = converted.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = converted.size();
+    while (in_left > 0 && iconv(converter, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)
+           && errno == EILSEQ) {
+        *out_at++ = '?';
+        --out_left;
+        ++in_at;
+        --in_left;
+    }
+    iconv_close(converter);
+    converted.resize(converted.size() - out_left);
+    auto screen = std::make_unique<emulated_screen>(80, 25);
+    screen->feed(converted);
+    return screen;
+}
+
+// 髙 has no JIS X 0208 code: in ja_JP.eucJP the picker shows 〓 in its two
+// cells, and every other cell of the row where it stands in UTF-8.
+TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
+{
+    const std::string file = to_sjis("髙橋_ 太郎_ takahashi_ tarou_ 1969 12 18\r\n");
+    const std::filesystem::path locales = japanese_locales();
+    ASSERT_TRUE(locale_ready(locales, "ja_JP.EUC-JP"));
+
+    session_options utf8_options;
+    utf8_options.person_file = file;
+    screen_session utf8_app(utf8_options);
+    ASSERT_TRUE(choose_reading_item(utf8_app));
+    ASSERT_TRUE(utf8_app.wait_for_text(LIST_COLUMN, LIST_FIRST_ROW, "   1 髙橋"));
+    const emulated_screen &utf8_screen = utf8_app.screen();
+
+    session_options euc_options;
+    euc_options.person_file = file;
+    euc_options.environment = {"LANG=ja_JP.EUC-JP", "LOCPATH=" + locales.string()};
+    screen_session euc_app(euc_options);
+    std::unique_ptr<emulated_screen> euc_screen;
+    auto shows = [&](const std::function<bool(const emulated_screen &)> &condition) {
+        return euc_app.wait_until(
+            [&] {
+                euc_screen = euc_jp_terminal(euc_app.raw_output());
+                return condition(*euc_screen);
+            },
+            "the EUC-JP terminal");
+    };
+    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 0); }));
+    euc_app.send(KEY_DOWN);
+    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 1); }));
+    euc_app.send(KEY_ENTER);
+    ASSERT_TRUE(shows([](const emulated_screen &screen) {
+        return screen.shows(LIST_COLUMN, LIST_FIRST_ROW, "   1 〓橋");
+    })) << euc_screen->describe();
+
+    constexpr int FAMILY_COLUMN = LIST_COLUMN + 5;
+    EXPECT_EQ(euc_screen->cell(FAMILY_COLUMN, LIST_FIRST_ROW), "〓");
+    EXPECT_EQ(euc_screen->cell(FAMILY_COLUMN + 1, LIST_FIRST_ROW), "");
+    EXPECT_EQ(utf8_screen.cell(FAMILY_COLUMN, LIST_FIRST_ROW), "髙");
+    for (int column = 0; column < 80; ++column) {
+        if (column == FAMILY_COLUMN || column == FAMILY_COLUMN + 1)
+            continue;
+        EXPECT_EQ(euc_screen->cell(column, LIST_FIRST_ROW), utf8_screen.cell(column, LIST_FIRST_ROW))
+            << "column " << column;
+        EXPECT_EQ(euc_screen->reversed(column, LIST_FIRST_ROW), utf8_screen.reversed(column, LIST_FIRST_ROW))
+            << "column " << column;
+    }
+    EXPECT_EQ(euc_screen->contents().size(), utf8_screen.contents().size() - std::string("髙").size()
+                                                 + std::string("〓").size());
+}
 
 } // namespace

@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Erased, the blanks would need a move over them: "\033[10X\033[10C".
         difference_case{"blanks_repeated_where_more_follows", "abcdefghijkl", "\033[1;1H          x",
                         "\r \033[9bx"},
+        // After a repeat up to the last column but one, the last is addressed.
+        difference_case{"repeat_before_the_last_column", "", "\033[1;54H" + std::string(26, '-') + "%",
+                        "\033[53C-\033[25b\033[1;80H%"},
         difference_case{"reversed_blanks_repeated", "abcdefghij", "\033[47m\033[1;1H          ",
                         "\r\033[7m \033[9b"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -216,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(picture_case{"kana", "データ", "\xa5\xc7\xa1\xbc\xa5\xbf"},
                     picture_case{"wave_dash", "～", "\xa1\xc1"},
                     picture_case{"half_width_kana", "ｱ", "\x8e\xb1"},
-                    picture_case{"nec_sign", "①", "  \r\xad\xa1"},
+                    // Beyond JIS X 0208: NEC's row 13, IBM's kanji (as
+                    // EUC-JP-MS puts them through JIS X 0212's prefix).
+                    picture_case{"nec_sign", "①", "\xa2\xae"},
+                    picture_case{"ibm_kanji", "髙橋", "\xa2\xae\xb6\xb6"},
+                    picture_case{"nec_selected_ibm_kanji", "\xed\x40", "\xa2\xae"},
+                    picture_case{"user_defined", "\xf0\x40", "\xa2\xae"},
+                    picture_case{"last_row_of_jis_x_0208", "熙", "\xf4\xa6"},
                     picture_case{"ascii_and_controls", "ab\x1b]c\x07", "ab?]c?"}),
     [](const auto &info) { return std::string(info.param.name); });
 

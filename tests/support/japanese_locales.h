@@ -1,0 +1,16 @@
+// The Japanese locales that tests run the program in, made with localedef
+// into the build folder (NUMERIA_TEST_LOCALES) on first use.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// The folder for LOCPATH that holds ja_JP.EUC-JP and ja_JP.SJIS.
+std::filesystem::path japanese_locales();
+
+// Whether a test can run in the locale LANG names: a Japanese one must
+// have been made in locales (C.UTF-8 is always there).
+testing::AssertionResult locale_ready(const std::filesystem::path &locales,
+                                      const std::string &locale);
