@@ -510,9 +510,12 @@ void clear_terminal(renderer &state, const screen_model &model, output_buffer &o
     state.known = true;
 }
 
-void draw_difference(renderer &state, const screen_model &model, output_buffer &out)
+// The cells that differ and the cursor where the model has it; with
+// show_cursor, the cursor hidden or shown as the model has it too.
+void draw_difference(renderer &state, const screen_model &model, bool show_cursor,
+                     output_buffer &out)
 {
-    if (!model.cursor_visible && state.cursor_shown != 0) {
+    if (show_cursor && !model.cursor_visible && state.cursor_shown != 0) {
         put_text(out, state.sequences->hide_cursor);
         state.cursor_shown = 0;
     }
@@ -521,7 +524,7 @@ void draw_difference(renderer &state, const screen_model &model, output_buffer &
     if (model.cursor_visible) {
         int column = model.column < SCREEN_COLUMNS ? model.column : SCREEN_COLUMNS - 1;
         move_to(state, column, model.row, model.cells[model.row], nullptr, out);
-        if (state.cursor_shown != 1) {
+        if (show_cursor && state.cursor_shown != 1) {
             put_text(out, state.sequences->show_cursor);
             state.cursor_shown = 1;
         }
@@ -581,27 +584,41 @@ void renderer_forget(renderer &state)
     state.cursor_shown = -1;
 }
 
-void render(renderer &state, const screen_model &model, output_buffer &out)
+namespace {
+
+void render_with(renderer &state, const screen_model &model, bool show_cursor, output_buffer &out)
 {
     if (!state.known) {
         clear_terminal(state, model, out);
-        draw_difference(state, model, out);
+        draw_difference(state, model, show_cursor, out);
         return;
     }
     std::size_t start = out.length;
     scratch_state = state;
-    draw_difference(state, model, out);
+    draw_difference(state, model, show_cursor, out);
     std::size_t direct = out.length - start;
     if (direct <= CLEAR_WORTH_TRYING_BYTES)
         return;
     scratch_output.length = 0;
     clear_terminal(scratch_state, model, scratch_output);
-    draw_difference(scratch_state, model, scratch_output);
+    draw_difference(scratch_state, model, show_cursor, scratch_output);
     if (scratch_output.length >= direct)
         return;
     out.length = start;
     put(out, scratch_output.bytes, scratch_output.length);
     state = scratch_state;
+}
+
+} // namespace
+
+void render(renderer &state, const screen_model &model, output_buffer &out)
+{
+    render_with(state, model, true, out);
+}
+
+void render_cells(renderer &state, const screen_model &model, output_buffer &out)
+{
+    render_with(state, model, false, out);
 }
 
 void render_notice(renderer &state, const char *text, output_buffer &out)

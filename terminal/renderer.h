@@ -62,6 +62,11 @@ void renderer_forget(renderer &state);
 // Appends to out what turns the terminal's picture into the model's.
 void render(renderer &state, const screen_model &model, output_buffer &out);
 
+// The same but for the cursor's visibility, for a picture that another
+// render follows in the same write: showing the cursor in between would
+// only flicker.
+void render_cells(renderer &state, const screen_model &model, output_buffer &out);
+
 // A text of PC-98 bytes alone on a cleared screen at the top-left corner,
 // in white (a notice in place of the screen); the picture is then unknown.
 void render_notice(renderer &state, const char *text, output_buffer &out);

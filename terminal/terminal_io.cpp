@@ -151,6 +151,22 @@ void compose()
     }
 }
 
+// The picture into the frame, held for the next frame to go on from; its
+// cursor is shown or hidden by that frame alone.
+void compose_cells()
+{
+    follow_terminal();
+    if (!frame_held)
+        frame.length = 0;
+    if (enter_pending) {
+        add_to_frame(tty_enter_sequence());
+        enter_pending = false;
+    }
+    if (!too_small)
+        render_cells(painter, screen, frame);
+    frame_held = true;
+}
+
 void draw()
 {
     compose();
@@ -302,8 +318,7 @@ void write_screen(const char *bytes, std::size_t length)
     for (; !drawn_once && length > 0; ++bytes, --length) {
         unsigned char byte = static_cast<unsigned char>(*bytes);
         if (model_clears_at(screen, byte) && model_holds_text(screen)) {
-            compose();
-            frame_held = true;
+            compose_cells();
             drawn_once = true;
         }
         model_write(screen, bytes, 1);
