@@ -27,7 +27,7 @@ bool open_host_writer(host_writer &writer, std::FILE *out, bool utf8)
     terminal_charset host = charset_from_codeset(nl_langinfo(CODESET));
     terminal_charset charset = utf8 ? charset_from_codeset("UTF-8") : host;
     writer.out = out;
-    writer.to_cp932 = iconv_open("CP932", host.iconv_name);
+    writer.to_cp932 = open_conversion("CP932", host.iconv_name);
     if (!renderer_open(writer.state, &NO_SEQUENCES, charset)) {
         close_host_writer(writer);
         return false;
@@ -39,7 +39,7 @@ void close_host_writer(host_writer &writer)
 {
     renderer_close(writer.state);
     if (writer.to_cp932 != NO_CONVERTER)
-        iconv_close(writer.to_cp932);
+        close_conversion(writer.to_cp932);
     writer.to_cp932 = NO_CONVERTER;
 }
 

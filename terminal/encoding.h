@@ -1,5 +1,7 @@
 // The terminal's character set, and the conversions between it and the
-// program's Shift-JIS (CP932) through iconv.
+// program's Shift-JIS (CP932): between CP932 and UTF-8, UCS-4LE or EUC-JP-MS
+// by tables made from glibc's iconv when the program is built (no gconv
+// module is loaded), between CP932 and any other codeset through iconv.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,11 @@ inline const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
 
 // The charset for a codeset name as nl_langinfo(CODESET) gives it.
 terminal_charset charset_from_codeset(const char *codeset);
+
+// A conversion, as iconv_open names it (to, from): by the tables where they
+// hold it, else iconv's own. NO_CONVERTER when neither has it.
+iconv_t open_conversion(const char *to, const char *from);
+void close_conversion(iconv_t converter);
 
 // Converts all of input (length bytes) into output (at most size bytes).
 // The length written, or -1 when any of it cannot be converted.

@@ -291,14 +291,14 @@ bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset, key
     decoder.to_cp932 = NO_CONVERTER;
     if (charset.encoding == ENCODING_CP932)
         return true;
-    decoder.to_cp932 = iconv_open("CP932", charset.iconv_name);
+    decoder.to_cp932 = open_conversion("CP932", charset.iconv_name);
     return decoder.to_cp932 != NO_CONVERTER;
 }
 
 void key_decoder_close(key_decoder &decoder)
 {
     if (decoder.to_cp932 != NO_CONVERTER)
-        iconv_close(decoder.to_cp932);
+        close_conversion(decoder.to_cp932);
     decoder.to_cp932 = NO_CONVERTER;
 }
 

@@ -543,10 +543,10 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
     state.sequences = sequences;
     state.line_feed_keeps_column = false;
     state.encoding = charset.encoding;
-    state.to_unicode = iconv_open("UCS-4LE", "CP932");
+    state.to_unicode = open_conversion("UCS-4LE", "CP932");
     state.to_terminal = NO_CONVERTER;
     if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
-        state.to_terminal = iconv_open(charset.iconv_name, "CP932");
+        state.to_terminal = open_conversion(charset.iconv_name, "CP932");
     for (int index = 0; index < ATTRIBUTE_COUNT; ++index) {
         char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
@@ -568,9 +568,9 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
 void renderer_close(renderer &state)
 {
     if (state.to_unicode != NO_CONVERTER)
-        iconv_close(state.to_unicode);
+        close_conversion(state.to_unicode);
     if (state.to_terminal != NO_CONVERTER)
-        iconv_close(state.to_terminal);
+        close_conversion(state.to_terminal);
     state.to_unicode = NO_CONVERTER;
     state.to_terminal = NO_CONVERTER;
 }
