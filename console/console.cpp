@@ -70,7 +70,7 @@ std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_c
     return kept;
 }
 
-void wait_key_with_prompt(std::int16_t column, const char *prompt)
+std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
     print("\033[36m");
     move_cursor(column, 21);
@@ -78,7 +78,7 @@ void wait_key_with_prompt(std::int16_t column, const char *prompt)
     print("\033[33m");
     print("☆");
     print("\033[37m");
-    read_key();
+    return read_key();
 }
 
 } // namespace
@@ -141,14 +141,14 @@ line_result read_line(char *buffer, std::size_t size)
     return result >= 0 ? LINE_READ : LINE_ENDED;
 }
 
-void wait_key_continue()
+std::int16_t wait_key_continue()
 {
-    wait_key_with_prompt(23, "何かキーを押したら先に進むのだぁ！");
+    return wait_key_with_prompt(23, "何かキーを押したら先に進むのだぁ！");
 }
 
-void wait_key_title()
+std::int16_t wait_key_title()
 {
-    wait_key_with_prompt(19, "何かキーを押したらタイトルに戻るのだぁ！");
+    return wait_key_with_prompt(19, "何かキーを押したらタイトルに戻るのだぁ！");
 }
 
 void text_from_host(const char *text, char *shown, std::size_t size)

@@ -37,9 +37,10 @@ enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_ENDED };
 // the buffer is left as it was. Signals end the program as for read_key.
 line_result read_line(char *buffer, std::size_t size);
 
-// The cyan key prompts on row 21 with the yellow mark; both leave white set.
-void wait_key_continue();
-void wait_key_title();
+// The cyan key prompts on row 21 with the yellow mark; both leave white set
+// and give the key.
+std::int16_t wait_key_continue();
+std::int16_t wait_key_title();
 
 // A text of the host system, such as a file path, as Shift-JIS for print,
 // its control bytes shown as "?" as printable_copy shows them.

@@ -24,7 +24,9 @@ constexpr std::int16_t LIST_FIRST_ROW = 3;
 // The line under the frame: the keys, or the question before a deletion.
 constexpr std::int16_t HELP_ROW = FRAME_BOTTOM_ROW + 1;
 constexpr std::int16_t HELP_COLUMN = 22;
-constexpr const char *HELP_BLANKS = "                                                     ";
+// As far as the screen's right edge.
+constexpr const char *HELP_BLANKS =
+    "                                                                  ";
 
 struct key_help {
     const char *key;
@@ -35,6 +37,8 @@ constexpr key_help KEY_HELP[] = {
     {"Enter", ":占う"},
     {"E", ":修正"},
     {"Del", ":削除"},
+    {"K", ":内訳"},
+    {"T", ":年表"},
     {"Esc", ":戻る"},
 };
 
@@ -147,10 +151,14 @@ void draw_picker_frame()
     print("%s", BORDER);
 }
 
-std::int16_t pick_person()
+std::int16_t pick_person(int first, picker_choice *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
+    if (first > 0 && first < person_count)
+        place_highlight(first, &page_top, &cursor_row);
+    if (choice)
+        *choice = PICKED_READING;
     draw_picker(page_top, cursor_row);
     for (;;) {
         std::int16_t key = read_key();
@@ -160,6 +168,10 @@ std::int16_t pick_person()
             return -1;
         if (key == KEY_ENTER)
             return static_cast<std::int16_t>(index);
+        if (choice && (key == 'K' || key == 'k' || key == 'T' || key == 't')) {
+            *choice = key == 'K' || key == 'k' ? PICKED_WORKING : PICKED_TIMELINE;
+            return static_cast<std::int16_t>(index);
+        }
         if (key == KEY_CURSOR_DOWN && index + 1 < person_count)
             ++cursor_row;
         if (key == KEY_CURSOR_UP && index > 0)

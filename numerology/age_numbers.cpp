@@ -1,6 +1,7 @@
 #include "numerology/personal_numbers.h"
 
 #include "numerology/reduction.h"
+#include "numerology/step_log.h"
 #include "register/person_table.h"
 
 namespace {
@@ -19,14 +20,16 @@ std::int32_t month_day_key(std::int32_t month, std::int32_t day)
 }
 
 // One digit from 1 to 9 for positive input: the master numbers fold back.
-std::int32_t cycle_digit(std::int32_t value)
+std::int32_t cycle_digit(std::int32_t which, std::int32_t value)
 {
     const std::int32_t reduced = reduce_number(value);
+    std::int32_t digit = reduced;
     if (reduced == 11)
-        return 2;
+        digit = 2;
     if (reduced == 22)
-        return 4;
-    return reduced;
+        digit = 4;
+    log_step(STEP_CYCLE_DIGIT, which, value, reduced, digit);
+    return digit;
 }
 
 } // namespace
@@ -34,22 +37,35 @@ std::int32_t cycle_digit(std::int32_t value)
 std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day)
 {
     std::int32_t age = wrap_to_32_bits(static_cast<std::int64_t>(today_year) - year);
-    if (month_day_key(today_month, today_day) < month_day_key(month, day))
+    const bool before_birthday = month_day_key(today_month, today_day) < month_day_key(month, day);
+    if (before_birthday)
         age = wrap_to_32_bits(static_cast<std::int64_t>(age) - 1);
+    log_step(STEP_AGE, today_year, year, before_birthday ? 1 : 0, age);
     return age;
 }
 
 std::int32_t compute_age_number(std::int32_t day)
 {
+    return age_number_of(reading_state.age, day);
+}
+
+std::int32_t age_number_of(std::int32_t age, std::int32_t day)
+{
     // The count runs the day digit up to the age digit, wrapping from 9 to 1.
     // Both digits lie in -9 to 9, so its result has a closed form; an age
     // digit of 0 or less that lies below the day digit is never reached (the
     // wrap only comes back to 1), and that case gives 0.
-    const std::int32_t age_digit = cycle_digit(reading_state.age);
-    const std::int32_t day_digit = cycle_digit(day);
-    if (day_digit <= age_digit)
-        return age_digit - day_digit + 1;
-    if (age_digit >= 1)
-        return age_digit - day_digit + 10;
-    return 0;
+    const std::int32_t age_digit = cycle_digit(0, age);
+    const std::int32_t day_digit = cycle_digit(1, day);
+    step_rule rule = RULE_NOT_REACHED;
+    std::int32_t age_number = 0;
+    if (day_digit <= age_digit) {
+        rule = RULE_COUNTED;
+        age_number = age_digit - day_digit + 1;
+    } else if (age_digit >= 1) {
+        rule = RULE_COUNTED_ROUND;
+        age_number = age_digit - day_digit + 10;
+    }
+    log_step(STEP_AGE_NUMBER, rule, 0, age_number);
+    return age_number;
 }

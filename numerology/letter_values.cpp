@@ -1,5 +1,6 @@
 #include "numerology/reduction.h"
 
+#include "numerology/step_log.h"
 #include "register/person_table.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr std::int32_t LETTER_VALUES[26] = {
 
 std::int32_t letter_value(unsigned char byte)
 {
+    const unsigned char given = byte;
     // Plain ASCII upper-casing: bytes from 0x80 up are never letters, so each
     // byte of a Shift-JIS character is valued on its own.
     if (byte >= 0x61 && byte <= 0x7A)
@@ -22,6 +24,7 @@ std::int32_t letter_value(unsigned char byte)
     if (byte >= 0x41 && byte <= 0x5A)
         value = LETTER_VALUES[byte - 0x41];
     ++reading_state.letter_counts[value];
+    log_step(STEP_LETTER, given, value);
     return value;
 }
 
@@ -32,9 +35,9 @@ std::int32_t string_number(const char *text)
     for (const char *byte = text; *byte != '\0'; ++byte)
         sum += static_cast<std::uint32_t>(letter_value(static_cast<unsigned char>(*byte)));
     const auto number = static_cast<std::int32_t>(sum);
-    if (number == 11 || number == 22)
-        return number;
-    return reduce_number(number);
+    const std::int32_t result = number == 11 || number == 22 ? number : reduce_number(number);
+    log_step(STEP_STRING_SUM, number, result);
+    return result;
 }
 
 void reset_tallies()

@@ -1,31 +1,49 @@
 #include "numerology/personal_numbers.h"
 
 #include "numerology/reduction.h"
+#include "numerology/step_log.h"
 #include "register/person_table.h"
 
 std::int32_t compute_birth_number(std::int32_t year, std::int32_t month, std::int32_t day)
 {
     const std::int32_t reduced_year = reduce_number(year);
+    log_step(STEP_BIRTH_PART, 0, year, reduced_year);
     const std::int32_t reduced_month = reduce_number(month);
+    log_step(STEP_BIRTH_PART, 1, month, reduced_month);
     const std::int32_t reduced_day = reduce_number(day);
-    if (reduced_year == 11 || reduced_month == 11 || reduced_day == 11)
+    log_step(STEP_BIRTH_PART, 2, day, reduced_day);
+    if (reduced_year == 11 || reduced_month == 11 || reduced_day == 11) {
+        log_step(STEP_BIRTH_NUMBER, RULE_ELEVEN, 0, 11);
         return 11;
-    if (reduced_year == 22 || reduced_month == 22 || reduced_day == 22)
+    }
+    if (reduced_year == 22 || reduced_month == 22 || reduced_day == 22) {
+        log_step(STEP_BIRTH_NUMBER, RULE_TWENTY_TWO, 0, 22);
         return 22;
+    }
     // Each reduced value now lies in -9 to 9, so this cannot overflow.
-    return reduce_number(100 * reduced_year + 10 * reduced_month + reduced_day);
+    const std::int32_t joined = 100 * reduced_year + 10 * reduced_month + reduced_day;
+    const std::int32_t birth_number = reduce_number(joined);
+    log_step(STEP_BIRTH_NUMBER, RULE_REDUCED, joined, birth_number);
+    return birth_number;
 }
 
 std::int32_t compute_name_number(const char *family_romaji, const char *given_romaji)
 {
     const std::int32_t family_number = string_number(family_romaji);
     const std::int32_t given_number = string_number(given_romaji);
-    if (family_number == 11 || given_number == 11)
+    if (family_number == 11 || given_number == 11) {
+        log_step(STEP_NAME_NUMBER, RULE_ELEVEN, 0, 11);
         return 11;
-    if (family_number == 22 || given_number == 22)
+    }
+    if (family_number == 22 || given_number == 22) {
+        log_step(STEP_NAME_NUMBER, RULE_TWENTY_TWO, 0, 22);
         return 22;
+    }
     // String numbers lie in 0 to 9 once 11 and 22 are out of the way.
-    return reduce_number(10 * family_number + given_number);
+    const std::int32_t joined = 10 * family_number + given_number;
+    const std::int32_t name_number = reduce_number(joined);
+    log_step(STEP_NAME_NUMBER, RULE_REDUCED, joined, name_number);
+    return name_number;
 }
 
 namespace {

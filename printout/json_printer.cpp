@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "numerology/reading_numbers.h"
 #include "printout/host_text.h"
+#include "reading/life_cycle_and_vocation.h"
 #include "reading/reading_screens.h"
+#include "reading/timeline.h"
+#include "reading/working_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -141,6 +143,34 @@ void write_line(host_writer &writer, const reading_screen_lines &screen, int ind
     write_raw(writer, "]}");
 }
 
+void write_steps(host_writer &writer, const working_lines &working)
+{
+    write_raw(writer, "  \"steps\": [\n");
+    for (int at = 0; at < working.count; ++at) {
+        const working_line &line = working.lines[at];
+        write_raw(writer, "    {\"section\": \"");
+        write_raw(writer, WORKING_SECTION_NAMES[line.section]);
+        write_raw(writer, "\", ");
+        write_number_field(writer, "page", line.page);
+        write_raw(writer, ", \"color\": \"");
+        write_raw(writer, LINE_COLOUR_CODES[line.colour].name);
+        write_raw(writer, "\", ");
+        write_sjis_field(writer, "text", line.text);
+        write_raw(writer, at + 1 < working.count ? "},\n" : "}\n");
+    }
+    write_raw(writer, "  ]");
+}
+
+void write_date(host_writer &writer)
+{
+    char date[48];
+    std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", static_cast<long>(today_year),
+                  static_cast<long>(today_month), static_cast<long>(today_day));
+    write_raw(writer, "{\n  \"date\": \"");
+    write_raw(writer, date);
+    write_raw(writer, "\",\n  \"person\": ");
+}
+
 void write_screen(host_writer &writer, const reading_screen_lines &screen)
 {
     write_raw(writer, "    {\"name\": \"");
@@ -168,13 +198,10 @@ void write_person_list_json(host_writer &writer)
 
 void write_reading_json(host_writer &writer, std::int16_t index)
 {
-    compute_reading(index);
-    char date[48];
-    std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", static_cast<long>(today_year),
-                  static_cast<long>(today_month), static_cast<long>(today_day));
-    write_raw(writer, "{\n  \"date\": \"");
-    write_raw(writer, date);
-    write_raw(writer, "\",\n  \"person\": ");
+    // The working computes the reading, once, with its steps.
+    static working_lines working;
+    collect_working(index, working);
+    write_date(writer);
     write_person(writer, index);
     write_raw(writer, ",\n  ");
     write_number_field(writer, "age", reading_state.age);
@@ -200,5 +227,39 @@ void write_reading_json(host_writer &writer, std::int16_t index)
         write_screen(writer, screen);
         write_raw(writer, number + 1 < READING_SCREENS ? ",\n" : "\n");
     }
-    write_raw(writer, "  ]\n}\n");
+    write_raw(writer, "  ],\n");
+    write_steps(writer, working);
+    write_raw(writer, "\n}\n");
+}
+
+void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
+{
+    static timeline rows;
+    collect_timeline(index, from_age, years, rows);
+    write_date(writer);
+    write_person(writer, index);
+    write_raw(writer, ",\n  \"years\": [");
+    for (int at = 0; at < rows.count; ++at) {
+        const timeline_year &year = rows.years[at];
+        write_raw(writer, at > 0 ? ",\n    {" : "\n    {");
+        write_number_field(writer, "year", year.year);
+        write_raw(writer, ", ");
+        write_number_field(writer, "month", year.month);
+        write_raw(writer, ", ");
+        write_number_field(writer, "day", year.day);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age", year.age);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age_number", year.age_number);
+        write_raw(writer, year.current ? ", \"current\": true" : ", \"current\": false");
+        write_raw(writer, ", \"life_cycle\": [");
+        for (int line = 0; line < 2; ++line)
+            if (const char *text = life_cycle_line(year.age_number, line)) {
+                if (line > 0)
+                    write_raw(writer, ", ");
+                write_string(writer, text, std::strlen(text));
+            }
+        write_raw(writer, "]}");
+    }
+    write_raw(writer, rows.count > 0 ? "\n  ]\n}\n" : "]\n}\n");
 }

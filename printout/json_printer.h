@@ -10,6 +10,9 @@ struct host_writer;
 void write_person_list_json(host_writer &writer);
 
 // The person, today's date, the numbers, the lists, the tallies of the
-// letter values 1 to 8, and the lines of each screen with their parts'
-// colours.
+// letter values 1 to 8, the lines of each screen with their parts'
+// colours, and the working's lines as steps.
 void write_reading_json(host_writer &writer, std::int16_t index);
+
+// The person, today's date and one object per year of the timeline.
+void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years);

@@ -6,6 +6,8 @@
 #include "numerology/reading_numbers.h"
 #include "printout/host_text.h"
 #include "reading/reading_screens.h"
+#include "reading/timeline.h"
+#include "reading/working_lines.h"
 #include "register/person_table.h"
 
 namespace {
@@ -40,16 +42,6 @@ void switch_colour(host_writer &writer, line_colour &current, line_colour wanted
     current = wanted;
 }
 
-// The bytes a line takes on the screen.
-std::size_t line_width(const screen_line &line)
-{
-    std::size_t width = 0;
-    for (int piece = 0; piece < line.piece_count; ++piece)
-        if (line.pieces[piece].repeat > 0)
-            width += piece_length(line.pieces[piece]) * static_cast<std::size_t>(line.pieces[piece].repeat);
-    return width;
-}
-
 void write_line_pieces(host_writer &writer, const reading_screen_lines &screen, int index,
                        bool colour, line_colour &current)
 {
@@ -73,9 +65,9 @@ void write_screen_text(host_writer &writer, const reading_screen_lines &screen, 
         const screen_line &first = lines.lines[screen.order[position]];
         line_colour current = LINE_WHITE;
         long column = first.column;
+        const int row_end = same_row_end(screen, position);
         int next = position;
-        while (next < lines.count && lines.lines[screen.order[next]].page == first.page
-               && lines.lines[screen.order[next]].row == first.row) {
+        for (; next < row_end; ++next) {
             const screen_line &line = lines.lines[screen.order[next]];
             if (next > position) {
                 if (colour)
@@ -85,7 +77,6 @@ void write_screen_text(host_writer &writer, const reading_screen_lines &screen, 
             }
             write_line_pieces(writer, screen, screen.order[next], colour, current);
             column = line.column + static_cast<long>(line_width(line));
-            ++next;
         }
         if (colour)
             switch_colour(writer, current, LINE_WHITE);
@@ -132,5 +123,30 @@ void write_reading_text(host_writer &writer, std::int16_t index, bool colour)
             write_raw(writer, "\n");
         collect_reading_screen(number, index, screen);
         write_screen_text(writer, screen, colour);
+    }
+}
+
+void write_working_text(host_writer &writer, std::int16_t index)
+{
+    static working_lines working;
+    collect_working(index, working);
+    for (int at = 0; at < working.count; ++at) {
+        const char *text = working.lines[at].text;
+        write_host_text(writer, text, std::strlen(text));
+        write_raw(writer, "\n");
+    }
+}
+
+void write_timeline_text(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
+{
+    static timeline rows;
+    collect_timeline(index, from_age, years, rows);
+    write_host_text(writer, TIMELINE_HEADING, std::strlen(TIMELINE_HEADING));
+    write_raw(writer, "\n");
+    for (int at = 0; at < rows.count; ++at) {
+        char text[LIST_LINE_BYTES];
+        timeline_row_text(rows.years[at], text, sizeof text);
+        write_host_text(writer, text, std::strlen(text));
+        write_raw(writer, "\n");
     }
 }

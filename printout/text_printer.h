@@ -14,3 +14,10 @@ void write_person_list_text(host_writer &writer);
 // With colour, each piece in its screen colour (white as the terminal's
 // own colour) by ECMA-48 escape sequences.
 void write_reading_text(host_writer &writer, std::int16_t index, bool colour);
+
+// The working of the reading of slot index, one line each, as its screens
+// show them.
+void write_working_text(host_writer &writer, std::int16_t index);
+
+// The heading and one row per year, as the timeline's screen shows them.
+void write_timeline_text(host_writer &writer, std::int16_t index, std::int32_t from_age, int years);

@@ -139,13 +139,9 @@ void life_cycle_and_vocation_lines(screen_lines &lines)
     add_number(number, "\033[33m", "%ld", age_number);
     add_text(number, "\033[37m", "");
     // The fallback takes the first line's place, and row 6 stays empty.
-    if (age_number < 1 || age_number > LIFE_CYCLE_NUMBERS) {
-        add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, LIFE_CYCLE_FALLBACK);
-    } else {
-        const life_cycle_text &text = LIFE_CYCLE_TEXTS[age_number - 1];
-        add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, text.first_line);
-        add_text(add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 6), nullptr, text.second_line);
-    }
+    add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, life_cycle_line(age_number, 0));
+    if (const char *second = life_cycle_line(age_number, 1))
+        add_text(add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 6), nullptr, second);
 
     // Yellow is selected again before the vocations, on the first of them.
     const vocation_text *text = find_vocation_text(reading_state.birth_number);
@@ -163,6 +159,14 @@ void life_cycle_and_vocation_lines(screen_lines &lines)
                  nullptr, line);
         ++row;
     }
+}
+
+const char *life_cycle_line(std::int32_t age_number, int line)
+{
+    if (age_number < 1 || age_number > LIFE_CYCLE_NUMBERS)
+        return line == 0 ? LIFE_CYCLE_FALLBACK : nullptr;
+    const life_cycle_text &text = LIFE_CYCLE_TEXTS[age_number - 1];
+    return line == 0 ? text.first_line : text.second_line;
 }
 
 void draw_life_cycle_and_vocation_frame()

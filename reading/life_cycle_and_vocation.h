@@ -2,6 +2,8 @@
 // vocations of the birth number.
 #pragma once
 
+#include <cstdint>
+
 struct screen_lines;
 
 void show_life_cycle_and_vocation();
@@ -11,3 +13,7 @@ void draw_life_cycle_and_vocation_frame();
 void life_cycle_and_vocation_titles(screen_lines &lines);
 // Its lines for the reading state, as the screen writes them.
 void life_cycle_and_vocation_lines(screen_lines &lines);
+
+// Line 0 or 1 of the upper box for an age number, as the screen shows it:
+// for a number without a text, the fallback line and then nothing (null).
+const char *life_cycle_line(std::int32_t age_number, int line);

@@ -94,3 +94,14 @@ void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines
         out.order[at] = moving;
     }
 }
+
+int same_row_end(const reading_screen_lines &screen, int position)
+{
+    const screen_lines &lines = screen.lines;
+    const screen_line &first = lines.lines[screen.order[position]];
+    int next = position;
+    while (next < lines.count && lines.lines[screen.order[next]].page == first.page
+           && lines.lines[screen.order[next]].row == first.row)
+        ++next;
+    return next;
+}

@@ -21,3 +21,7 @@ struct reading_screen_lines {
 // Screen number screen (0 to READING_SCREENS - 1) for slot index, from the
 // reading state that compute_reading filled for that slot.
 void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines &out);
+
+// The position in order past the last line that shares the page and row of
+// the line at position: a printed reading's line.
+int same_row_end(const reading_screen_lines &screen, int position);

@@ -9,11 +9,22 @@
 #include "reading/name_tendency.h"
 #include "reading/personal_data_screen.h"
 #include "reading/screen_lines.h"
+#include "reading/timeline.h"
+#include "reading/working_screen.h"
 #include "register/person_table.h"
 
 int run_reading()
 {
-    std::int16_t index = pick_person();
+    // The working and the timeline go back to the picker, on their person.
+    picker_choice choice = PICKED_READING;
+    std::int16_t index = pick_person(0, &choice);
+    while (index >= 0 && index < PERSON_SLOTS && choice != PICKED_READING) {
+        if (choice == PICKED_WORKING)
+            show_working(index);
+        else
+            show_timeline(index);
+        index = pick_person(index, &choice);
+    }
     print("\033[2J");
     // The picker gives -1 on Escape; any other index outside the table would
     // read past it, so it ends the reading the same way.

@@ -88,6 +88,15 @@ std::size_t piece_length(const line_piece &piece)
     return piece.text ? std::strlen(piece.text) : piece.length;
 }
 
+std::size_t line_width(const screen_line &line)
+{
+    std::size_t width = 0;
+    for (int piece = 0; piece < line.piece_count; ++piece)
+        if (line.pieces[piece].repeat > 0)
+            width += piece_length(line.pieces[piece]) * static_cast<std::size_t>(line.pieces[piece].repeat);
+    return width;
+}
+
 line_colour colour_after(const char *sequences, line_colour current)
 {
     if (!sequences)

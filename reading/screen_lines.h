@@ -78,6 +78,8 @@ void add_number_list(screen_line &line, const char *sequence, const std::int16_t
 // The bytes of a piece's text, written repeat times.
 const char *piece_text(const screen_line &line, const line_piece &piece);
 std::size_t piece_length(const line_piece &piece);
+// The bytes, and so the columns, a line takes on the screen.
+std::size_t line_width(const screen_line &line);
 
 // The colour selected after the sequences, current when none is a colour.
 line_colour colour_after(const char *sequences, line_colour current);

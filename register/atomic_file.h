@@ -3,21 +3,18 @@
 
 #include <cstddef>
 
-// One piece of the new file's bytes.
-struct file_part {
-    const char *bytes;
-    std::size_t length;
-};
+#include "register/private_file.h"
 
-// Writes the parts, one after another, to a new file beside the file at path (beside its target when
-// path is a symbolic link, which then stays), gives it the old file's
-// owner, group and permission bits, flushes it to the disk and renames it over the old one,
-// then flushes the directory. Returns 0, or the errno of the step that
-// failed; before the rename a failure leaves the old file as it was and
-// removes the new one.
+// Writes the parts, one after another, to a new private file beside path,
+// gives it the old file's owner, group and permission bits, flushes it to
+// the disk and renames it onto path as given (a symbolic link there is
+// replaced, never resolved by the program itself), then flushes the
+// folder. Returns 0, or the errno of the step that failed; before the
+// rename a failure leaves the old file as it was and removes the new one.
 int replace_file_atomically(const char *path, const file_part *parts, std::size_t count);
 
-// Removes the temporary files of killed saves beside path's target: names of
-// the pattern ".numeria-PID-N.tmp" whose process no longer exists. Meant to
-// run under the save's lock, so that no live save's file can be taken.
+// Removes the temporary files of killed saves beside path: the user's
+// regular files named ".numeria-PID-....tmp" whose process no longer
+// exists. Meant to run under the save's lock, so that no live save's file
+// can be taken.
 void remove_stale_temporaries(const char *path);

@@ -8,14 +8,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "register/private_file.h"
+#include "register/system_reason.h"
+
 namespace {
 
-constexpr long LOCK_WAIT_MS = 5000;
+// Another program that holds the lock longer is not waited for: the save
+// says so and the persons stay unsaved.
+constexpr long LOCK_WAIT_MS = 3000;
 constexpr long LOCK_POLL_MS = 10;
 constexpr long NANOSECONDS_PER_MS = 1000000;
 // Each attempt that finds its file replaced or removed meanwhile tries again.
 constexpr int LOCK_ATTEMPTS = 20;
-constexpr mode_t LOCK_FILE_MODE = 0666;
 
 int take_flock(int descriptor)
 {
@@ -34,12 +38,33 @@ int take_flock(int descriptor)
 
 // True while path still names the file the descriptor has open: a save
 // that ran meanwhile renames a new file over the one that was locked.
-bool still_named(const char *path, int descriptor)
+bool still_named(const char *path, int descriptor, bool follow)
 {
     struct stat opened {};
     struct stat named {};
-    return fstat(descriptor, &opened) == 0 && stat(path, &named) == 0
+    return fstat(descriptor, &opened) == 0
+        && (follow ? stat(path, &named) : lstat(path, &named)) == 0
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The lock file, made private and new, or another save's as it stands: a
+// regular file, never a link someone put there. -1 with *reason set, which
+// is 0 when it went meanwhile and is to be looked for again.
+int open_lock_file(const char *lock_path, int *reason)
+{
+    int descriptor = create_private_file(AT_FDCWD, lock_path);
+    *reason = descriptor < 0 ? errno : 0;
+    if (*reason != EEXIST)
+        return descriptor;
+    descriptor = open(lock_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    *reason = descriptor < 0 && errno != ENOENT ? errno : 0;
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(descriptor);
+        *reason = NOT_A_REGULAR_FILE;
+        return -1;
+    }
+    return descriptor;
 }
 
 bool is_missing(const char *path)
@@ -58,22 +83,25 @@ int lock_person_file(const char *path, person_file_lock *lock)
         return ENAMETOOLONG;
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
         // Opening never blocks, whatever the path names.
-        int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int reason = 0;
+        int descriptor = open_person_file(path, &reason);
         bool on_lock_file = descriptor < 0;
         if (on_lock_file) {
-            if (errno != ENOENT)
-                return errno;
-            descriptor = open(lock->lock_path, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                              LOCK_FILE_MODE);
+            if (reason != ENOENT)
+                return reason;
+            descriptor = open_lock_file(lock->lock_path, &reason);
+            if (reason != 0)
+                return reason;
             if (descriptor < 0)
-                return errno;
+                continue;
         }
         if (int error = take_flock(descriptor); error != 0) {
             close(descriptor);
             return error;
         }
-        bool held = on_lock_file ? still_named(lock->lock_path, descriptor) && is_missing(path)
-                                 : still_named(path, descriptor);
+        bool held = on_lock_file
+                        ? still_named(lock->lock_path, descriptor, false) && is_missing(path)
+                        : still_named(path, descriptor, true);
         if (held) {
             lock->descriptor = descriptor;
             lock->on_lock_file = on_lock_file;
@@ -89,7 +117,7 @@ void unlock_person_file(person_file_lock *lock)
     if (lock->descriptor < 0)
         return;
     // Whoever waits on the removed file finds it gone and locks anew.
-    if (lock->on_lock_file && still_named(lock->lock_path, lock->descriptor))
+    if (lock->on_lock_file && still_named(lock->lock_path, lock->descriptor, false))
         unlink(lock->lock_path);
     close(lock->descriptor);
     lock->descriptor = -1;

@@ -1,6 +1,7 @@
 // The lock two saves of one person file take in turn, so that neither can
 // come between the other's check of the file and its rename: flock on the
-// person file itself, or on "<path>.lock" beside it while it does not exist.
+// person file itself, or on "<path>.lock" beside it while it does not exist
+// (made new with mode 0600, or another save's regular file; never a link).
 #pragma once
 
 #include <climits>
@@ -12,7 +13,8 @@ struct person_file_lock {
 };
 
 // Waits a few seconds at most for another save to end. Returns 0 with the
-// lock held, or an errno (EWOULDBLOCK: somebody keeps holding it).
+// lock held, or an errno or a reason of system_reason.h (EWOULDBLOCK:
+// somebody keeps holding it).
 int lock_person_file(const char *path, person_file_lock *lock);
 
 // Lets the lock go; a lock file is removed first.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "console/stream.h"
 #include "register/atomic_file.h"
 #include "register/file_lock.h"
@@ -26,9 +27,14 @@ void fail_load(const char *path, int error)
     print("File Open Error\n");
     char shown[PATH_MAX];
     text_from_host(path, shown, sizeof shown);
-    char farewell[PATH_MAX + 256];
-    std::snprintf(farewell, sizeof farewell, "File Open Error: %s: %s\n", shown,
-                  system_reason(error));
+    // The farewell is PC-98 text, shown in the terminal's codeset as the
+    // screens are: the message comes in the locale's.
+    char format[256];
+    text_from_host(translated("File Open Error: %s: %s"), format, sizeof format);
+    char line[PATH_MAX + 512];
+    std::snprintf(line, sizeof line, format, shown, system_reason(error));
+    char farewell[sizeof line + 1];
+    std::snprintf(farewell, sizeof farewell, "%s\n", line);
     stream_exit(LOAD_FAILURE_STATUS, farewell);
 }
 

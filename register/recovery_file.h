@@ -1,21 +1,30 @@
 // The recovery file beside the person file, its name the person file's with
 // ".save" appended: where a hang-up, a termination, a break or the end of
 // input puts the table when it holds unsaved changes, for the next start to
-// offer. One that stands already is never replaced by another copy's: the
-// next goes to ".save.1", ".save.2" and so on. Its source also defines
-// keep_unsaved_persons (console/signal_exit.h).
+// offer. Nothing that stands already is ever replaced or written through:
+// when ".save" is taken, by another copy's file or by anything else, the
+// table goes to ".save." and random letters, made new as mkstemp makes a
+// file. Its source also defines keep_unsaved_persons (console/signal_exit.h).
 #pragma once
 
 #include <climits>
 
-// How many recovery files one person file may have: ".save" and
-// ".save.1" to ".save.99".
-inline constexpr int RECOVERY_FILES = 100;
+// The recovery files passed over at a start that are named one by one.
+inline constexpr int PASSED_OVER_NAMED = 4;
+
+// A file of a recovery file's name that is not offered, and why (a reason
+// of system_reason.h or an errno).
+struct passed_over_file {
+    char path[PATH_MAX];
+    int reason;
+};
 
 struct recovery_file_state {
     char person_file[PATH_MAX];  // empty when the person file has no usable path
     char path[PATH_MAX];         // the one found at start-up, or empty
     bool taken;                  // the table came from it at start-up
+    passed_over_file passed_over[PASSED_OVER_NAMED];
+    int passed_over_count;       // all of them, named or not
 };
 
 extern recovery_file_state recovery_file;
@@ -23,14 +32,21 @@ extern recovery_file_state recovery_file;
 // Sets the recovery files' names from the person file's.
 void set_recovery_target(const char *person_file_path);
 
-// True when a recovery file stands beside the person file; path names the
-// first of them.
+// True when a recovery file that may be offered stands beside the person
+// file: a regular file of the user's that nobody else may write (checked
+// on the open descriptor); path names it (".save" before the others, else
+// the oldest). The files of recovery names that fail the checks are
+// counted in passed_over, never read.
 bool recovery_file_exists();
 
-// Loads the table from the recovery file. It then counts as unsaved, and the
-// recovery file goes once a save of the person file succeeded. Returns 0, or
-// the errno of the read.
-int take_persons_from_recovery_file();
+// Opens the recovery file found, with the same checks. The descriptor, or
+// -1 with *reason set (the file changed since it was found).
+int open_recovery_file(int *reason);
+
+// Loads the table from the recovery file's descriptor, which it closes. The
+// table then counts as unsaved, and the recovery file goes once a save of
+// the person file succeeded. Returns 0, or the errno of the read.
+int take_persons_from_recovery_file(int descriptor);
 
 // After a successful save of the person file.
 void forget_recovery_file_once_saved();

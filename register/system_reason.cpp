@@ -23,7 +23,28 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {ENOTDIR, "ディレクトリではありません"},
     {ENOENT, "ファイルまたはディレクトリがありません"},
     {EIO, "入出力エラーです"},
+    {EEXIST, "同じ名前のファイルがすでにあります"},
+    {EBUSY, "ファイルが使用中です"},
+    {EMFILE, "開いているファイルが多すぎます"},
+    {ENFILE, "開いているファイルが多すぎます"},
+    {EFBIG, "ファイルが大きすぎます"},
+    {EWOULDBLOCK, "ほかのプログラムがDATAFILEを使っています"},
+    {ELOOP, "シンボリックリンクです"},
+    {ENAMETOOLONG, "ファイル名が長すぎます"},
     {OWNER_NOT_KEPT, "ファイルの所有者とグループを保てません"},
+    {NOT_A_REGULAR_FILE, "通常のファイルではありません"},
+    {LARGER_THAN_PERSON_FILE_BOUND, "16 MiB より大きいファイルです"},
+    {THE_RUNNING_PROGRAM, "実行中のプログラムそのものです"},
+    {FOREIGN_LINK, "ほかのユーザーのシンボリックリンクです"},
+    {NOT_THE_USERS_FILE, "ほかのユーザーのファイルです"},
+    {WRITABLE_BY_OTHERS, "ほかのユーザーも書き込めるファイルです"},
+    {REPLACED_WHILE_CHECKED, "調べている間に置き換えられました"},
+};
+
+// Where reading, not writing, was refused.
+constexpr reason_text READ_REFUSAL_REASONS[] = {
+    {EACCES, "読み出す権限がありません"},
+    {EPERM, "読み出す権限がありません"},
 };
 
 static_assert(PERSON_FILE_MAX_BYTES == 16 * 1024 * 1024, "the reason names the bound");
@@ -35,6 +56,10 @@ constexpr reason_text OWN_REASONS[] = {
     {LARGER_THAN_PERSON_FILE_BOUND, "larger than 16 MiB"},
     {THE_RUNNING_PROGRAM, "the running program itself"},
     {OWNER_NOT_KEPT, "its owner and group cannot be kept"},
+    {FOREIGN_LINK, "a symbolic link of another user in a folder others can write"},
+    {NOT_THE_USERS_FILE, "a file of another user"},
+    {WRITABLE_BY_OTHERS, "writable by other users"},
+    {REPLACED_WHILE_CHECKED, "replaced while it was checked"},
 };
 
 } // namespace
@@ -56,4 +81,12 @@ const char *save_failure_reason(int error)
         if (reason.error == error)
             return reason.text;
     return system_reason(error);
+}
+
+const char *read_refusal_reason(int error)
+{
+    for (const reason_text &reason : READ_REFUSAL_REASONS)
+        if (reason.error == error)
+            return reason.text;
+    return save_failure_reason(error);
 }

@@ -6,6 +6,11 @@ inline constexpr int NOT_A_REGULAR_FILE = -1;
 inline constexpr int LARGER_THAN_PERSON_FILE_BOUND = -2;
 inline constexpr int THE_RUNNING_PROGRAM = -3;
 inline constexpr int OWNER_NOT_KEPT = -4;
+// A file beside the person file that someone else may have put there.
+inline constexpr int FOREIGN_LINK = -5;
+inline constexpr int NOT_THE_USERS_FILE = -6;
+inline constexpr int WRITABLE_BY_OTHERS = -7;
+inline constexpr int REPLACED_WHILE_CHECKED = -8;
 
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.
@@ -14,3 +19,6 @@ const char *system_reason(int error);
 // In Japanese for the usual causes of a failed save and for the program's
 // own reasons, else the system's text.
 const char *save_failure_reason(int error);
+
+// In Japanese, why a file was not read (a recovery file passed over).
+const char *read_refusal_reason(int error);

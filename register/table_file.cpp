@@ -11,6 +11,7 @@
 #include "register/kept_lines.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
+#include "register/private_file.h"
 #include "register/system_reason.h"
 
 namespace {
@@ -105,13 +106,14 @@ int refusal_of(const struct stat &status)
         return EISDIR;
     if (!S_ISREG(status.st_mode))
         return NOT_A_REGULAR_FILE;
-    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    // A save would replace the program with person lines.
+    // A save would replace the program with person lines. Named before the
+    // size, which a program of some size also exceeds.
     struct stat program {};
     if (stat("/proc/self/exe", &program) == 0 && program.st_dev == status.st_dev
         && program.st_ino == status.st_ino)
         return THE_RUNNING_PROGRAM;
+    if (static_cast<std::size_t>(status.st_size) > PERSON_FILE_MAX_BYTES)
+        return LARGER_THAN_PERSON_FILE_BOUND;
     return 0;
 }
 
@@ -121,9 +123,16 @@ int read_table_file(const char *path, file_identity *identity)
 {
     kept_lines.length = 0;
     // A FIFO would wait here for a writer, a device for ever.
-    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int reason = 0;
+    int descriptor = open_person_file(path, &reason);
     if (descriptor < 0)
-        return errno;
+        return reason;
+    return read_table_from(descriptor, identity);
+}
+
+int read_table_from(int descriptor, file_identity *identity)
+{
+    kept_lines.length = 0;
     struct stat status {};
     int refused = fstat(descriptor, &status) != 0 ? errno : refusal_of(status);
     if (refused != 0) {
@@ -141,13 +150,36 @@ int read_table_file(const char *path, file_identity *identity)
     return error;
 }
 
-int write_table_file(const char *path)
+namespace {
+
+// The table's lines and the kept lines, as the file holds them.
+struct table_bytes {
+    file_part parts[2];
+};
+
+table_bytes format_table()
 {
-    static char table_bytes[PERSON_SLOTS * PERSON_LINE_MAX_BYTES + 1];
+    static char lines[PERSON_SLOTS * PERSON_LINE_MAX_BYTES + 1];
     std::size_t length = 0;
     int count = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS;
     for (int slot = 0; slot < count; ++slot)
-        length += format_person_line(slot, table_bytes + length, sizeof table_bytes - length);
-    const file_part parts[] = {{table_bytes, length}, {kept_lines.bytes, kept_lines.length}};
-    return replace_file_atomically(path, parts, sizeof parts / sizeof parts[0]);
+        length += format_person_line(slot, lines + length, sizeof lines - length);
+    return {{{lines, length}, {kept_lines.bytes, kept_lines.length}}};
+}
+
+} // namespace
+
+int write_table_file(const char *path)
+{
+    table_bytes table = format_table();
+    return replace_file_atomically(path, table.parts, sizeof table.parts / sizeof table.parts[0]);
+}
+
+int write_table_into(int descriptor)
+{
+    table_bytes table = format_table();
+    int error = write_parts(descriptor, table.parts, sizeof table.parts / sizeof table.parts[0]);
+    if (error == 0 && fsync(descriptor) != 0)
+        error = errno;
+    return error;
 }

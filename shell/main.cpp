@@ -1,3 +1,4 @@
+#include "console/messages.h"
 #include "shell/options.h"
 #include "shell/person_file_location.h"
 #include "shell/printout_command.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     // Everything the command line asks is settled before the terminal is touched.
+    open_message_catalogue();
     command_line line;
     if (!parse_command_line(argc, argv, line))
         return report_usage_error(line.problem);
@@ -17,15 +19,16 @@ int main(int argc, char **argv)
         return print_help();
     if (line.given[OPTION_VERSION])
         return print_version();
-    if (find_person_file(line.value[OPTION_FILE], argc > 0 ? argv[0] : nullptr, data_file_path,
-                         sizeof data_file_path)
-        == NAMED_PATH_TOO_LONG)
-        return report_usage_error("the person file's path is too long");
+    person_file_source source = find_person_file(
+        line.value[OPTION_FILE], argc > 0 ? argv[0] : nullptr, data_file_path, sizeof data_file_path);
+    if (source == NAMED_PATH_TOO_LONG)
+        return report_usage_error(translated("the person file's path is too long"));
     printout_request printout{};
     if (!printout_request_from(line, printout, line.problem, sizeof line.problem))
         return report_usage_error(line.problem);
     if (printout.kind != PRINT_NOTHING)
-        return run_printout(printout, data_file_path);
+        return run_printout(printout, data_file_path,
+                            source == FROM_OPTION || source == FROM_ENVIRONMENT);
 
     open_terminal();
     start_up();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/messages.h"
+
 namespace {
 
 constexpr option_spec OPTIONS[] = {
@@ -14,6 +16,11 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_JSON, 0, "json", VALUE_NONE},
     {OPTION_COLOR, 0, "color", VALUE_OPTIONAL},
     {OPTION_DATE, 0, "date", VALUE_REQUIRED},
+    {OPTION_EXPLAIN, 0, "explain", VALUE_REQUIRED},
+    {OPTION_TIMELINE, 0, "timeline", VALUE_REQUIRED},
+    {OPTION_FROM, 0, "from", VALUE_REQUIRED},
+    {OPTION_YEARS, 0, "years", VALUE_REQUIRED},
+    {OPTION_HTML, 0, "html", VALUE_NONE},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");
@@ -45,7 +52,7 @@ bool fail(command_line &line, const char *format, const char *what)
 bool take(command_line &line, const option_spec &option, const char *value)
 {
     if (option.value == VALUE_REQUIRED && (value == nullptr || value[0] == '\0'))
-        return fail(line, "option '--%s' needs a value", option.long_name);
+        return fail(line, translated("option '--%s' needs a value"), option.long_name);
     line.given[option.id] = true;
     line.value[option.id] = value;
     return true;
@@ -62,16 +69,16 @@ bool parse_long(command_line &line, int argc, const char *const *argv, int *inde
     if (option == nullptr) {
         char shown[USAGE_PROBLEM_BYTES / 2];
         std::snprintf(shown, sizeof shown, "%.*s", static_cast<int>(length), name);
-        return fail(line, "unknown option '--%s'", shown);
+        return fail(line, translated("unknown option '--%s'"), shown);
     }
     if (equals != nullptr) {
         if (option->value == VALUE_NONE)
-            return fail(line, "option '--%s' takes no value", option->long_name);
+            return fail(line, translated("option '--%s' takes no value"), option->long_name);
         return take(line, *option, equals + 1);
     }
     if (option->value == VALUE_REQUIRED) {
         if (*index + 1 >= argc)
-            return fail(line, "option '--%s' needs a value", option->long_name);
+            return fail(line, translated("option '--%s' needs a value"), option->long_name);
         return take(line, *option, argv[++*index]);
     }
     return take(line, *option, nullptr);
@@ -84,7 +91,7 @@ bool parse_short(command_line &line, int argc, const char *const *argv, int *ind
         const option_spec *option = find_short(*at);
         if (option == nullptr) {
             char shown[2] = {*at, '\0'};
-            return fail(line, "unknown option '-%s'", shown);
+            return fail(line, translated("unknown option '-%s'"), shown);
         }
         if (option->value != VALUE_REQUIRED) {
             if (!take(line, *option, nullptr))
@@ -94,7 +101,7 @@ bool parse_short(command_line &line, int argc, const char *const *argv, int *ind
         if (at[1] != '\0')
             return take(line, *option, at + 1);
         if (*index + 1 >= argc)
-            return fail(line, "option '--%s' needs a value", option->long_name);
+            return fail(line, translated("option '--%s' needs a value"), option->long_name);
         return take(line, *option, argv[++*index]);
     }
     return true;
@@ -117,7 +124,7 @@ bool parse_command_line(int argc, const char *const *argv, command_line &line)
         const char *argument = argv[index];
         if (std::strcmp(argument, "--") == 0) {
             if (index + 1 < argc)
-                return fail(line, "unexpected argument '%s'", argv[index + 1]);
+                return fail(line, translated("unexpected argument '%s'"), argv[index + 1]);
             return true;
         }
         bool parsed = true;
@@ -126,7 +133,7 @@ bool parse_command_line(int argc, const char *const *argv, command_line &line)
         else if (argument[0] == '-' && argument[1] != '\0')
             parsed = parse_short(line, argc, argv, &index);
         else
-            return fail(line, "unexpected argument '%s'", argument);
+            return fail(line, translated("unexpected argument '%s'"), argument);
         if (!parsed)
             return false;
     }

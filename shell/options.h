@@ -14,6 +14,11 @@ enum option_id : unsigned char {
     OPTION_JSON,
     OPTION_COLOR,
     OPTION_DATE,
+    OPTION_EXPLAIN,
+    OPTION_TIMELINE,
+    OPTION_FROM,
+    OPTION_YEARS,
+    OPTION_HTML,
     OPTION_COUNT,
 };
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/messages.h"
 #include "printout/host_text.h"
+#include "printout/html_printer.h"
 #include "printout/json_printer.h"
 #include "printout/text_printer.h"
+#include "reading/timeline.h"
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
@@ -23,16 +26,47 @@ constexpr int UNREADABLE_FILE_STATUS = 255;
 constexpr std::size_t SHOWN_BYTES = 256;
 constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
 
-// The options that only change what is printed.
+// The options that choose what is printed; at most one is given.
+struct printout_command {
+    option_id id;
+    const char *name;
+    printout_kind kind;
+};
+constexpr printout_command PRINTOUT_COMMANDS[] = {
+    {OPTION_LIST, "list", PRINT_LIST},
+    {OPTION_READING, "reading", PRINT_READING},
+    {OPTION_EXPLAIN, "explain", PRINT_EXPLAIN},
+    {OPTION_TIMELINE, "timeline", PRINT_TIMELINE},
+};
+
+constexpr unsigned kind_bit(printout_kind kind)
+{
+    return 1U << kind;
+}
+
+// The options that only change what is printed, the commands they go with,
+// and the message that names those commands.
 struct printout_option {
     option_id id;
     const char *name;
+    unsigned kinds;
+    const char *needs;
 };
 constexpr printout_option PRINTOUT_OPTIONS[] = {
-    {OPTION_JSON, "json"},
-    {OPTION_COLOR, "color"},
-    {OPTION_DATE, "date"},
+    {OPTION_JSON, "json", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE),
+     message_text("option '--%s' needs '--list', '--reading' or '--timeline'")},
+    {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING),
+     message_text("option '--%s' needs '--list' or '--reading'")},
+    {OPTION_DATE, "date",
+     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE),
+     message_text("option '--%s' needs '--list', '--reading', '--explain' or '--timeline'")},
+    {OPTION_HTML, "html", kind_bit(PRINT_READING), message_text("option '--%s' needs '--reading'")},
+    {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
+    {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
 };
+
+// The oldest age a timeline starts at.
+constexpr long MOST_FROM_AGE = 999;
 
 bool is_leap_year(long year)
 {
@@ -103,43 +137,85 @@ bool fail(char *problem, std::size_t size, const char *text)
     return false;
 }
 
+// A decimal number from lowest to highest, digits only.
+bool parse_count(const char *text, long lowest, long highest, long *value)
+{
+    *value = 0;
+    if (text[0] == '\0')
+        return false;
+    for (const char *at = text; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9' || *value > highest)
+            return false;
+        *value = *value * 10 + (*at - '0');
+    }
+    return *value >= lowest && *value <= highest;
+}
+
 } // namespace
 
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
                            std::size_t size)
 {
     request = printout_request{};
-    bool list = line.given[OPTION_LIST];
-    bool reading = line.given[OPTION_READING];
-    if (list && reading)
-        return fail(problem, size, "options '--list' and '--reading' exclude each other");
-    if (!list && !reading) {
-        for (const printout_option &option : PRINTOUT_OPTIONS)
-            if (line.given[option.id]) {
-                std::snprintf(problem, size, "option '--%s' needs '--list' or '--reading'",
-                              option.name);
-                return false;
-            }
-        return true;
+    const printout_command *chosen = nullptr;
+    for (const printout_command &command : PRINTOUT_COMMANDS) {
+        if (!line.given[command.id])
+            continue;
+        if (chosen) {
+            std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"),
+                          chosen->name, command.name);
+            return false;
+        }
+        chosen = &command;
     }
-    request.kind = list ? PRINT_LIST : PRINT_READING;
-    request.person = line.value[OPTION_READING];
+    request.kind = chosen ? chosen->kind : PRINT_NOTHING;
+    for (const printout_option &option : PRINTOUT_OPTIONS)
+        if (line.given[option.id] && (request.kind == PRINT_NOTHING || !(option.kinds & kind_bit(request.kind)))) {
+            std::snprintf(problem, size, translated(option.needs), option.name);
+            return false;
+        }
+    if (!chosen)
+        return true;
+    request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
     request.json = line.given[OPTION_JSON];
+    request.html = line.given[OPTION_HTML];
+    if (request.json && request.html)
+    {
+        std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"), "json",
+                      "html");
+        return false;
+    }
+    request.years = TIMELINE_DEFAULT_YEARS;
+    long count = 0;
+    if (line.given[OPTION_YEARS]) {
+        if (!parse_count(line.value[OPTION_YEARS], 1, TIMELINE_MOST_YEARS, &count))
+            return fail(problem, size, translated("option '--years' takes a count from 1 to 100"));
+        request.years = static_cast<int>(count);
+    }
+    if (line.given[OPTION_FROM]) {
+        if (!parse_count(line.value[OPTION_FROM], 0, MOST_FROM_AGE, &count))
+            return fail(problem, size, translated("option '--from' takes an age from 0 to 999"));
+        request.from_given = true;
+        request.from_age = static_cast<std::int32_t>(count);
+    }
     request.colour = COLOUR_NEVER;
     if (line.given[OPTION_COLOR] && !parse_colour_choice(line.value[OPTION_COLOR], &request.colour))
-        return fail(problem, size, "option '--color' takes 'always', 'auto' or 'never'");
+        return fail(problem, size, translated("option '--color' takes 'always', 'auto' or 'never'"));
     if (line.given[OPTION_DATE] && !parse_reading_date(line.value[OPTION_DATE], request))
-        return fail(problem, size, "option '--date' takes a day as YYYY-MM-DD");
+        return fail(problem, size, translated("option '--date' takes a day as YYYY-MM-DD"));
     return true;
 }
 
 
-int run_printout(const printout_request &request, const char *person_file_path)
+int run_printout(const printout_request &request, const char *person_file_path, bool named_file)
 {
-    if (int error = read_person_file(person_file_path); error != 0 && error != ENOENT) {
+    // The default person file not made yet is an empty register; a file
+    // the user named and that is not there is a mistake to tell.
+    int error = read_person_file(person_file_path);
+    if (error != 0 && (error != ENOENT || named_file)) {
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
-        std::fprintf(stderr, "numeria: cannot read the person file '%s': %s\n", shown,
+        std::fprintf(stderr, translated("numeria: cannot read the person file '%s': %s\n"), shown,
                      system_reason(error));
         return UNREADABLE_FILE_STATUS;
     }
@@ -152,8 +228,9 @@ int run_printout(const printout_request &request, const char *person_file_path)
     }
 
     host_writer writer{};
-    if (!open_host_writer(writer, stdout, request.json)) {
-        std::fprintf(stderr, "numeria: no conversion from Shift-JIS to the locale's codeset\n");
+    // JSON and HTML are UTF-8 whatever the locale.
+    if (!open_host_writer(writer, stdout, request.json || request.html)) {
+        std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
         return NO_MATCH_STATUS;
     }
     int status = 0;
@@ -172,8 +249,18 @@ int run_printout(const printout_request &request, const char *person_file_path)
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);
-            std::fprintf(stderr, "numeria: no person matches '%s'\n", shown);
+            std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
             status = NO_MATCH_STATUS;
+        } else if (request.kind == PRINT_EXPLAIN) {
+            write_working_text(writer, index);
+        } else if (request.kind == PRINT_TIMELINE) {
+            std::int32_t from = request.from_given ? request.from_age : current_age_of(index);
+            if (request.json)
+                write_timeline_json(writer, index, from, request.years);
+            else
+                write_timeline_text(writer, index, from, request.years);
+        } else if (request.html) {
+            write_reading_html(writer, index);
         } else if (request.json) {
             write_reading_json(writer, index);
         } else {

@@ -1,5 +1,6 @@
 // The commands that print instead of opening the full screen: the person
-// list and one reading, as text or JSON, on standard output.
+// list, one reading (text, JSON or an HTML page), its working and the
+// timeline of its age numbers, on standard output.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@ enum printout_kind : unsigned char {
     PRINT_NOTHING,  // the full screen
     PRINT_LIST,
     PRINT_READING,
+    PRINT_EXPLAIN,   // the working of a reading
+    PRINT_TIMELINE,  // the age numbers of the years ahead
 };
 
 enum colour_choice : unsigned char {
@@ -21,11 +24,15 @@ struct printout_request {
     printout_kind kind;
     const char *person;  // a number or a name, in the locale's encoding
     bool json;
+    bool html;           // the reading as one HTML page
     colour_choice colour;
     bool dated;          // a date of the reading in place of today's
     std::int32_t year;
     std::int32_t month;
     std::int32_t day;
+    bool from_given;     // the timeline's first age in place of today's
+    std::int32_t from_age;
+    int years;           // the timeline's length
 };
 
 struct command_line;
@@ -36,8 +43,9 @@ struct command_line;
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
                            std::size_t size);
 
-// Loads the person file at path (none there: no persons) and prints. The
-// exit status: 0; 1 when no person matches or the output cannot be
-// written; 255 when the person file cannot be read. Problems go to
-// standard error as one line.
-int run_printout(const printout_request &request, const char *person_file_path);
+// Loads the person file at path and prints. No file there is no persons,
+// unless the user named it (named_file: --file or NUMERIA_FILE). The exit
+// status: 0; 1 when no person matches or the output cannot be written; 255
+// when the person file cannot be read or a named one is not there.
+// Problems go to standard error as one line.
+int run_printout(const printout_request &request, const char *person_file_path, bool named_file);

@@ -5,71 +5,76 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "printout/host_text.h"
+#include "console/messages.h"
 #include "terminal/tty_session.h"
 
 namespace {
 
-constexpr char HELP_TEXT[] =
-    "使い方: numeria [-f ファイル | --file=ファイル] [-h | --help] [-V | --version]\n"
-    "        numeria [-f ファイル] --list [--json]\n"
-    "        numeria [-f ファイル] --reading 番号|名前 [--json] [--color[=いつ]]\n"
-    "                [--date=YYYY-MM-DD]\n"
-    "\n"
-    "数秘術で人物を占う、全画面の端末プログラムです。人物を登録して人物ファイルに\n"
-    "保存し、一人を選ぶと誕生数・姓名数・運命数・年齢数と四つの結果画面が出ます。\n"
-    "\n"
-    "オプション:\n"
-    "  -f, --file=ファイル  人物ファイルを指定する (相対パスは現在のフォルダから)\n"
-    "  -h, --help           この説明を出して終わる\n"
-    "  -V, --version        版を出して終わる\n"
-    "  --list               人物の一覧 (番号・名前・ローマ字・生年月日) を出す\n"
-    "  --reading=番号|名前  その人の占いを文字で出す (番号は --list の番号、名前は\n"
-    "                       姓か名か両方を漢字かローマ字で: --reading 'sato hana')\n"
-    "  --json               --list か --reading の結果を UTF-8 の JSON で出す\n"
-    "  --color[=いつ]       画面の色で出す: always, auto (端末のときだけ), never\n"
-    "  --date=YYYY-MM-DD    今日の代わりにその日の占いを出す\n"
-    "  --                   オプションの終わり\n"
-    "\n"
-    "キー:\n"
-    "  タイトル画面  カーソル下/上 (Ctrl-J/Ctrl-K) で項目を選び、Enter で実行\n"
-    "  データ登録    答えを入力して Enter、確認は Y か N、Escape でタイトルに戻る\n"
-    "                左右キー, Home, End で動き、Backspace, Delete, Ctrl-U で消す\n"
-    "  人物の選択    カーソル下/上で選び、Enter で占う、E で修正、Delete か D で削除\n"
-    "                PageDown/PageUp でページ、Home/End で最初/最後、Escape で戻る\n"
-    "  結果画面      何かキーを押すと次へ\n"
-    "  終了          記録していないデータがあれば Y:記録して終了 N:記録しないで終了\n"
-    "  どこでも      Ctrl-C で終了、Ctrl-Z で一時停止 (fg で戻る)\n"
-    "\n"
-    "人物ファイルを探す順:\n"
-    "  1. --file のファイル\n"
-    "  2. 環境変数 NUMERIA_FILE のファイル\n"
-    "  3. プログラムの隣にすでにある人物ファイル (NUMERIA.EXE なら NUMERIA.DAT)\n"
-    "  4. $XDG_DATA_HOME/numeria/numeria.DAT\n"
-    "     (XDG_DATA_HOME が絶対パスでなければ ~/.local/share/numeria/numeria.DAT)\n"
-    "     このフォルダは最初の保存のときにモード 0700 で作られます\n"
-    "\n"
-    "終了ステータス:\n"
-    "  0    終了を選んだ、または入力が終わった\n"
-    "  1    端末に表示できない (80 桁 22 行より小さい、カーソル移動ができない)\n"
-    "       --reading に合う人物がいない、結果を書き出せない\n"
-    "  2    コマンドラインの誤り\n"
-    "  255  人物ファイルを読めない\n"
-    "  128+シグナル番号  中断または終了のシグナル (Ctrl-C なら 130)\n"
-    "\n"
-    "くわしくは man numeria を見てください。\n";
+// The help, paragraph by paragraph: each one is an entry of the catalogue.
+constexpr const char *HELP_PARAGRAPHS[] = {
+    message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
+                 "       numeria [-f FILE] --list [--json]\n"
+                 "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
+                 "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
+                 "               [--json] [--date=YYYY-MM-DD]\n"),
+    message_text("A full-screen numerology program for the terminal, in Japanese. Register\n"
+                 "persons and save them in the person file; pick one to see the birth number,\n"
+                 "name number, destiny number, age number and four result screens.\n"),
+    message_text("Options:\n"
+                 "  -f, --file=FILE        use this person file (a relative path from the\n"
+                 "                         current folder)\n"
+                 "  -h, --help             print this help and exit\n"
+                 "  -V, --version          print the version and exit\n"
+                 "  --list                 print the persons (number, names, romaji, birthday)\n"
+                 "  --reading=NUMBER|NAME  print that person's reading as text (the number of\n"
+                 "                         --list, or a family name, a given name or both, in\n"
+                 "                         kanji or romaji: --reading 'sato hana')\n"
+                 "  --json                 print --list, --reading or --timeline as JSON in UTF-8\n"
+                 "  --color[=WHEN]         print in the screens' colours: always, auto (only\n"
+                 "                         to a terminal), never\n"
+                 "  --html                 print --reading as one HTML page to print (UTF-8)\n"
+                 "  --explain=NUMBER|NAME  print the working: every step to each number\n"
+                 "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
+                 "                         of today (or --from AGE) on, for 12 years (or\n"
+                 "                         --years COUNT, at most 100)\n"
+                 "  --date=YYYY-MM-DD      give the reading for that day instead of today\n"
+                 "  --                     end of the options\n"),
+    message_text("Keys:\n"
+                 "  title screen   cursor down/up (Ctrl-J/Ctrl-K) choose, Enter runs\n"
+                 "  registration   type each answer and Enter; Y or N to confirm; Escape\n"
+                 "                 back to the title; left/right, Home, End move; Backspace,\n"
+                 "                 Delete, Ctrl-U erase\n"
+                 "  person picker  cursor down/up choose, Enter reads, E corrects, Delete or\n"
+                 "                 D deletes, K shows the working, T the age numbers of the\n"
+                 "                 years ahead, PageDown/PageUp pages, Home/End first/last,\n"
+                 "                 Escape back\n"
+                 "  result screens any key goes on\n"
+                 "  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"
+                 "  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
+    message_text("The person file, the first of:\n"
+                 "  1. the file of --file\n"
+                 "  2. the file of the environment variable NUMERIA_FILE\n"
+                 "  3. a person file beside the program (NUMERIA.DAT for NUMERIA.EXE)\n"
+                 "  4. $XDG_DATA_HOME/numeria/numeria.DAT\n"
+                 "     (~/.local/share/numeria/numeria.DAT if XDG_DATA_HOME is not absolute);\n"
+                 "     the folder is made with mode 0700 at the first save\n"),
+    message_text("Exit status:\n"
+                 "  0    quit chosen, or the input ended\n"
+                 "  1    the terminal cannot show the screens (smaller than 80 columns by 22\n"
+                 "       rows, no cursor addressing), no person matches --reading, the output\n"
+                 "       cannot be written\n"
+                 "  2    a usage error\n"
+                 "  255  the person file cannot be read, or the file named does not exist\n"
+                 "  128+signal  ended by an interrupt or termination (130 after Ctrl-C)\n"),
+    message_text("See man numeria for more.\n"),
+};
 
 constexpr char VERSION_TEXT[] = "numeria " NUMERIA_VERSION "\n";
 
-// Writes Shift-JIS text to standard output in the locale's codeset, as the
-// screens show it.
-bool write_in_locale(const char *text)
+bool written_out()
 {
-    host_writer writer{};
-    if (!open_host_writer(writer, stdout, false))
-        return false;
-    write_host_text(writer, text, std::strlen(text));
-    close_host_writer(writer);
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
@@ -82,18 +87,27 @@ int printed(bool written)
 
 int print_help()
 {
-    return printed(write_in_locale(HELP_TEXT));
+    bool first = true;
+    for (const char *paragraph : HELP_PARAGRAPHS) {
+        if (!first)
+            std::fputs("\n", stdout);
+        std::fputs(translated(paragraph), stdout);
+        first = false;
+    }
+    return printed(written_out());
 }
 
 int print_version()
 {
-    return printed(write_in_locale(VERSION_TEXT));
+    std::fputs(VERSION_TEXT, stdout);
+    return printed(written_out());
 }
 
 int report_write_error(int error)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "numeria: cannot write the output: %s\n", std::strerror(error));
+    std::snprintf(line, sizeof line, translated("numeria: cannot write the output: %s\n"),
+                  std::strerror(error));
     write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_NOT_WRITTEN;
 }
@@ -102,7 +116,8 @@ int report_usage_error(const char *problem)
 {
     // The problem quotes arguments, which come in the locale's encoding already.
     char line[512];
-    int length = std::snprintf(line, sizeof line, "numeria: %s (see 'numeria --help')\n", problem);
+    int length =
+        std::snprintf(line, sizeof line, translated("numeria: %s (see 'numeria --help')\n"), problem);
     if (length > 0)
         write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_USAGE_ERROR;

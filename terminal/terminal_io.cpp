@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/messages.h"
 #include "terminal/encoding.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/renderer.h"
@@ -59,11 +60,12 @@ bool input_ended;
 // Returns its rows, 0 when unknown.
 int check_terminal(bool have_terminfo)
 {
-    char reason[160];
+    char reason[320];
     if (have_terminfo && !terminfo_string("cup")) {
         const char *type = std::getenv("TERM");
         std::snprintf(reason, sizeof reason,
-                      "needs a terminal with cursor addressing; TERM=%s has none", type ? type : "");
+                      translated("needs a terminal with cursor addressing; TERM=%s has none"),
+                      type ? type : "");
         refuse(reason);
     }
     terminal_size size = tty_size();
@@ -73,8 +75,8 @@ int check_terminal(bool have_terminfo)
         return 0;
     if (size.columns < NEEDED_COLUMNS || size.rows < NEEDED_ROWS) {
         std::snprintf(reason, sizeof reason,
-                      "needs a terminal of at least %d columns and %d rows; this one has %d "
-                      "columns and %d rows",
+                      translated("needs a terminal of at least %d columns and %d rows; this one "
+                                 "has %d columns and %d rows"),
                       NEEDED_COLUMNS, NEEDED_ROWS, size.columns, size.rows);
         refuse(reason);
     }

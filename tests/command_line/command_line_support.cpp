@@ -120,3 +120,47 @@ std::string first_line(const std::string &text)
     return text.substr(0, text.find('\n'));
 }
 
+namespace {
+
+// The text of a quoted line of a catalogue ("...\n"), escapes undone.
+std::string quoted_text(const std::string &line)
+{
+    std::string text;
+    std::size_t start = line.find('"');
+    for (std::size_t at = start + 1; at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] != '\\' || at + 1 == line.size()) {
+            text += line[at];
+            continue;
+        }
+        char escaped = line[++at];
+        text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string catalogue_text(const std::string &english)
+{
+    std::istringstream lines(read_file(NUMERIA_CATALOGUE));
+    std::string id;
+    std::string text;
+    std::string *filling = nullptr;
+    auto found = [&] { return filling == &text && id == english && !english.empty(); };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("msgid ", 0) == 0) {
+            if (found())
+                return text;
+            id.clear();
+            text.clear();
+            filling = &id;
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            filling = &text;
+        } else if (line.empty() || line[0] != '"') {
+            continue;
+        }
+        if (filling != nullptr)
+            *filling += quoted_text(line);
+    }
+    return found() ? text : "(no entry in the catalogue for " + english + ")";
+}

@@ -42,3 +42,6 @@ std::string to_utf8(const std::string &bytes, const char *codeset);
 std::string from_utf8(const std::string &text, const char *codeset);
 
 std::string first_line(const std::string &text);
+
+// The Japanese of a message as the catalogue (po/ja.po) gives it, in UTF-8.
+std::string catalogue_text(const std::string &english);

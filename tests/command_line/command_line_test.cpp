@@ -24,7 +24,8 @@ struct option_case {
     const char *line;     // the first line written, as UTF-8
 };
 
-constexpr const char *HELP_LINE =
+constexpr const char *HELP_LINE = "Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]";
+constexpr const char *JAPANESE_HELP_LINE =
     "使い方: numeria [-f ファイル | --file=ファイル] [-h | --help] [-V | --version]";
 constexpr const char *VERSION_LINE = "numeria 1.0";
 constexpr const char *NO_FILE = "numeria: option '--file' needs a value (see 'numeria --help')";
@@ -32,9 +33,8 @@ constexpr const char *NO_FILE = "numeria: option '--file' needs a value (see 'nu
 const option_case OPTION_CASES[] = {
     {"short_help", {"-h"}, "C.UTF-8", "UTF-8", 0, STANDARD_OUTPUT, HELP_LINE},
     {"long_help", {"--help"}, "C.UTF-8", "UTF-8", 0, STANDARD_OUTPUT, HELP_LINE},
-    {"help_in_euc_jp", {"--help"}, "ja_JP.EUC-JP", "EUC-JP", 0, STANDARD_OUTPUT, HELP_LINE},
-    {"help_in_shift_jis", {"--help"}, "ja_JP.SJIS", "CP932", 0, STANDARD_OUTPUT, HELP_LINE},
-    // As the screens: the C locale's terminal is taken to be UTF-8.
+    {"help_in_euc_jp", {"--help"}, "ja_JP.EUC-JP", "EUC-JP", 0, STANDARD_OUTPUT, JAPANESE_HELP_LINE},
+    {"help_in_shift_jis", {"--help"}, "ja_JP.SJIS", "CP932", 0, STANDARD_OUTPUT, JAPANESE_HELP_LINE},
     {"help_in_the_c_locale", {"--help"}, "C", "UTF-8", 0, STANDARD_OUTPUT, HELP_LINE},
     {"short_version", {"-V"}, "C.UTF-8", "UTF-8", 0, STANDARD_OUTPUT, VERSION_LINE},
     {"long_version", {"--version"}, "C.UTF-8", "UTF-8", 0, STANDARD_OUTPUT, VERSION_LINE},

@@ -45,14 +45,15 @@ struct locale_case {
     const char *name;
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
+    bool japanese;        // the messages in Japanese
     // How 髙 is printed: EUC-JP has no JIS X 0208 code for it.
     const char *tall_kanji;
 };
 
 const locale_case LOCALE_CASES[] = {
-    {"utf8", "C.UTF-8", "UTF-8", "髙"},
-    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", "〓"},
-    {"shift_jis", "ja_JP.SJIS", "CP932", "髙"},
+    {"utf8", "C.UTF-8", "UTF-8", false, "髙"},
+    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", true, "〓"},
+    {"shift_jis", "ja_JP.SJIS", "CP932", true, "髙"},
 };
 
 class printout_command : public testing::TestWithParam<locale_case> {
@@ -71,6 +72,14 @@ protected:
                            {"PATH=/usr/bin:/bin", "LOCPATH=" + locales.string(),
                             std::string("LANG=") + (locale ? locale : GetParam().locale)},
                            folder);
+    }
+
+    // The line for a name that matches no one, in the locale's language.
+    std::string no_match(const std::string &wanted) const
+    {
+        const std::string english = "numeria: no person matches '%s'\n";
+        std::string line = GetParam().japanese ? catalogue_text(english) : english;
+        return line.replace(line.find("%s"), 2, wanted);
     }
 
     test_folder made;
@@ -106,6 +115,36 @@ TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)
     EXPECT_EQ(by_name.output, reading.output);
 }
 
+// The working and the timeline are text in the locale's encoding, the
+// same lines whatever it is; the person's control bytes show as "?".
+TEST_P(printout_command, prints_the_working_and_the_timeline_in_the_locales_encoding)
+{
+    const std::string timeline_start =
+        "   誕生日     年齢  年齢数  ライフサイクル\n"
+        "＊ 1994-12-18  25歳   8   非常に忙しい充実した時期\n"
+        "   1995-12-18  26歳   9   あらゆる事に恵まれる実りの豊かな時期\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> printouts = {
+        {{"--explain", "1"}, " 赤馬 太郎\n 1969年12月18日生まれ、1995年6月1日の占い\n"},
+        {{"--explain", "3"}, " " + std::string(GetParam().tall_kanji) + "?橋 由?美\n"},
+        {{"--timeline", "1"}, timeline_start},
+    };
+    for (const auto &[arguments, start] : printouts) {
+        std::vector<std::string> words = arguments;
+        words.push_back("--date=1995-06-01");
+        run_result in_locale = run(words);
+        run_result in_utf8 = run(words, "C.UTF-8");
+        EXPECT_EQ(in_locale.status, 0) << in_locale.error;
+        EXPECT_EQ(in_locale.error, "");
+        const std::string text = to_utf8(in_locale.output, GetParam().codeset);
+        std::string expected = in_utf8.output;
+        for (std::size_t at = 0; (at = expected.find("髙", at)) != std::string::npos;)
+            expected.replace(at, std::string("髙").size(), GetParam().tall_kanji);
+        EXPECT_EQ(text, expected) << arguments[0];
+        EXPECT_EQ(text.substr(0, start.size()), start) << arguments[0];
+        EXPECT_EQ(in_locale.output.find_first_of("\033\001\177"), std::string::npos) << arguments[0];
+    }
+}
+
 TEST_P(printout_command, writes_json_in_utf8_whatever_the_locale)
 {
     run_result in_locale = run({"--reading", "3", "--json", "--date=1995-06-01"});
@@ -126,12 +165,12 @@ TEST_P(printout_command, a_person_that_no_one_is_gives_one_line_and_status_1)
         EXPECT_EQ(missing.status, 1) << wanted;
         EXPECT_EQ(missing.output, "") << wanted;
         EXPECT_EQ(to_utf8(missing.error, GetParam().codeset),
-                  "numeria: no person matches '" + to_utf8(wanted, GetParam().codeset) + "'\n");
+                  no_match(to_utf8(wanted, GetParam().codeset)));
     }
     // Quoted, an argument must not reach the terminal as a sequence.
     run_result escaped = run({"--reading", "\033[2J"});
     EXPECT_EQ(escaped.status, 1);
-    EXPECT_EQ(escaped.error, "numeria: no person matches '?[2J'\n");
+    EXPECT_EQ(to_utf8(escaped.error, GetParam().codeset), no_match("?[2J"));
     // Cut to the length of a name, it would name the person its end names.
     run_result too_long = run({"--reading", std::string(249, ' ') + "akaumajunk"});
     EXPECT_EQ(too_long.status, 1);
@@ -177,9 +216,11 @@ TEST(printout_problems, an_unreadable_person_file_gives_status_255)
     EXPECT_EQ(device.status, 255);
     EXPECT_EQ(device.error, "numeria: cannot read the person file '/dev/null': not a regular file\n");
 
+    // A file the user named is meant to be there (the messages' tests: in
+    // each language).
     run_result no_file = run_program({"--file=" + (folder / "none.DAT").string(), "--list"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder);
-    EXPECT_EQ(no_file.status, 0) << no_file.error;
+    EXPECT_EQ(no_file.status, 255);
     EXPECT_EQ(no_file.output, "");
 }
 

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(positions, cursor_addressing,
 
 struct prompt_case {
     const char *name;
-    void (*wait)();
+    std::int16_t (*wait)();
     const char *expected;
 };
 
@@ -42,7 +42,7 @@ const prompt_case PROMPTS[] = {
      "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m"},
 };
 
-// Any key ends the wait, and only that key is taken.
+// Any key ends the wait, and only that key is taken and given back.
 const char *const ANY_KEYS[] = {"x", "\r", "\x1b", "\n", "\v", "誕"};
 
 TEST(key_waits, write_the_prompt_and_take_one_key)
@@ -51,8 +51,10 @@ TEST(key_waits, write_the_prompt_and_take_one_key)
         for (const char *key : ANY_KEYS) {
             capture_reset();
             capture_keys(std::string(key) + "z");
-            prompt.wait();
+            std::int16_t taken = prompt.wait();
             EXPECT_EQ(captured_output(), prompt.expected) << prompt.name;
+            // The first byte of the key is the key that came.
+            EXPECT_EQ(taken, static_cast<unsigned char>(key[0])) << prompt.name;
             EXPECT_EQ(capture_keys_left(), 1u) << prompt.name << " with key " << key;
         }
     }

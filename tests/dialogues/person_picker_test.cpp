@@ -39,9 +39,9 @@ std::string frame_bytes()
     std::string bytes = "\033[37m" + at(30, 0) + "【 誰を占うの？ 】\033[32m" + at(14, 2) + BORDER;
     for (int row = 3; row <= 18; ++row)
         bytes += at(14, row) + SIDE;
-    return bytes + at(14, 19) + BORDER + "\033[37m" + at(14, 20) + std::string(53, ' ') + at(22, 20)
+    return bytes + at(14, 19) + BORDER + "\033[37m" + at(14, 20) + std::string(66, ' ') + at(22, 20)
         + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del\033[37m:削除"
-          "\033[32m  Esc\033[37m:戻る";
+          "\033[32m  K\033[37m:内訳\033[32m  T\033[37m:年表\033[32m  Esc\033[37m:戻る";
 }
 
 // Person index i is called 姓i 名i, born on (1950 + i)/(i % 12 + 1)/(i % 28 + 1).
@@ -329,7 +329,7 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
 {
     fill_persons(3);
     const std::string help = frame_bytes().substr(frame_bytes().find("\033[37m" + at(14, 20)));
-    const std::string question = "\033[37m" + at(14, 20) + std::string(53, ' ') + at(22, 20)
+    const std::string question = "\033[37m" + at(14, 20) + std::string(66, ' ') + at(22, 20)
         + "この人を削除しますか？(Y/N):";
     // The highlight stays on the person asked about.
     std::string expected = "\033[2J" + frame_bytes() + page_bytes(0, 0) + row_bytes(0, 0, false)

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,7 +216,7 @@ TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_tempor
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
 
-    expect_failure_shown(seen, path, "File too large");
+    expect_failure_shown(seen, path, "ファイルが大きすぎます");
     EXPECT_EQ(read_file(path), OLD_BYTES);
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
 }
@@ -382,6 +384,42 @@ TEST(save_fault, a_save_killed_at_any_moment_leaves_the_old_or_the_new_file_whol
     }
     std::cout << "killed saves: " << old_seen << " left the old file, " << new_seen
               << " the new one; " << temporaries_left << " temporary files left\n";
+}
+
+// A lock file planted as a link, while the person file does not exist yet:
+// the save neither creates nor opens the link's target, says why, and the
+// persons stay unsaved.
+TEST(save_fault, a_planted_lock_link_is_never_followed)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    const std::string target = directory.path("victims-profile");
+    ASSERT_EQ(symlink(target.c_str(), (path + ".lock").c_str()), 0);
+    child_save seen = save_in_child(path, [] { return true; });
+    expect_failure_shown(seen, path, "シンボリックリンクです");
+    EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link's target was made";
+    EXPECT_EQ(directory.names(), (std::vector<std::string>{"numeria.DAT.lock"}));
+}
+
+// Somebody who may read the person file holds a lock on it for ever: the
+// save waits a few seconds at most, says in Japanese that another program
+// has the file, and keeps the persons unsaved.
+TEST(save_fault, a_lock_held_by_someone_else_is_waited_for_a_few_seconds_only)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    int holder = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    long started = microseconds_now();
+    child_save seen = save_in_child(path, [] { return true; });
+    long waited = microseconds_now() - started;
+    close(holder);
+    expect_failure_shown(seen, path, "ほかのプログラムがDATAFILEを使っています");
+    EXPECT_GE(waited, 2000000L);
+    EXPECT_LT(waited, 6000000L);
+    EXPECT_EQ(read_file(path), OLD_BYTES);
 }
 
 } // namespace

@@ -135,9 +135,11 @@ TEST_F(save_test, keeps_the_permission_bits_of_the_old_file)
     EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
-TEST_F(save_test, a_new_file_gets_0666_under_the_umask)
+// Private from its creation: no umask makes a new person file readable by
+// others.
+TEST_F(save_test, a_new_file_is_private_whatever_the_umask)
 {
-    mode_t old_mask = umask(027);
+    mode_t old_mask = umask(0);
     store_person(0, EXAMPLE);
     person_count = 1;
     std::int16_t result = save_person_file(file().c_str());
@@ -145,7 +147,7 @@ TEST_F(save_test, a_new_file_gets_0666_under_the_umask)
     ASSERT_EQ(result, 0);
     struct stat status {};
     ASSERT_EQ(stat(file().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 struct link_case {
@@ -165,26 +167,36 @@ protected:
     scratch_directory directory;
 };
 
-TEST_P(save_through_link_test, replaces_the_target_and_keeps_the_link)
+// The user's own link in a private folder is read through, and the save
+// renames its file onto the name as given: the link's target, which the
+// program never resolves itself, stays as it was.
+TEST_P(save_through_link_test, is_read_through_and_replaced_by_the_saved_file)
 {
     const link_case &c = GetParam();
     ASSERT_EQ(mkdir(directory.path("real").c_str(), 0755), 0);
+    // The second link of a chain.
+    ASSERT_EQ(symlink("persons.DAT", directory.path("real/second").c_str()), 0);
     std::string link_text = c.link_text;
     if (link_text[0] == '@')
         link_text = directory.root + link_text.substr(1);
     std::string link = directory.path("numeria.DAT");
     ASSERT_EQ(symlink(link_text.c_str(), link.c_str()), 0);
     if (c.target_exists) {
-        write_file(directory.path(c.target), "old\r\n");
+        write_file(directory.path(c.target), "old_ person_ in_ target_ 1 2 3\r\n");
         load_person_file(link.c_str());
+        EXPECT_EQ(person_count, 1);
     }
     store_person(0, EXAMPLE);
     person_count = 1;
     ASSERT_EQ(save_person_file(link.c_str()), 0);
     struct stat status {};
     ASSERT_EQ(lstat(link.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_EQ(read_file(directory.path(c.target)), EXAMPLE_LINE);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(read_file(link), EXAMPLE_LINE);
+    if (c.target_exists)
+        EXPECT_EQ(read_file(directory.path(c.target)), "old_ person_ in_ target_ 1 2 3\r\n");
+    else
+        EXPECT_EQ(access(directory.path(c.target).c_str(), F_OK), -1);
     EXPECT_EQ(directory.names(), (std::vector<std::string>{"numeria.DAT", "real"}));
 }
 
@@ -192,24 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     links, save_through_link_test,
     testing::Values(link_case{"relative", "real/persons.DAT", "real/persons.DAT", true},
                     link_case{"absolute", "@/real/persons.DAT", "real/persons.DAT", true},
+                    link_case{"chain", "real/second", "real/persons.DAT", true},
                     link_case{"dangling", "real/new.DAT", "real/new.DAT", false}),
     [](const testing::TestParamInfo<link_case> &info) { return std::string(info.param.name); });
-
-TEST_F(save_test, a_chain_of_links_replaces_the_last_target)
-{
-    ASSERT_EQ(mkdir(directory.path("real").c_str(), 0755), 0);
-    write_file(directory.path("real/persons.DAT"), "old\r\n");
-    ASSERT_EQ(symlink("persons.DAT", directory.path("real/second").c_str()), 0);
-    ASSERT_EQ(symlink("real/second", directory.path("numeria.DAT").c_str()), 0);
-    load_person_file(directory.path("numeria.DAT").c_str());
-    store_person(0, EXAMPLE);
-    person_count = 1;
-    ASSERT_EQ(save_person_file(directory.path("numeria.DAT").c_str()), 0);
-    EXPECT_EQ(read_file(directory.path("real/persons.DAT")), EXAMPLE_LINE);
-    struct stat status {};
-    ASSERT_EQ(lstat(directory.path("real/second").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-}
 
 TEST_F(save_test, a_failed_save_shows_the_path_and_reason_and_goes_on)
 {

@@ -1,4 +1,5 @@
 // The save item as a terminal shows it: a good save, and one that fails.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -37,8 +38,7 @@ TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
     ASSERT_TRUE(wait_for_title_screen(app, 2));
 }
 
-// The person file turns into a link to a folder that does not exist: the
-// save cannot create its file there.
+// The person file turns into a folder: the save cannot put its file there.
 TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
 {
     session_options options;
@@ -46,9 +46,8 @@ TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
     screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     const std::string path = app.person_file_path();
-    const std::string target = app.directory() + "/missing/persons.DAT";
     ASSERT_EQ(unlink(path.c_str()), 0);
-    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
 
     ASSERT_TRUE(choose_save_item(app));
     // The file is not the one loaded any more: the save asks first.
@@ -58,7 +57,7 @@ TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
     const emulated_screen &screen = app.screen();
     EXPECT_EQ(screen.row_text(0), "File Open Error");
     EXPECT_TRUE(screen.shows(0, 1, path));
-    EXPECT_TRUE(screen.shows(0, 2, "ファイルまたはディレクトリがありません"));
+    EXPECT_TRUE(screen.shows(0, 2, "ディレクトリです"));
     EXPECT_EQ(screen.foreground(0, 0), COLOUR_WHITE);
     EXPECT_EQ(screen.foreground(19, 21), COLOUR_CYAN);
     EXPECT_EQ(screen.foreground(59, 21), COLOUR_YELLOW);
@@ -66,10 +65,9 @@ TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
     app.send("x");
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     EXPECT_TRUE(app.running());
-    char link[4096] = {};
-    ASSERT_GT(readlink(path.c_str(), link, sizeof link - 1), 0);
-    EXPECT_EQ(std::string(link), target);
-    EXPECT_NE(access((app.directory() + "/missing").c_str(), F_OK), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << "the folder is left as it is";
 }
 
 } // namespace

@@ -79,7 +79,8 @@ std::vector<int> first_persons(int count)
 // The key help under the frame: the keys green, what they do white.
 const std::vector<std::pair<std::string, int>> KEY_HELP = {
     {"Enter", COLOUR_GREEN}, {":占う", COLOUR_WHITE}, {"  E", COLOUR_GREEN}, {":修正", COLOUR_WHITE},
-    {"  Del", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE},
+    {"  Del", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  K", COLOUR_GREEN},   {":内訳", COLOUR_WHITE},
+    {"  T", COLOUR_GREEN},   {":年表", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE},
 };
 constexpr int HELP_COLUMN = 22;
 constexpr int HELP_ROW = 20;

@@ -1,23 +1,16 @@
 // A printed reading against the full screen: the lines that --reading
 // prints, as text and as JSON, stand on the reading's screens where the
 // JSON says, in its colours, for persons that reach every fallback line.
+#include "program_run.h"
 #include "screen_harness.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-extern char **environ;
 
 namespace {
 
@@ -34,57 +27,6 @@ const std::string PERSON_FILE =
     "二二_ 夏_ akauma_ tarou_ 1975 7 4\r\n"        // 7: birth number 22
     "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n";  // 8: control bytes
 
-struct program_run {
-    int status = -1;
-    std::string output;
-    std::string error;
-};
-
-std::string read_whole(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Runs the program with standard output and error into files of folder.
-program_run run_program(const std::string &program, const std::string &folder,
-                        const std::vector<std::string> &arguments)
-{
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + folder,
-                                          "ASAN_OPTIONS=detect_leaks=0"};
-    std::vector<char *> envp;
-    for (std::string &variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    const std::string out_path = folder + "/printed.out";
-    const std::string error_path = folder + "/printed.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    program_run run;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.output = read_whole(out_path);
-    run.error = read_whole(error_path);
-    return run;
-}
-
 int width_of(const std::string &utf8)
 {
     return static_cast<int>(to_sjis(utf8).size());
@@ -99,15 +41,6 @@ int colour_number(const std::string &name)
         if (name == known)
             return number;
     return -100;
-}
-
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class printed_reading : public testing::TestWithParam<int> {

@@ -163,8 +163,7 @@ TEST(unsaved_persons_screen, after_a_save_quit_asks_nothing)
 }
 
 // A save that fails on the way out shows its reason and stays in the menu:
-// the person file, missing at the start, becomes a link into a folder that
-// does not exist.
+// the person file, missing at the start, becomes a folder.
 TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
 {
     screen_session app;
@@ -172,12 +171,13 @@ TEST(unsaved_persons_screen, a_failed_save_on_quitting_returns_to_the_menu)
     ASSERT_TRUE(register_from_menu(app, SECOND));
     std::filesystem::create_directories(
         std::filesystem::path(app.person_file_path()).parent_path());
-    ASSERT_EQ(symlink((app.directory() + "/missing/persons.DAT").c_str(),
-                      app.person_file_path().c_str()),
-              0);
+    ASSERT_EQ(mkdir(app.person_file_path().c_str(), 0700), 0);
     ASSERT_TRUE(move_to_item(app, 0, 3));
     app.send(KEY_ENTER);
     ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+    app.send("Y");
+    // Something stands at the name now: the save asks first.
+    ASSERT_TRUE(question_shown(app, CHANGED_QUESTION, CHANGED_ANSWERS));
     app.send("Y");
     ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
     EXPECT_EQ(app.screen().row_text(0), "File Open Error");
@@ -331,7 +331,7 @@ const second_copy_case SECOND_COPY_CASES[] = {
 
 class second_copy : public testing::TestWithParam<second_copy_case> {};
 
-// Two copies on one person file (the second's is a link to the first's), each
+// Two copies on one person file (the second is given the first's), each
 // registering a person and saving.
 TEST_P(second_copy, save_over_a_changed_file_asks_first)
 {
@@ -341,9 +341,7 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     ASSERT_TRUE(wait_for_title_screen(first, 0));
     session_options second_options;
     const std::string shared = first.person_file_path();
-    second_options.before_start = [&](const std::string &directory) {
-        ASSERT_EQ(symlink(shared.c_str(), (directory + "/numeria.DAT").c_str()), 0);
-    };
+    second_options.arguments = {"--file", shared};
     screen_session second(second_options);
     ASSERT_TRUE(wait_for_title_screen(second, 0));
 
@@ -363,9 +361,6 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     ASSERT_TRUE(wait_for_title_screen(second, 2));
     EXPECT_EQ(first.read_person_file(),
               GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
-    struct stat link {};
-    ASSERT_EQ(lstat(second.person_file_path().c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
 
     // The first copy now finds the file changed in its turn, unless it
     // still is as it left it.

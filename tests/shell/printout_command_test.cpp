@@ -63,12 +63,74 @@ const request_case REQUEST_CASES[] = {
     {"list_and_reading", {"--list", "--reading", "1"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER,
      0, "options '--list' and '--reading' exclude each other"},
     {"json_alone", {"--json"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
-     "option '--json' needs '--list' or '--reading'"},
+     "option '--json' needs '--list', '--reading' or '--timeline'"},
     {"colour_alone", {"--color=always"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
      "option '--color' needs '--list' or '--reading'"},
     {"date_alone", {"--date=1995-06-01"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
-     "option '--date' needs '--list' or '--reading'"},
+     "option '--date' needs '--list', '--reading', '--explain' or '--timeline'"},
+    {"explain", {"--explain", "2", "--date=1995-06-01"}, PRINT_EXPLAIN, "2", false, COLOUR_NEVER,
+     19950601, nullptr},
+    {"timeline_as_json", {"--timeline=sato", "--json"}, PRINT_TIMELINE, "sato", true, COLOUR_NEVER, 0,
+     nullptr},
+    {"explain_and_reading", {"--reading", "1", "--explain", "1"}, PRINT_NOTHING, nullptr, false,
+     COLOUR_NEVER, 0, "options '--reading' and '--explain' exclude each other"},
+    {"explain_as_json", {"--explain", "1", "--json"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
+     "option '--json' needs '--list', '--reading' or '--timeline'"},
+    {"html_with_a_list", {"--list", "--html"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
+     "option '--html' needs '--reading'"},
+    {"html_and_json", {"--reading", "1", "--html", "--json"}, PRINT_NOTHING, nullptr, false,
+     COLOUR_NEVER, 0, "options '--json' and '--html' exclude each other"},
+    {"from_without_a_timeline", {"--reading", "1", "--from", "3"}, PRINT_NOTHING, nullptr, false,
+     COLOUR_NEVER, 0, "option '--from' needs '--timeline'"},
+    {"years_0", {"--timeline", "1", "--years=0"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
+     "option '--years' takes a count from 1 to 100"},
+    {"years_101", {"--timeline", "1", "--years=101"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
+     "option '--years' takes a count from 1 to 100"},
+    {"years_not_a_number", {"--timeline", "1", "--years=1x"}, PRINT_NOTHING, nullptr, false,
+     COLOUR_NEVER, 0, "option '--years' takes a count from 1 to 100"},
+    {"from_negative", {"--timeline", "1", "--from=-1"}, PRINT_NOTHING, nullptr, false, COLOUR_NEVER, 0,
+     "option '--from' takes an age from 0 to 999"},
+    {"from_far_too_old", {"--timeline", "1", "--from=99999999999999999999"}, PRINT_NOTHING, nullptr,
+     false, COLOUR_NEVER, 0, "option '--from' takes an age from 0 to 999"},
 };
+
+// What the timeline and the HTML page take beyond the common fields.
+struct extra_case {
+    const char *name;
+    std::vector<const char *> arguments;
+    bool html;
+    bool from_given;
+    int from_age;
+    int years;
+};
+
+const extra_case EXTRA_CASES[] = {
+    {"timeline_defaults", {"--timeline", "1"}, false, false, 0, 12},
+    {"timeline_from_and_years", {"--timeline", "1", "--from", "0", "--years=100"}, false, true, 0, 100},
+    {"timeline_one_year", {"--timeline", "1", "--years", "1", "--from=999"}, false, true, 999, 1},
+    {"html", {"--reading", "1", "--html", "--date=1995-06-01"}, true, false, 0, 12},
+};
+
+class printout_extra_case : public testing::TestWithParam<extra_case> {};
+
+TEST_P(printout_extra_case, reads_the_timeline_and_html_options)
+{
+    const extra_case &c = GetParam();
+    std::vector<const char *> argv = {"numeria"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    command_line line;
+    printout_request request{};
+    char problem[USAGE_PROBLEM_BYTES] = "";
+    ASSERT_TRUE(parse_command_line(static_cast<int>(argv.size()), argv.data(), line)) << line.problem;
+    ASSERT_TRUE(printout_request_from(line, request, problem, sizeof problem)) << problem;
+    EXPECT_EQ(request.html, c.html);
+    EXPECT_EQ(request.from_given, c.from_given);
+    EXPECT_EQ(request.from_age, c.from_age);
+    EXPECT_EQ(request.years, c.years);
+}
+
+INSTANTIATE_TEST_SUITE_P(options, printout_extra_case, testing::ValuesIn(EXTRA_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class printout_request_case : public testing::TestWithParam<request_case> {};
 

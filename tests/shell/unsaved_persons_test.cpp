@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <vector>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 
 #include "register/kept_lines.h"
@@ -121,9 +126,21 @@ TEST_F(signal_flow, a_recovery_file_that_cannot_be_written_is_reported)
                                 + ".save: ファイルまたはディレクトリがありません\n");
 }
 
+// The recovery files beside the person file, sorted.
+std::vector<std::string> recovery_files(const std::string &person_file)
+{
+    std::vector<std::string> found;
+    const std::filesystem::path path(person_file);
+    for (const auto &entry : std::filesystem::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().rfind(path.filename().string() + ".save", 0) == 0)
+            found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // A recovery file that stands already (another copy's, or one declined at
-// start-up) is never replaced: the next goes beside it, and the next start
-// offers them one after the other.
+// start-up) is never replaced: the next goes beside it under a name of its
+// own, and the next start offers them one after the other.
 TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside_it)
 {
     std::ofstream(person_file + ".save", std::ios::binary) << SECOND_LINE;
@@ -131,34 +148,47 @@ TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside
     capture_signal(SIGTERM);
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + SIGTERM);
-    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + person_file + ".save.1\n");
+    std::vector<std::string> files = recovery_files(person_file);
+    ASSERT_EQ(files.size(), 2u);
+    const std::string next = files[1];
+    EXPECT_TRUE(std::regex_match(next, std::regex(".*/numeria\\.DAT\\.save\\.[A-Za-z0-9]{8}")))
+        << next;
+    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + next + "\n");
     EXPECT_EQ(read_bytes(person_file + ".save"), SECOND_LINE);
-    EXPECT_EQ(read_bytes(person_file + ".save.1"), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(read_bytes(next), FIRST_LINE + SECOND_LINE);
 
-    for (const char *offered : {".save", ".save.1"}) {
+    for (const std::string &offered : {person_file + ".save", next}) {
         SCOPED_TRACE(offered);
         capture_reset();
         capture_keys("Y");
         ask_about_recovery_file(person_file.c_str());
-        EXPECT_NE(captured_output().find(person_file + offered + "\033[37m)"), std::string::npos);
+        EXPECT_NE(captured_output().find(offered + "\033[37m)"), std::string::npos);
         EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_DONE);
-        EXPECT_FALSE(std::filesystem::exists(person_file + offered));
+        EXPECT_FALSE(std::filesystem::exists(offered));
     }
     EXPECT_EQ(read_bytes(person_file), FIRST_LINE + SECOND_LINE);
 }
 
-// Start-up offers the lowest number, counted as a number; names that only
-// look like recovery files are not offered.
-TEST_F(signal_flow, the_recovery_file_offered_is_the_lowest_numbered)
+// Start-up offers ".save" first, then the oldest of the others; names that
+// only look like recovery files are not offered.
+TEST_F(signal_flow, the_recovery_file_offered_is_save_then_the_oldest)
 {
-    for (const char *suffix : {".save.10", ".save.2", ".save.02", ".save.x", ".save.100", ".saved"})
+    const std::vector<std::pair<const char *, long>> files = {
+        {".save.newer", 2000}, {".save.7", 1000}, {".save.older", 500}, {".saved", 1},
+        {".save.", 1}, {".save.x-y", 1}, {".save.abcdefghijklmnopq", 1}, {".save", 3000}};
+    for (const auto &[suffix, seconds] : files) {
         std::ofstream(person_file + suffix, std::ios::binary) << SECOND_LINE;
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (person_file + suffix).c_str(), times, 0), 0);
+    }
     set_recovery_target(person_file.c_str());
-    ASSERT_TRUE(recovery_file_exists());
-    EXPECT_EQ(std::string(recovery_file.path), person_file + ".save.2");
-    std::filesystem::remove(person_file + ".save.2");
-    std::filesystem::remove(person_file + ".save.10");
+    for (const char *offered : {".save", ".save.older", ".save.7", ".save.newer"}) {
+        ASSERT_TRUE(recovery_file_exists());
+        EXPECT_EQ(std::string(recovery_file.path), person_file + offered);
+        std::filesystem::remove(person_file + offered);
+    }
     EXPECT_FALSE(recovery_file_exists());
+    EXPECT_EQ(recovery_file.passed_over_count, 0);
 }
 
 // Declined at start-up, the recovery file stays through a save of the person
@@ -178,5 +208,86 @@ TEST_F(signal_flow, the_recovery_file_goes_only_once_its_persons_are_saved)
     }
     EXPECT_EQ(read_bytes(person_file), SECOND_LINE);
 }
+
+// A ".save" planted as a link to a file of the user's: the recovery write
+// goes to a new private file of its own, and the link's target stays.
+TEST_F(signal_flow, a_planted_recovery_link_is_never_written_through)
+{
+    const std::string profile = directory + "/profile";
+    std::ofstream(profile, std::ios::binary) << "export PATH\n";
+    ASSERT_EQ(symlink(profile.c_str(), (person_file + ".save").c_str()), 0);
+    capture_keys(REGISTER_SECOND);
+    capture_signal(SIGHUP);
+    program_exit end = run();
+    EXPECT_EQ(end.status, 128 + SIGHUP);
+    EXPECT_EQ(read_bytes(profile), "export PATH\n");
+    std::vector<std::string> files = recovery_files(person_file);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + files[1] + "\n");
+    EXPECT_EQ(read_bytes(files[1]), FIRST_LINE + SECOND_LINE);
+    struct stat status {};
+    ASSERT_EQ(stat(files[1].c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+struct passed_over_case {
+    const char *name;
+    const char *suffix;
+    const char *reason;
+};
+
+const passed_over_case PASSED_OVER_CASES[] = {
+    {"link", ".save", "シンボリックリンクです"},
+    {"fifo", ".save.fifo", "通常のファイルではありません"},
+    {"folder", ".save.folder", "ディレクトリです"},
+    {"writable_by_others", ".save.shared", "ほかのユーザーも書き込めるファイルです"},
+    {"another_users", ".save.other", "ほかのユーザーのファイルです"},
+};
+
+class passed_over : public signal_flow, public testing::WithParamInterface<passed_over_case> {};
+
+// Only a regular file of the user's that nobody else may write is offered;
+// anything else is not read, and one line names it and says why, which
+// stays on the screen until a key.
+TEST_P(passed_over, a_recovery_name_that_is_not_the_users_own_file_is_named_and_not_read)
+{
+    const passed_over_case &c = GetParam();
+    const std::string path = person_file + c.suffix;
+    const std::string secret = directory + "/secret";
+    std::ofstream(secret, std::ios::binary) << SECOND_LINE;
+    if (std::string(c.name) == "link") {
+        ASSERT_EQ(symlink(secret.c_str(), path.c_str()), 0);
+    } else if (std::string(c.name) == "fifo") {
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    } else if (std::string(c.name) == "folder") {
+        ASSERT_EQ(mkdir(path.c_str(), 0777), 0);
+    } else {
+        std::ofstream(path, std::ios::binary) << SECOND_LINE;
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        if (std::string(c.name) == "another_users") {
+            if (geteuid() != 0)
+                GTEST_SKIP() << "needs root to make a file of another user";
+            ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        }
+    }
+    capture_reset();
+    capture_keys("xY");
+    ask_about_recovery_file(person_file.c_str());
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_NE(captured_output().find("\033[33m" + name + "\033[37m は読み込みません: " + c.reason
+                                     + "\n"),
+              std::string::npos)
+        << captured_output();
+    EXPECT_EQ(captured_output().find("が残っています"), std::string::npos);
+    EXPECT_EQ(capture_keys_left(), 1u) << "one key after the lines";
+    EXPECT_FALSE(person_table_changed);
+    EXPECT_EQ(person_count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(entries, passed_over, testing::ValuesIn(PASSED_OVER_CASES),
+                         [](const testing::TestParamInfo<passed_over_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -12,7 +12,8 @@ fs::path japanese_locales()
     const fs::path locales = NUMERIA_TEST_LOCALES;
     fs::create_directories(locales);
     for (const auto &[name, charmap] :
-         {std::pair{"ja_JP.EUC-JP", "EUC-JP"}, std::pair{"ja_JP.SJIS", "SHIFT_JIS"}}) {
+         {std::pair{"ja_JP.EUC-JP", "EUC-JP"}, std::pair{"ja_JP.SJIS", "SHIFT_JIS"},
+          std::pair{"ja_JP.UTF-8", "UTF-8"}}) {
         if (fs::exists(locales / name / "LC_CTYPE"))
             continue;
         std::string building = (locales / "building-XXXXXX").string();

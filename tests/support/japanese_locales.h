@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-// The folder for LOCPATH that holds ja_JP.EUC-JP and ja_JP.SJIS.
+// The folder for LOCPATH that holds ja_JP.EUC-JP, ja_JP.SJIS and ja_JP.UTF-8.
 std::filesystem::path japanese_locales();
 
 // Whether a test can run in the locale LANG names: a Japanese one must

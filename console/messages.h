@@ -1,0 +1,20 @@
+// The messages written outside the full screen (standard error, the help),
+// in the user's language through gettext: the English text is the key into
+// the catalogue (po/ja.po), and what comes back is in the locale's codeset.
+// The screens' own texts never go through here.
+#pragma once
+
+// Takes the messages' language and codeset from the locale, and finds the
+// catalogues beside the running program. Once, before the first message.
+void open_message_catalogue();
+
+// The text in the user's language, or english itself where the catalogue
+// has none (the C locale). A printf format keeps its arguments.
+const char *translated(const char *english) __attribute__((format_arg(1)));
+
+// Marks a text of a table as a message, so that the catalogue has it; the
+// table's user hands it to translated() where it is written.
+constexpr const char *message_text(const char *english)
+{
+    return english;
+}

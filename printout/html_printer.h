@@ -1,0 +1,11 @@
+// A reading as one self-contained HTML5 page in UTF-8, to print and hand
+// over: every screen on its own A4 page, the working as an appendix. No
+// script and nothing fetched from anywhere.
+#pragma once
+
+#include <cstdint>
+
+struct host_writer;
+
+// writer must convert to UTF-8.
+void write_reading_html(host_writer &writer, std::int16_t index);

@@ -1,0 +1,123 @@
+#include "reading/timeline.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "numerology/personal_numbers.h"
+#include "reading/life_cycle_and_vocation.h"
+#include "register/person_table.h"
+
+const char TIMELINE_TITLE[] = "【 年齢数の年表 】";
+const char TIMELINE_HEADING[] = "   誕生日     年齢  年齢数  ライフサイクル";
+
+namespace {
+
+constexpr const char CURRENT_MARK[] = "＊";
+constexpr const char ROW_FORMAT[] = "%s %4ld-%02ld-%02ld %3ld歳  %2ld   %s";
+constexpr const char KEY_HELP[] =
+    "\033[32mPageDown\033[37m:次の12年  \033[32mPageUp\033[37m:前の12年  \033[32mEsc\033[37m:戻る";
+constexpr const char PAGE_FORMAT[] = "%d/%d";
+
+constexpr std::int16_t TITLE_COLUMN = 31;
+constexpr std::int16_t RULE_COLUMN = 1;
+constexpr std::int16_t TOP_RULE_ROW = 2;
+constexpr std::int16_t HEADING_ROW = 3;
+constexpr std::int16_t FIRST_ROW = 4;
+constexpr std::int16_t BOTTOM_RULE_ROW = FIRST_ROW + TIMELINE_PAGE_ROWS;
+constexpr std::int16_t HELP_ROW = BOTTOM_RULE_ROW + 2;
+constexpr const char RULE[] =
+    "------------------------------------------------------------------------------";
+constexpr std::size_t ROW_BYTES = 128;
+
+std::int32_t wrapped_sum(std::int32_t one, std::int64_t other)
+{
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(one) + other);
+}
+
+void draw_page(const timeline &years, int page, int pages)
+{
+    print("\033[2J");
+    print("\033[37m");
+    move_cursor(TITLE_COLUMN, 1);
+    print("%s", TIMELINE_TITLE);
+    print("\033[32m");
+    move_cursor(RULE_COLUMN, TOP_RULE_ROW);
+    print("%s", RULE);
+    move_cursor(RULE_COLUMN, BOTTOM_RULE_ROW);
+    print("%s", RULE);
+    print("\033[37m");
+    move_cursor(0, HEADING_ROW);
+    print("%s", TIMELINE_HEADING);
+    for (int row = 0; row < TIMELINE_PAGE_ROWS; ++row) {
+        int at = page * TIMELINE_PAGE_ROWS + row;
+        if (at >= years.count)
+            break;
+        char text[ROW_BYTES];
+        timeline_row_text(years.years[at], text, sizeof text);
+        print(years.years[at].current ? "\033[33m" : "\033[37m");
+        move_cursor(0, static_cast<std::int16_t>(FIRST_ROW + row));
+        print("%s", text);
+    }
+    print("\033[37m");
+    move_cursor(RULE_COLUMN, HELP_ROW);
+    print("%s", KEY_HELP);
+    move_cursor(72, HELP_ROW);
+    print(PAGE_FORMAT, page + 1, pages);
+}
+
+timeline shown_years;
+
+} // namespace
+
+std::int32_t current_age_of(std::int16_t index)
+{
+    return compute_age(person_table.birth_year[index], person_table.birth_month[index],
+                       person_table.birth_day[index]);
+}
+
+void collect_timeline(std::int16_t index, std::int32_t from_age, int years, timeline &out)
+{
+    const std::int32_t today_age = current_age_of(index);
+    out.count = 0;
+    for (int year = 0; year < years && year < TIMELINE_MOST_YEARS; ++year) {
+        timeline_year &entry = out.years[out.count++];
+        entry.age = wrapped_sum(from_age, year);
+        entry.year = wrapped_sum(person_table.birth_year[index], entry.age);
+        entry.month = person_table.birth_month[index];
+        entry.day = person_table.birth_day[index];
+        entry.age_number = age_number_of(entry.age, entry.day);
+        entry.current = entry.age == today_age;
+    }
+}
+
+void timeline_row_text(const timeline_year &year, char *text, std::size_t size)
+{
+    std::snprintf(text, size, ROW_FORMAT, year.current ? CURRENT_MARK : "  ",
+                  static_cast<long>(year.year), static_cast<long>(year.month),
+                  static_cast<long>(year.day), static_cast<long>(year.age),
+                  static_cast<long>(year.age_number), life_cycle_line(year.age_number, 0));
+}
+
+void show_timeline(std::int16_t index)
+{
+    collect_timeline(index, current_age_of(index), TIMELINE_MOST_YEARS, shown_years);
+    const int pages = (shown_years.count + TIMELINE_PAGE_ROWS - 1) / TIMELINE_PAGE_ROWS;
+    int page = 0;
+    draw_page(shown_years, page, pages);
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == KEY_ESCAPE)
+            return;
+        int wanted = page;
+        if (key == KEY_PAGE_DOWN && page + 1 < pages)
+            ++wanted;
+        if (key == KEY_PAGE_UP && page > 0)
+            --wanted;
+        if (wanted != page) {
+            page = wanted;
+            draw_page(shown_years, page, pages);
+        }
+    }
+}

@@ -1,0 +1,60 @@
+// The files the program makes and reads beside the person file, in a folder
+// that others may be able to write: each made new and private, and nothing
+// read or written through a name that someone else put there.
+#pragma once
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// From the first byte: nobody else may read what is written.
+inline constexpr mode_t PRIVATE_FILE_MODE = 0600;
+
+// One piece of a file's bytes.
+struct file_part {
+    const char *bytes;
+    std::size_t length;
+};
+
+// Opens the folder of path (its directory part as given, "." for a bare
+// name) into *folder, and points *name at path's last part. 0 or an errno.
+int open_folder_of(const char *path, int *folder, const char **name);
+
+// Creates name in folder (a descriptor, or AT_FDCWD for a path) as a new
+// file of mode 0600 open for writing. O_EXCL and O_NOFOLLOW: an entry of
+// any kind that is there already, a link above all, is never written
+// through. The descriptor, or -1 with errno set (EEXIST: the name is taken).
+int create_private_file(int folder, const char *name);
+
+// The same under a name of its own, as mkstemp makes one: first when it is
+// given and free, else prefix, random letters and digits, suffix, tried
+// again with new ones while a name is taken, so that no set of names
+// planted beforehand can stop it. The name goes to name (size bytes). The
+// descriptor, or -1 with errno set.
+int create_randomly_named_file(int folder, const char *first, const char *prefix,
+                               const char *suffix, char *name, std::size_t size);
+
+// Opens name in folder for reading only when it is a regular file of the
+// user's that nobody else may write: looked at first (nothing else is
+// opened at all), then opened with O_NOFOLLOW and checked again with fstat
+// on the descriptor that is read. The descriptor, or -1 with
+// *reason set: ELOOP (a symbolic link), NOT_A_REGULAR_FILE,
+// NOT_THE_USERS_FILE, WRITABLE_BY_OTHERS, REPLACED_WHILE_CHECKED
+// (system_reason.h), or the errno of the look or the open.
+int open_own_file(int folder, const char *name, int *reason);
+
+// What a person file's name leads to, as open_person_file follows it:
+// fstatat, a symbolic link followed only as there. 0 or an errno
+// (FOREIGN_LINK: a link that is not followed).
+int person_file_status(int folder, const char *name, struct stat *status);
+
+// Opens the person file at path for reading, without waiting for a FIFO
+// or taking a terminal. The user may have made it a symbolic link; in a
+// folder that others may write, a link is followed only when it is the
+// user's own (as the kernel's protected_symlinks has it for sticky
+// folders). The descriptor, or -1 with errno set (FOREIGN_LINK is not an
+// errno: *reason gets it, and gets errno otherwise).
+int open_person_file(const char *path, int *reason);
+
+// Writes the parts one after another. 0 or an errno.
+int write_parts(int descriptor, const file_part *parts, std::size_t count);
