@@ -137,8 +137,9 @@ TEST_P(printout_command, prints_the_working_and_the_timeline_in_the_locales_enco
         EXPECT_EQ(in_locale.error, "");
         const std::string text = to_utf8(in_locale.output, GetParam().codeset);
         std::string expected = in_utf8.output;
-        for (std::size_t at = 0; (at = expected.find("髙", at)) != std::string::npos;)
-            expected.replace(at, std::string("髙").size(), GetParam().tall_kanji);
+        const std::string tall = GetParam().tall_kanji;
+        for (std::size_t at = 0; (at = expected.find("髙", at)) != std::string::npos; at += tall.size())
+            expected.replace(at, std::string("髙").size(), tall);
         EXPECT_EQ(text, expected) << arguments[0];
         EXPECT_EQ(text.substr(0, start.size()), start) << arguments[0];
         EXPECT_EQ(in_locale.output.find_first_of("\033\001\177"), std::string::npos) << arguments[0];
