@@ -131,14 +131,21 @@ std::int16_t read_yes_no_key()
     }
 }
 
-line_result read_line(char *buffer, std::size_t size)
+line_result read_line(char *buffer, std::size_t size, std::size_t characters)
 {
-    int result = stream_read_line(buffer, size);
+    int result = stream_read_line(buffer, size, characters);
     if (result == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)
         return LINE_ESCAPED;
+    if (result == STREAM_BACK)
+        return LINE_BACK;
     return result >= 0 ? LINE_READ : LINE_ENDED;
+}
+
+std::uint32_t line_unheld_character(std::size_t index)
+{
+    return stream_line_unheld(index);
 }
 
 std::int16_t wait_key_continue()

@@ -30,12 +30,19 @@ std::int16_t read_key();
 // 'Y', 'N' or KEY_ESCAPE.
 std::int16_t read_yes_no_key();
 
-// What read_line got: a line, Escape, or the end of input.
-enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_ENDED };
+// What read_line got: a line, Escape, cursor up (back to the line before),
+// or the end of input.
+enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_BACK, LINE_ENDED };
 
-// One echoed line without its line end. On Escape and at the end of input
-// the buffer is left as it was. Signals end the program as for read_key.
-line_result read_line(char *buffer, std::size_t size);
+// One echoed line without its line end, of at most size - 1 bytes and at
+// most characters characters; it starts with the text that buffer holds, to
+// be edited. On Escape, on cursor up and at the end of input the buffer is
+// left as it was. Signals end the program as for read_key.
+line_result read_line(char *buffer, std::size_t size, std::size_t characters);
+
+// The code point of character index of the line read last, where Shift-JIS
+// cannot hold it ("〓" stands in the line); 0 for every other character.
+std::uint32_t line_unheld_character(std::size_t index);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set
 // and give the key.

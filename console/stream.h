@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Returned by stream_read_key when no key can come any more.
 inline constexpr int STREAM_END = -2;
@@ -16,6 +17,9 @@ inline constexpr int STREAM_END = -2;
 inline constexpr int STREAM_SIGNAL = -3;
 // Returned by stream_read_line when Escape ended the line.
 inline constexpr int STREAM_ESCAPE = -4;
+// Returned by stream_read_line when cursor up (or Shift-Tab) ended it: the
+// line before is wanted.
+inline constexpr int STREAM_BACK = -5;
 
 // Sends PC-98 console bytes to the screen.
 void stream_write(const char *bytes, std::size_t length);
@@ -26,14 +30,26 @@ void stream_write(const char *bytes, std::size_t length);
 int stream_read_key();
 
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
-// bytes and a zero byte) and moves to column 0 of the next row. Returns the
-// line's length, or -1 at the end of input with the buffer untouched.
-// Escape abandons the line: STREAM_ESCAPE, the buffer untouched, the cursor
-// left where it was. STREAM_SIGNAL as for stream_read_key.
-int stream_read_line(char *buffer, std::size_t size);
+// bytes, at most characters characters, and a zero byte) and moves to
+// column 0 of the next row. The line starts with the text buffer holds
+// (zero-terminated), to be edited. Returns the line's length, or -1 at the
+// end of input with the buffer untouched. Escape abandons the line:
+// STREAM_ESCAPE, the buffer untouched, the cursor left where it was.
+// Cursor up gives STREAM_BACK, the buffer untouched, the cursor at column 0
+// of the next row. STREAM_SIGNAL as for stream_read_key.
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters);
+
+// The code point of character index (counted from 0) of the last line
+// read, where Shift-JIS could not hold it and the line has "〓" in its
+// place; 0 for any other character.
+std::uint32_t stream_line_unheld(std::size_t index);
 
 // The signal behind STREAM_SIGNAL; 0 while none arrived.
 int stream_pending_signal();
+
+// While true, a further break waits instead of ending the program at once:
+// the unsaved persons are being written and synced.
+void stream_defer_breaks(bool deferred);
 
 // Converts a text of the host system (a file path) into Shift-JIS for the
 // screen, into shown (size bytes, zero byte included); what Shift-JIS

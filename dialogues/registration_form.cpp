@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
 #include "console/sjis.h"
+#include "dialogues/date_reply.h"
+#include "dialogues/romaji_reply.h"
 #include "numerology/personal_numbers.h"
 #include "register/field_scan.h"
 #include "register/person_table.h"
@@ -36,6 +39,7 @@ constexpr unsigned char FULL_WIDTH_LEAD = 0x82;
 constexpr unsigned char FULL_WIDTH_ZERO = 0x4F;  // ０ is 82 4F, ９ is 82 58
 constexpr unsigned char FULL_WIDTH_NINE = 0x58;
 constexpr unsigned char FULL_WIDTH_MINUS[2] = {0x81, 0x7C};  // －
+constexpr char FULL_WIDTH_SPACE[] = "　";
 
 // The seven fields the form fills: a slot of the person table, or the copy
 // of a person being corrected.
@@ -65,36 +69,220 @@ person_copy edited;
 
 enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
 
-// Shows the prompt and reads the reply: false on Escape. The end of input
-// ends the program, keeping unsaved persons: no key can answer the form any
-// more.
-bool ask(const char *prompt, char *reply, std::size_t *length)
+// What became of one reply.
+enum reply_outcome : unsigned char { REPLY_TAKEN, REPLY_REFUSED, REPLY_BACK, REPLY_ESCAPED };
+
+// What the line editor takes for each kind of reply: a kanji name the
+// field's 15 bytes, a romaji 31 characters (full-width ones are narrowed,
+// kana spelt out, and the romaji made must still fit), a number 11.
+constexpr std::size_t ROMAJI_REPLY_CHARACTERS = ROMAJI_NAME_BYTES - 1;
+constexpr std::size_t ROMAJI_REPLY_BYTES = 2 * ROMAJI_REPLY_CHARACTERS + 1;
+constexpr std::size_t NUMBER_REPLY_CHARACTERS = 11;
+constexpr std::size_t NUMBER_REPLY_BYTES = 2 * NUMBER_REPLY_CHARACTERS + 1;
+
+constexpr std::size_t REASON_BYTES = 160;
+
+// The usual characters for some that Shift-JIS cannot hold.
+struct substitute {
+    std::uint32_t code_point;
+    const char *character;
+};
+constexpr substitute SUBSTITUTES[] = {
+    {0x20BB7, "吉"},  // 𠮷
+    {0x2123D, "土"},  // 𡈽
+    {0x2550E, "崎"},  // 𥔎
+};
+// What the terminal gives for a character whose code it does not tell.
+constexpr std::uint32_t UNKNOWN_CHARACTER = 0xFFFD;
+
+constexpr const char *BLANK_IN_NAME = "名前に空白は入れられません（一語で入力してね）";
+constexpr const char *NO_FAMILY_NAME = "姓を入力してね（空にはできません）";
+constexpr const char *NO_ROMAJI_LETTER = "読みをローマ字で入力してね（英字が要ります）";
+constexpr const char *ROMAJI_TOO_LONG_REASON = "ローマ字にすると31字を超えます";
+
+// The refusal of a reply, on one line below it, before the prompt again.
+void refuse(const char *reason)
+{
+    print("\033[31m");
+    print("   %s\n", reason);
+}
+
+// Shows the prompt and reads the reply, which starts with the kept text
+// (zero-terminated, at most size - 1 bytes). A reply left as it started is
+// taken as an empty one, which keeps the field as it is, byte for byte. The
+// end of input ends the program, keeping unsaved persons: no key can
+// answer the form any more.
+reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t size,
+                  std::size_t characters, std::size_t *length)
 {
     print("\033[32m");
     print("%s", prompt);
     print("\033[37m");
-    line_result result = read_line(reply, REPLY_BUFFER_BYTES);
+    sjis_copy_cut(reply, size, kept, std::strlen(kept));
+    line_result result = read_line(reply, size, characters);
     if (result == LINE_ENDED)
         end_at_end_of_input();
     if (result == LINE_ESCAPED)
-        return false;
-    *length = strnlen(reply, REPLY_BUFFER_BYTES - 1);
-    return true;
+        return REPLY_ESCAPED;
+    if (result == LINE_BACK)
+        return REPLY_BACK;
+    *length = strnlen(reply, size - 1);
+    if (std::strncmp(reply, kept, size - 1) == 0)
+        *length = 0;
+    reply[*length] = '\0';
+    return REPLY_TAKEN;
 }
 
-// "%s": the reply's first word, cut to the field; no word keeps the field.
-bool ask_name(const char *prompt, char *field, std::size_t field_size)
+std::size_t character_width(const char *text, std::size_t at, std::size_t length)
 {
-    char reply[REPLY_BUFFER_BYTES];
+    return sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < length ? std::size_t{2} : std::size_t{1};
+}
+
+// The code points of the reply's characters that Shift-JIS could not hold;
+// true when there is one.
+bool find_unheld(const char *reply, std::size_t length, std::uint32_t (&unheld)[REPLY_BUFFER_BYTES])
+{
+    bool any = false;
+    std::size_t character = 0;
+    for (std::size_t at = 0; at < length; ++character) {
+        unheld[character] = line_unheld_character(character);
+        any = any || unheld[character] != 0;
+        at += character_width(reply, at, length);
+    }
+    return any;
+}
+
+// Names a character that Shift-JIS cannot hold, and its usual substitute.
+void refuse_unheld(std::uint32_t code_point)
+{
+    char reason[REASON_BYTES];
+    if (code_point == UNKNOWN_CHARACTER) {
+        refuse("シフトJISにない字があるので使えません");
+        return;
+    }
+    const char *usual = nullptr;
+    for (const substitute &known : SUBSTITUTES)
+        if (known.code_point == code_point)
+            usual = known.character;
+    if (usual != nullptr)
+        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えません（「%s」で入力してね）",
+                      static_cast<unsigned long>(code_point), usual);
+    else
+        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えません",
+                      static_cast<unsigned long>(code_point));
+    refuse(reason);
+}
+
+bool is_name_blank(const char *text, std::size_t at, std::size_t length)
+{
+    return is_blank_byte(text[at])
+        || (at + 1 < length && std::memcmp(text + at, FULL_WIDTH_SPACE, 2) == 0);
+}
+
+// A kanji name: one word, blanks around it left out; no word keeps the field.
+reply_outcome ask_kanji(const char *prompt, char *field, bool required)
+{
+    // The console shows a name's control bytes as "?", as it prints them.
+    char kept[KANJI_NAME_BYTES];
+    printable_copy(kept, sizeof kept, field);
+    char reply[KANJI_NAME_BYTES];
     std::size_t length = 0;
-    if (!ask(prompt, reply, &length))
-        return false;
-    std::size_t position = 0;
+    if (reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, sizeof reply - 1, &length);
+        outcome != REPLY_TAKEN)
+        return outcome;
+    std::uint32_t unheld[REPLY_BUFFER_BYTES];
+    if (find_unheld(reply, length, unheld)) {
+        for (std::uint32_t code_point : unheld)
+            if (code_point != 0) {
+                refuse_unheld(code_point);
+                break;
+            }
+        return REPLY_REFUSED;
+    }
     std::size_t start = 0;
-    std::size_t word_length = 0;
-    if (scan_word(reply, length, &position, &start, &word_length))
-        sjis_copy_cut(field, field_size, reply + start, word_length);
-    return true;
+    while (start < length && is_name_blank(reply, start, length))
+        start += character_width(reply, start, length);
+    std::size_t end = start;
+    std::size_t word_end = start;
+    while (end < length) {
+        bool blank = is_name_blank(reply, end, length);
+        end += character_width(reply, end, length);
+        if (!blank)
+            word_end = end;
+    }
+    for (std::size_t at = start; at < word_end; at += character_width(reply, at, word_end))
+        if (is_name_blank(reply, at, word_end)) {
+            refuse(BLANK_IN_NAME);
+            return REPLY_REFUSED;
+        }
+    if (word_end > start)
+        sjis_copy_cut(field, KANJI_NAME_BYTES, reply + start, word_end - start);
+    if (required && field[0] == '\0') {
+        refuse(NO_FAMILY_NAME);
+        return REPLY_REFUSED;
+    }
+    return REPLY_TAKEN;
+}
+
+bool has_letter(const char *text)
+{
+    for (; *text != '\0'; ++text)
+        if ((*text >= 'a' && *text <= 'z') || (*text >= 'A' && *text <= 'Z'))
+            return true;
+    return false;
+}
+
+// The romaji made from the reply takes the reply's place on its line (the
+// row above the cursor), so that the user sees what is stored.
+void show_made_romaji(const char *romaji, std::size_t reply_length)
+{
+    std::size_t made = std::strlen(romaji);
+    print("\033[1A\033[32m   : \033[37m%s%*s\n", romaji,
+          static_cast<int>(reply_length > made ? reply_length - made : 0), "");
+}
+
+// A romaji name, as romaji_from_reply makes it; no word keeps the field.
+reply_outcome ask_romaji(const char *prompt, char *field, bool required)
+{
+    char kept[ROMAJI_NAME_BYTES];
+    printable_copy(kept, sizeof kept, field);
+    char reply[ROMAJI_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, ROMAJI_REPLY_CHARACTERS, &length);
+        outcome != REPLY_TAKEN)
+        return outcome;
+    std::uint32_t unheld[REPLY_BUFFER_BYTES];
+    find_unheld(reply, length, unheld);
+    char romaji[ROMAJI_NAME_BYTES];
+    romaji_result made = romaji_from_reply(reply, length, unheld, romaji, sizeof romaji);
+    char reason[REASON_BYTES];
+    switch (made.outcome) {
+    case ROMAJI_NOT_READ:
+        std::snprintf(reason, sizeof reason, "「%.*s」はローマ字にできません",
+                      static_cast<int>(made.bytes), reply + made.at);
+        refuse(reason);
+        return REPLY_REFUSED;
+    case ROMAJI_UNHELD:
+        refuse_unheld(made.code_point);
+        return REPLY_REFUSED;
+    case ROMAJI_TOO_LONG:
+        refuse(ROMAJI_TOO_LONG_REASON);
+        return REPLY_REFUSED;
+    case ROMAJI_MADE:
+        break;
+    }
+    // No word keeps the field.
+    const char *stored = romaji[0] != '\0' ? romaji : field;
+    if (required && !has_letter(stored)) {
+        refuse(NO_ROMAJI_LETTER);
+        return REPLY_REFUSED;
+    }
+    if (romaji[0] != '\0') {
+        if (std::strlen(romaji) != length || std::memcmp(romaji, reply, length) != 0)
+            show_made_romaji(romaji, length);
+        std::memcpy(field, romaji, std::strlen(romaji) + 1);
+    }
+    return REPLY_TAKEN;
 }
 
 // Full-width digits and minus become ASCII ones, in place; other characters
@@ -124,22 +312,89 @@ std::size_t narrow_digits(char *reply, std::size_t length)
     return kept;
 }
 
-// "%ld": the reply's leading number; no number keeps the field.
-bool ask_number(const char *prompt, std::int32_t *field)
+// Reads a number reply into reply, starting from the kept text: its length
+// with full-width digits narrowed.
+reply_outcome ask_number_reply(const char *prompt, const char *kept, char (&reply)[NUMBER_REPLY_BYTES],
+                               std::size_t *length)
 {
-    char reply[REPLY_BUFFER_BYTES];
-    std::size_t length = 0;
-    if (!ask(prompt, reply, &length))
-        return false;
-    length = narrow_digits(reply, length);
-    std::size_t position = 0;
-    scan_number(reply, length, &position, field);
-    return true;
+    reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, NUMBER_REPLY_CHARACTERS, length);
+    if (outcome == REPLY_TAKEN)
+        *length = narrow_digits(reply, *length);
+    return outcome;
 }
 
-// Long names stop at the screen's last column rather than wrap.
-void show_confirmation(const form_fields &fields)
+// The text a number reply starts with: the value kept, none for 0.
+void number_text(std::int32_t value, char (&text)[NUMBER_REPLY_BYTES])
 {
+    text[0] = '\0';
+    if (value != 0)
+        std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+}
+
+// The year, Western or of an era; no year keeps the field.
+reply_outcome ask_year(const char *prompt, std::int32_t *field, year_reply &year)
+{
+    char kept[NUMBER_REPLY_BYTES];
+    number_text(*field, kept);
+    if (year.era != NO_ERA && year.year == *field) {
+        char era_text[ERA_YEAR_BYTES];
+        era_year_text(year, era_text);
+        std::snprintf(kept, sizeof kept, "%s", era_text);
+    }
+    char reply[NUMBER_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask_number_reply(prompt, kept, reply, &length); outcome != REPLY_TAKEN)
+        return outcome;
+    year_reply typed = year;
+    if (year.year != *field)
+        typed = {NO_ERA, 0, *field};
+    // A reply that is no year is refused as the year 0 is.
+    if (read_year(reply, length, &typed) == YEAR_NOT_READ)
+        typed = {NO_ERA, 0, 0};
+    char reason[DATE_REASON_BYTES];
+    if (year_refused(typed, reason)) {
+        refuse(reason);
+        return REPLY_REFUSED;
+    }
+    year = typed;
+    *field = typed.year;
+    return REPLY_TAKEN;
+}
+
+// The month or the day; no number keeps the field.
+reply_outcome ask_month_or_day(int which, const form_fields &fields, const year_reply &year)
+{
+    std::int32_t *field = which == BIRTH_MONTH ? fields.birth_month : fields.birth_day;
+    char kept[NUMBER_REPLY_BYTES];
+    number_text(*field, kept);
+    char reply[NUMBER_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask_number_reply(PROMPTS[which], kept, reply, &length);
+        outcome != REPLY_TAKEN)
+        return outcome;
+    std::int32_t value = *field;
+    std::size_t position = 0;
+    scan_number(reply, length, &position, &value);
+    char reason[DATE_REASON_BYTES];
+    bool refused = which == BIRTH_MONTH ? month_refused(year, value, reason)
+                                        : day_refused(year, *fields.birth_month, value, reason);
+    if (refused) {
+        refuse(reason);
+        return REPLY_REFUSED;
+    }
+    *field = value;
+    return REPLY_TAKEN;
+}
+
+// Long names stop at the screen's last column rather than wrap. A year
+// given with its era shows the era year beside the Western one.
+void show_confirmation(const form_fields &fields, const year_reply &year)
+{
+    char era_text[ERA_YEAR_BYTES];
+    era_year_text(year, era_text);
+    char era_words[ERA_YEAR_BYTES + 32] = "";
+    if (era_text[0] != '\0')
+        std::snprintf(era_words, sizeof era_words, "（\033[33m%s\033[37m年）", era_text);
     char family_kanji[KANJI_NAME_BYTES];
     char given_kanji[KANJI_NAME_BYTES];
     char family_romaji[ROMAJI_NAME_BYTES];
@@ -149,10 +404,10 @@ void show_confirmation(const form_fields &fields)
     printable_copy(family_romaji, sizeof family_romaji, fields.family_romaji);
     printable_copy(given_romaji, sizeof given_romaji, fields.given_romaji);
     print_cut(0, SCREEN_LAST_COLUMN + 1,
-              "\nあなたは \033[33m%ld \033[37m年 \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
+              "\nあなたは \033[33m%ld \033[37m年%s \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
               "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
               "\033[33m%ld\033[37m歳 ですね\n",
-              static_cast<long>(*fields.birth_year), static_cast<long>(*fields.birth_month),
+              static_cast<long>(*fields.birth_year), era_words, static_cast<long>(*fields.birth_month),
               static_cast<long>(*fields.birth_day), family_kanji, given_kanji, family_romaji,
               given_romaji, static_cast<long>(reading_state.age));
 }
@@ -169,21 +424,41 @@ bool wait_yes_or_no()
     }
 }
 
+reply_outcome ask_field(int field, const form_fields &fields, year_reply &year)
+{
+    switch (field) {
+    case FAMILY_KANJI:
+        return ask_kanji(PROMPTS[field], fields.family_kanji, true);
+    case FAMILY_ROMAJI:
+        return ask_romaji(PROMPTS[field], fields.family_romaji, true);
+    case GIVEN_KANJI:
+        return ask_kanji(PROMPTS[field], fields.given_kanji, false);
+    case GIVEN_ROMAJI:
+        return ask_romaji(PROMPTS[field], fields.given_romaji, false);
+    case BIRTH_YEAR:
+        return ask_year(PROMPTS[field], fields.birth_year, year);
+    default:
+        return ask_month_or_day(field, fields, year);
+    }
+}
+
 // The seven replies into the fields, each kept as soon as it is read, then
 // the confirmation and its answer. Escape at a reply leaves the rest as they
 // were.
 form_result ask_fields(const form_fields &fields)
 {
-    if (!ask_name(PROMPTS[FAMILY_KANJI], fields.family_kanji, KANJI_NAME_BYTES)
-        || !ask_name(PROMPTS[FAMILY_ROMAJI], fields.family_romaji, ROMAJI_NAME_BYTES)
-        || !ask_name(PROMPTS[GIVEN_KANJI], fields.given_kanji, KANJI_NAME_BYTES)
-        || !ask_name(PROMPTS[GIVEN_ROMAJI], fields.given_romaji, ROMAJI_NAME_BYTES)
-        || !ask_number(PROMPTS[BIRTH_YEAR], fields.birth_year)
-        || !ask_number(PROMPTS[BIRTH_MONTH], fields.birth_month)
-        || !ask_number(PROMPTS[BIRTH_DAY], fields.birth_day))
-        return FORM_ESCAPED;
+    year_reply year{NO_ERA, 0, *fields.birth_year};
+    for (int field = FAMILY_KANJI; field < FORM_FIELDS;) {
+        reply_outcome outcome = ask_field(field, fields, year);
+        if (outcome == REPLY_ESCAPED)
+            return FORM_ESCAPED;
+        if (outcome == REPLY_BACK && field > FAMILY_KANJI)
+            --field;
+        else if (outcome == REPLY_TAKEN)
+            ++field;
+    }
     reading_state.age = compute_age(*fields.birth_year, *fields.birth_month, *fields.birth_day);
-    show_confirmation(fields);
+    show_confirmation(fields, year);
     print("%s", QUESTION);
     return wait_yes_or_no() ? FORM_CONFIRMED : FORM_DECLINED;
 }
@@ -209,8 +484,9 @@ void register_person()
                        &person_table.birth_day[slot]};
     if (run_form(fields) != FORM_CONFIRMED)
         return;
+    person_table.file_line[slot] = 0;  // a new line of the file
     ++person_count;
-    person_table_changed = true;
+    note_table_change();
 }
 
 bool edit_person(int index)
@@ -234,6 +510,6 @@ bool edit_person(int index)
     person_table.birth_year[index] = edited.birth_year;
     person_table.birth_month[index] = edited.birth_month;
     person_table.birth_day[index] = edited.birth_day;
-    person_table_changed = true;
+    note_table_change();
     return true;
 }

@@ -1,5 +1,8 @@
 #include "numerology/reduction.h"
 
+#include <cstddef>
+
+#include "console/sjis.h"
 #include "numerology/step_log.h"
 #include "register/person_table.h"
 
@@ -11,13 +14,39 @@ constexpr std::int32_t LETTER_VALUES[26] = {
     5, 7, 8, 1, 2, 3, 4, 6, 6, 6, 6, 1, 7, // N O P Q R S T U V W X Y Z
 };
 
+// Full-width Latin letters: Ａ is 82 60 to Ｚ 82 79, ａ is 82 81 to ｚ 82 9A.
+constexpr unsigned char FULL_WIDTH_LEAD = 0x82;
+constexpr unsigned char FULL_WIDTH_CAPITAL_A = 0x60;
+constexpr unsigned char FULL_WIDTH_CAPITAL_Z = 0x79;
+constexpr unsigned char FULL_WIDTH_SMALL_A = 0x81;
+constexpr unsigned char FULL_WIDTH_SMALL_Z = 0x9A;
+// Stands for a double-byte character that is no letter: valued once, as 0.
+constexpr unsigned char NOT_A_LETTER = 0;
+
+// The byte that stands for the character at text: itself, or for a
+// double-byte character its ASCII letter or NOT_A_LETTER, so that a trail
+// byte is never valued on its own. *width is the character's length.
+unsigned char character_as_byte(const char *text, std::size_t *width)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto trail = static_cast<unsigned char>(text[1]);
+    *width = 1;
+    if (!sjis_is_lead_byte(lead) || !sjis_is_trail_byte(trail))
+        return lead;
+    *width = 2;
+    if (lead == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_CAPITAL_A && trail <= FULL_WIDTH_CAPITAL_Z)
+        return static_cast<unsigned char>('A' + (trail - FULL_WIDTH_CAPITAL_A));
+    if (lead == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_SMALL_A && trail <= FULL_WIDTH_SMALL_Z)
+        return static_cast<unsigned char>('a' + (trail - FULL_WIDTH_SMALL_A));
+    return NOT_A_LETTER;
+}
+
 } // namespace
 
 std::int32_t letter_value(unsigned char byte)
 {
     const unsigned char given = byte;
-    // Plain ASCII upper-casing: bytes from 0x80 up are never letters, so each
-    // byte of a Shift-JIS character is valued on its own.
+    // Plain ASCII upper-casing: bytes from 0x80 up are never letters.
     if (byte >= 0x61 && byte <= 0x7A)
         byte = static_cast<unsigned char>(byte - 0x20);
     std::int32_t value = 0;
@@ -32,8 +61,9 @@ std::int32_t string_number(const char *text)
 {
     // Summed as a 32-bit machine would, wrapping instead of overflowing.
     std::uint32_t sum = 0;
-    for (const char *byte = text; *byte != '\0'; ++byte)
-        sum += static_cast<std::uint32_t>(letter_value(static_cast<unsigned char>(*byte)));
+    std::size_t width = 1;
+    for (const char *character = text; *character != '\0'; character += width)
+        sum += static_cast<std::uint32_t>(letter_value(character_as_byte(character, &width)));
     const auto number = static_cast<std::int32_t>(sum);
     const std::int32_t result = number == 11 || number == 22 ? number : reduce_number(number);
     log_step(STEP_STRING_SUM, number, result);

@@ -66,6 +66,7 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
     *error = write_table_file(path);
     if (*error != 0)
         return SAVE_FAILED;
+    take_written_file_as_loaded();
     person_file_seen.loaded = identity_of_path(path);
     return SAVE_DONE;
 }
@@ -85,6 +86,7 @@ void load_person_file(const char *path)
     if (error != 0)
         fail_load(path, error);
     person_file_seen.loaded = loaded;
+    remember_table_as_saved();
     person_table_changed = false;
 }
 
@@ -93,16 +95,18 @@ std::int16_t save_person_file(const char *path, bool overwrite_changed)
     if (person_count <= 0 && !person_table_changed)
         return SAVE_NOTHING_TO_DO;
     person_file_lock lock{};
-    int error = path[0] == '\0' ? ENOENT : lock_person_file(path, &lock);
+    int error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
     std::int16_t result = SAVE_FAILED;
-    if (error == 0)
+    if (error == 0) {
         result = save_locked(path, overwrite_changed, &error);
-    unlock_person_file(&lock);
+        unlock_person_file(&lock);
+    }
     if (result == SAVE_FAILED) {
         show_save_error(path, error);
         return SAVE_FAILED;
     }
     if (result == SAVE_DONE) {
+        remember_table_as_saved();
         person_table_changed = false;
         forget_recovery_file_once_saved();
     }

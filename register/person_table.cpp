@@ -5,6 +5,7 @@
 person_slots person_table;
 std::int16_t person_count;
 bool person_table_changed;
+table_copy saved_table;
 
 std::int32_t today_year;
 std::int32_t today_month;
@@ -23,9 +24,41 @@ void copy_slot(int to, int from)
     person_table.birth_year[to] = person_table.birth_year[from];
     person_table.birth_month[to] = person_table.birth_month[from];
     person_table.birth_day[to] = person_table.birth_day[from];
+    person_table.file_line[to] = person_table.file_line[from];
+}
+
+bool same_name(const char *name, const char *other, std::size_t size)
+{
+    return std::strncmp(name, other, size) == 0;
 }
 
 } // namespace
+
+bool same_person(int index, const table_copy &copy, int other)
+{
+    const person_slots &slots = copy.slots;
+    return same_name(person_table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
+        && same_name(person_table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
+        && same_name(person_table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
+        && same_name(person_table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
+        && person_table.birth_year[index] == slots.birth_year[other]
+        && person_table.birth_month[index] == slots.birth_month[other]
+        && person_table.birth_day[index] == slots.birth_day[other];
+}
+
+void remember_table_as_saved()
+{
+    std::memcpy(&saved_table.slots, &person_table, sizeof person_table);
+    saved_table.count = person_count;
+}
+
+void note_table_change()
+{
+    bool same = person_count == saved_table.count;
+    for (int index = 0; same && index < person_count; ++index)
+        same = same_person(index, saved_table, index);
+    person_table_changed = !same;
+}
 
 void clear_slot(int slot)
 {
@@ -36,6 +69,7 @@ void clear_slot(int slot)
     person_table.birth_year[slot] = 0;
     person_table.birth_month[slot] = 0;
     person_table.birth_day[slot] = 0;
+    person_table.file_line[slot] = 0;
 }
 
 void delete_person(int index)
@@ -50,5 +84,5 @@ void delete_person(int index)
     if (person_count == PERSON_SLOTS)
         clear_slot(PERSON_SLOTS - 1);
     --person_count;
-    person_table_changed = true;
+    note_table_change();
 }

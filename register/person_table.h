@@ -19,6 +19,9 @@ struct person_slots {
     std::int32_t birth_year[PERSON_SLOTS];
     std::int32_t birth_month[PERSON_SLOTS];
     std::int32_t birth_day[PERSON_SLOTS];
+    // The person file's line the person was read from, counted from 1 among
+    // its person lines (loaded_file.h); 0 for one registered since.
+    std::int16_t file_line[PERSON_SLOTS];
 };
 
 // One reading's numbers; the two lists end at their first 0.
@@ -34,15 +37,37 @@ struct reading_values {
 
 extern person_slots person_table;
 extern std::int16_t person_count;
-// True while the table differs from the person file as last loaded or saved:
-// a registration, an edit or a deletion since then.
+// True while the table differs from the person file as last loaded or saved
+// (note_table_change tells after a registration, an edit or a deletion), or
+// holds persons from elsewhere (a recovery file) that the file lacks.
 extern bool person_table_changed;
+
+// The persons of a table, as last loaded or saved.
+struct table_copy {
+    person_slots slots;
+    std::int16_t count;
+};
+
+// The table as the person file held it when last loaded or saved: what
+// unsaved changes are told against.
+extern table_copy saved_table;
 
 extern std::int32_t today_year;
 extern std::int32_t today_month;
 extern std::int32_t today_day;
 
 extern reading_values reading_state;
+
+// The table now becomes the one saved_table holds.
+void remember_table_as_saved();
+
+// Sets person_table_changed after a change: true when the table now differs
+// from saved_table, so that a change undone leaves nothing unsaved.
+void note_table_change();
+
+// True when person index of the table and person other of copy hold the
+// same names and date.
+bool same_person(int index, const table_copy &copy, int other);
 
 // Empties slot: no names, the date 0 0 0.
 void clear_slot(int slot);

@@ -145,6 +145,7 @@ void set_recovery_target(const char *person_file_path)
     recovery_file.person_file[0] = '\0';
     recovery_file.passed_over_count = 0;
     std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
+    recovery_file.no_target_reason = length == 0 ? NO_PERSON_FILE_PATH : ENAMETOOLONG;
     if (length == 0 || length >= sizeof recovery_file.person_file)
         return;
     std::memcpy(recovery_file.person_file, person_file_path, length + 1);
@@ -243,11 +244,13 @@ const char *keep_unsaved_persons()
     static char farewell[2 * PATH_MAX + 256];
     static char path[PATH_MAX];
     path[0] = '\0';
+    stream_defer_breaks(true);
     // A new user's data folder is made by the first save; a recovery file
     // may come before it.
     make_data_folder();
-    int error = recovery_file.person_file[0] == '\0' ? ENAMETOOLONG
+    int error = recovery_file.person_file[0] == '\0' ? recovery_file.no_target_reason
                                                       : write_recovery_file(path, sizeof path);
+    stream_defer_breaks(false);
     char shown[PATH_MAX];
     stream_host_text(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
     printable_copy(shown, sizeof shown, shown);

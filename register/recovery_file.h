@@ -25,6 +25,7 @@ struct recovery_file_state {
     bool taken;                  // the table came from it at start-up
     passed_over_file passed_over[PASSED_OVER_NAMED];
     int passed_over_count;       // all of them, named or not
+    int no_target_reason;        // why person_file is empty
 };
 
 extern recovery_file_state recovery_file;

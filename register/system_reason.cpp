@@ -4,7 +4,7 @@
 #include <cstring>
 #include <locale.h>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {NOT_THE_USERS_FILE, "ほかのユーザーのファイルです"},
     {WRITABLE_BY_OTHERS, "ほかのユーザーも書き込めるファイルです"},
     {REPLACED_WHILE_CHECKED, "調べている間に置き換えられました"},
+    {NO_PERSON_FILE_PATH, "DATAFILEの場所を決められません（HOMEがないか長すぎます）"},
 };
 
 // Where reading, not writing, was refused.
@@ -60,6 +61,7 @@ constexpr reason_text OWN_REASONS[] = {
     {NOT_THE_USERS_FILE, "a file of another user"},
     {WRITABLE_BY_OTHERS, "writable by other users"},
     {REPLACED_WHILE_CHECKED, "replaced while it was checked"},
+    {NO_PERSON_FILE_PATH, "no home folder, or its path is too long"},
 };
 
 } // namespace

@@ -11,6 +11,8 @@ inline constexpr int FOREIGN_LINK = -5;
 inline constexpr int NOT_THE_USERS_FILE = -6;
 inline constexpr int WRITABLE_BY_OTHERS = -7;
 inline constexpr int REPLACED_WHILE_CHECKED = -8;
+// No home folder, or one whose path does not fit: the person file has none.
+inline constexpr int NO_PERSON_FILE_PATH = -9;
 
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.

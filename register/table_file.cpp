@@ -8,7 +8,7 @@
 
 #include "register/atomic_file.h"
 #include "register/field_scan.h"
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_line.h"
 #include "register/person_table.h"
 #include "register/private_file.h"
@@ -17,85 +17,98 @@
 namespace {
 
 // A line's fields are read from its first 255 bytes; the rest of a longer
-// line is skipped so that it never turns into further persons.
+// line stays in the file as it is.
 constexpr std::size_t LINE_BUFFER_BYTES = 256;
-constexpr std::size_t READ_CHUNK_BYTES = 4096;
-// MS-DOS text files may end at a Ctrl-Z.
+// MS-DOS text files may end at a Ctrl-Z: nothing after it is read.
 constexpr char END_OF_FILE_MARK = 0x1A;
-
 // A zero byte would end the line's text: it shows as this instead.
 constexpr char ZERO_BYTE_SHOWN = '?';
+constexpr char LINE_END[] = "\r\n";
 
-// Collects one line at a time from the file's bytes.
-struct line_reader {
+bool is_line_end(char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+// The end of the line that begins at start: the first line end, the
+// end-of-file mark or the end of the bytes. *next is past its line end
+// (CR LF, LF, or a lone CR as old Macintosh files have).
+std::size_t line_text_end(const char *bytes, std::size_t length, std::size_t start, std::size_t *next)
+{
+    std::size_t end = start;
+    while (end < length && !is_line_end(bytes[end]) && bytes[end] != END_OF_FILE_MARK)
+        ++end;
+    *next = end;
+    if (end < length && bytes[end] == '\r')
+        *next = end + 1 < length && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    else if (end < length && bytes[end] == '\n')
+        *next = end + 1;
+    return end;
+}
+
+// A line of blanks alone holds nobody: it stays in the file as it is.
+bool is_blank_line(const char *text, std::size_t length)
+{
+    for (std::size_t index = 0; index < length; ++index)
+        if (!is_blank_byte(text[index]))
+            return false;
+    return true;
+}
+
+void take_person_line(const char *text, std::size_t length, int slot)
+{
     char line[LINE_BUFFER_BYTES];
-    std::size_t length;
-    int count;
-    bool ended;     // at the end-of-file mark
-    bool after_cr;  // a line feed next belongs to the CR's line end
-};
-
-// A line of blanks alone holds nobody: taken, it would come back as a
-// person of empty names on the next save.
-void take_line(line_reader *reader)
-{
-    bool blank = true;
-    for (std::size_t index = 0; index < reader->length && blank; ++index)
-        blank = is_blank_byte(reader->line[index]);
-    if (!blank) {
-        parse_person_line(reader->line, reader->length, reader->count);
-        ++reader->count;
-    }
-    reader->length = 0;
+    std::size_t kept = length < LINE_BUFFER_BYTES - 1 ? length : LINE_BUFFER_BYTES - 1;
+    for (std::size_t index = 0; index < kept; ++index)
+        line[index] = text[index] == '\0' ? ZERO_BYTE_SHOWN : text[index];
+    line[kept] = '\0';
+    parse_person_line(line, kept, slot);
 }
 
-// Bytes past the hundredth line, as they are. False when they do not fit.
-bool keep_bytes(const char *bytes, std::size_t length)
+// The persons of loaded_file's bytes into slots 0 upward.
+void find_person_lines()
 {
-    if (length > KEPT_LINES_BYTES - kept_lines.length)
-        return false;
-    std::memcpy(kept_lines.bytes + kept_lines.length, bytes, length);
-    kept_lines.length += length;
-    return true;
-}
-
-// Feeds bytes to the reader. False when the kept lines overflow.
-bool feed_bytes(line_reader *reader, const char *bytes, std::size_t length)
-{
-    for (std::size_t index = 0; index < length && !reader->ended; ++index) {
-        char byte = bytes[index];
-        // CR LF, LF and a lone CR (old Macintosh files) each end a line.
-        bool line_feed_of_cr = reader->after_cr && byte == '\n';
-        reader->after_cr = false;
-        if (line_feed_of_cr)
-            continue;
-        if (reader->count >= PERSON_SLOTS)
-            return keep_bytes(bytes + index, length - index);
-        if (byte == END_OF_FILE_MARK) {
-            reader->ended = true;
-        } else if (byte == '\n' || byte == '\r') {
-            take_line(reader);
-            reader->after_cr = byte == '\r';
-        } else if (reader->length < LINE_BUFFER_BYTES - 1) {
-            reader->line[reader->length++] = byte == '\0' ? ZERO_BYTE_SHOWN : byte;
+    const char *bytes = loaded_file.bytes;
+    std::size_t length = loaded_file.length;
+    int count = 0;
+    for (std::size_t start = 0; start < length && count < PERSON_SLOTS;) {
+        if (bytes[start] == END_OF_FILE_MARK)
+            break;
+        std::size_t next = 0;
+        std::size_t end = line_text_end(bytes, length, start, &next);
+        if (!is_blank_line(bytes + start, end - start)) {
+            take_person_line(bytes + start, end - start, count);
+            person_table.file_line[count] = static_cast<std::int16_t>(count + 1);
+            loaded_file.line_start[count] = start;
+            loaded_file.line_end[count] = next;
+            ++count;
         }
+        start = next;
     }
-    return true;
+    loaded_file.lines = count;
+    person_count = static_cast<std::int16_t>(count);
+    std::memcpy(&loaded_file.persons.slots, &person_table, sizeof person_table);
+    loaded_file.persons.count = person_count;
 }
 
-int read_descriptor(int descriptor, line_reader *reader)
+int read_descriptor(int descriptor)
 {
+    loaded_file.length = 0;
     for (;;) {
-        char chunk[READ_CHUNK_BYTES];
-        ssize_t got = read(descriptor, chunk, sizeof chunk);
+        // One byte more than the bound: a file that grew past it is told.
+        std::size_t room = PERSON_FILE_MAX_BYTES - loaded_file.length;
+        char spare = 0;
+        ssize_t got = room > 0 ? read(descriptor, loaded_file.bytes + loaded_file.length, room)
+                               : read(descriptor, &spare, 1);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
-        if (got == 0 || reader->ended)
+        if (got == 0)
             return 0;
-        if (!feed_bytes(reader, chunk, static_cast<std::size_t>(got)))
+        if (room == 0)
             return EFBIG;
+        loaded_file.length += static_cast<std::size_t>(got);
     }
 }
 
@@ -117,11 +130,83 @@ int refusal_of(const struct stat &status)
     return 0;
 }
 
+// The new file's bytes, built here so that its size is known before
+// anything is written.
+struct new_file_bytes {
+    char bytes[PERSON_FILE_MAX_BYTES];
+    std::size_t length;
+    bool overflowed;
+};
+
+new_file_bytes new_file;
+
+void add_bytes(const char *bytes, std::size_t length)
+{
+    if (new_file.overflowed || length > PERSON_FILE_MAX_BYTES - new_file.length) {
+        new_file.overflowed = true;
+        return;
+    }
+    std::memcpy(new_file.bytes + new_file.length, bytes, length);
+    new_file.length += length;
+}
+
+void add_loaded(std::size_t start, std::size_t end)
+{
+    add_bytes(loaded_file.bytes + start, end - start);
+}
+
+void add_formatted(int slot)
+{
+    char line[PERSON_LINE_MAX_BYTES + 1];
+    add_bytes(line, format_person_line(slot, line, sizeof line));
+}
+
+// The slot that holds person line `line` (from 0) of the loaded file; -1
+// when that person was deleted.
+int slot_of_line(int line)
+{
+    for (int slot = 0; slot < person_count; ++slot)
+        if (person_table.file_line[slot] == line + 1)
+            return slot;
+    return -1;
+}
+
+// The loaded file with each person's line as the table now has it: lines
+// of unchanged persons and every other line as they were, new persons
+// after the last person line.
+void build_new_file()
+{
+    new_file.length = 0;
+    new_file.overflowed = false;
+    std::size_t position = 0;
+    for (int line = 0; line < loaded_file.lines; ++line) {
+        add_loaded(position, loaded_file.line_start[line]);
+        position = loaded_file.line_end[line];
+        int slot = slot_of_line(line);
+        if (slot < 0)
+            continue;
+        if (same_person(slot, loaded_file.persons, line))
+            add_loaded(loaded_file.line_start[line], position);
+        else
+            add_formatted(slot);
+    }
+    bool ended = new_file.length == 0 || is_line_end(new_file.bytes[new_file.length - 1]);
+    for (int slot = 0; slot < person_count; ++slot) {
+        if (person_table.file_line[slot] != 0)
+            continue;
+        // A last line without its line end gets one before a new line.
+        if (!ended)
+            add_bytes(LINE_END, sizeof LINE_END - 1);
+        ended = true;
+        add_formatted(slot);
+    }
+    add_loaded(position, loaded_file.length);
+}
+
 } // namespace
 
 int read_table_file(const char *path, file_identity *identity)
 {
-    kept_lines.length = 0;
     // A FIFO would wait here for a writer, a device for ever.
     int reason = 0;
     int descriptor = open_person_file(path, &reason);
@@ -132,7 +217,8 @@ int read_table_file(const char *path, file_identity *identity)
 
 int read_table_from(int descriptor, file_identity *identity)
 {
-    kept_lines.length = 0;
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
     struct stat status {};
     int refused = fstat(descriptor, &status) != 0 ? errno : refusal_of(status);
     if (refused != 0) {
@@ -140,46 +226,49 @@ int read_table_from(int descriptor, file_identity *identity)
         return refused;
     }
     *identity = identity_of_status(status);
-    line_reader reader{};
-    int error = read_descriptor(descriptor, &reader);
+    int error = read_descriptor(descriptor);
     close(descriptor);
-    // A last line without a line end is a person like any other.
-    if (reader.length > 0 && reader.count < PERSON_SLOTS)
-        take_line(&reader);
-    person_count = static_cast<std::int16_t>(reader.count);
+    find_person_lines();
     return error;
 }
 
-namespace {
-
-// The table's lines and the kept lines, as the file holds them.
-struct table_bytes {
-    file_part parts[2];
-};
-
-table_bytes format_table()
-{
-    static char lines[PERSON_SLOTS * PERSON_LINE_MAX_BYTES + 1];
-    std::size_t length = 0;
-    int count = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS;
-    for (int slot = 0; slot < count; ++slot)
-        length += format_person_line(slot, lines + length, sizeof lines - length);
-    return {{{lines, length}, {kept_lines.bytes, kept_lines.length}}};
-}
-
-} // namespace
-
 int write_table_file(const char *path)
 {
-    table_bytes table = format_table();
-    return replace_file_atomically(path, table.parts, sizeof table.parts / sizeof table.parts[0]);
+    build_new_file();
+    if (new_file.overflowed)
+        return LARGER_THAN_PERSON_FILE_BOUND;
+    const file_part parts[] = {{new_file.bytes, new_file.length}};
+    return replace_file_atomically(path, parts, 1);
 }
 
 int write_table_into(int descriptor)
 {
-    table_bytes table = format_table();
-    int error = write_parts(descriptor, table.parts, sizeof table.parts / sizeof table.parts[0]);
+    build_new_file();
+    if (new_file.overflowed)
+        return LARGER_THAN_PERSON_FILE_BOUND;
+    const file_part parts[] = {{new_file.bytes, new_file.length}};
+    int error = write_parts(descriptor, parts, 1);
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
     return error;
+}
+
+void take_written_file_as_loaded()
+{
+    std::memcpy(loaded_file.bytes, new_file.bytes, new_file.length);
+    loaded_file.length = new_file.length;
+    // The table's lines are now those of the new file, in slot order.
+    table_copy table{};
+    std::memcpy(&table.slots, &person_table, sizeof person_table);
+    table.count = person_count;
+    find_person_lines();
+    std::memcpy(&person_table, &table.slots, sizeof person_table);
+    person_count = table.count;
+    // Lines past the table's persons (the lines past the hundredth, after
+    // a deletion) stay kept lines.
+    if (loaded_file.lines > person_count)
+        loaded_file.lines = person_count;
+    loaded_file.persons.count = static_cast<std::int16_t>(loaded_file.lines);
+    for (int slot = 0; slot < person_count && slot < loaded_file.lines; ++slot)
+        person_table.file_line[slot] = static_cast<std::int16_t>(slot + 1);
 }

@@ -1,11 +1,12 @@
-// The person table as a file's bytes: one line per person, the lines past
-// the hundredth kept as they are, written whole and atomically.
+// The person table as a file's bytes: one line per person; every line that
+// holds no change, the lines past the hundredth among them, kept as it was
+// read; written whole and atomically.
 #pragma once
 
 #include "register/file_identity.h"
 
-// Reads the file into slots 0 upward and sets person_count; the lines that
-// find no slot go to kept_lines. *identity is the file that was read.
+// Reads the file into loaded_file, and its persons into slots 0 upward, and
+// sets person_count. *identity is the file that was read.
 // Only a regular file of at most PERSON_FILE_MAX_BYTES that is not the
 // running program is read, and opening it never waits; a symbolic link is
 // followed as open_person_file (private_file.h) has it. Returns 0, or the
@@ -16,9 +17,17 @@ int read_table_file(const char *path, file_identity *identity);
 // The same from a descriptor open for reading, which it closes.
 int read_table_from(int descriptor, file_identity *identity);
 
-// Replaces the file at path with slots 0 to person_count - 1 and the kept
-// lines after them. Returns 0 or an errno; on a failure the old file stays.
+// Replaces the file at path with the loaded file, each person's line as
+// slots 0 to person_count - 1 now hold it: an unchanged person's line as
+// it was read, a changed one written anew, a deleted one left out, new
+// persons after the last person line. Returns 0, an errno, or
+// LARGER_THAN_PERSON_FILE_BOUND (the loader would refuse the result); on
+// a failure the old file stays.
 int write_table_file(const char *path);
+
+// After write_table_file saved the person file: what it wrote becomes the
+// loaded file, its lines the table's persons.
+void take_written_file_as_loaded();
 
 // Writes the same bytes into a new file's descriptor and flushes them to
 // the disk; the caller closes it. 0 or an errno.

@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cstring>
+#include <unistd.h>
 
 #include "console/console.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
+#include "register/person_table.h"
 #include "register/recovery_file.h"
 #include "register/system_reason.h"
 
@@ -62,6 +65,16 @@ void ask_about_recovery_file(const char *person_file_path)
         wait_key_continue();
         return;
     }
-    if (int error = take_persons_from_recovery_file(descriptor); error != 0)
-        fail_load(recovery_file.path, error);
+    int error = take_persons_from_recovery_file(descriptor);
+    if (error == 0)
+        return;
+    // The recovery file stays for another start; the table is the person
+    // file's again, as on N.
+    print(" \033[33m読めません（%s）\033[37m", save_failure_reason(error));
+    wait_key_continue();
+    person_count = 0;
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
+    if (access(person_file_path, F_OK) == 0)
+        load_person_file(person_file_path);
 }

@@ -4,6 +4,8 @@
 // begins with ESC is shown as "?" and its bytes as text):
 //   "\033[2J"        clear the screen, cursor to (0, 0)
 //   "\033[%d;%dH"    cursor to row, column (1-based, at most five digits each)
+//   "\033[%dA"       cursor up that many rows, staying in its column (at
+//                    most five digits), as the form writes a reply again
 //   "\033[>5h"       hide the cursor
 //   "\033[>5l"       show the cursor
 //   "\033[31m"       red         "\033[32m"  green      "\033[33m"  yellow
@@ -54,6 +56,7 @@
 //   CSI [params] A, SS3 [params] A     cursor up, any modifiers: key 11
 //   CSI/SS3 [params] C, D              cursor right (12) and left (2)
 //   CSI/SS3 [params] H, F              Home (30) and End (5)
+//   CSI Z                              Shift-Tab: cursor up (11), back
 //   CSI 1 ~, CSI 7 ~ / CSI 4 ~, CSI 8 ~  Home and End (VT220, rxvt)
 //   CSI 3 ~                            Delete: key 4
 //   CSI 5 ~, CSI 6 ~                   Page Up (25) and Page Down (22)

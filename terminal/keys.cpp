@@ -10,8 +10,12 @@ constexpr unsigned char BELL = 0x07;
 constexpr unsigned char CARRIAGE_RETURN = 0x0D;
 constexpr unsigned char CTRL_K = 0x0B;
 
+// Stands for a code point that the terminal's encoding does not tell.
+constexpr std::uint32_t UNKNOWN_CODE_POINT = 0xFFFD;
+
 bool single_key(unsigned char byte, key_event &key)
 {
+    key.unheld = 0;
     key.bytes[0] = byte;
     key.bytes[1] = 0;
     key.length = 1;
@@ -34,6 +38,8 @@ bool cursor_key(unsigned char final, key_event &key)
         return single_key(KEY_HOME, key);
     case 'F':
         return single_key(KEY_END, key);
+    case 'Z':  // Shift-Tab: back, as cursor up
+        return single_key(KEY_CURSOR_UP, key);
     default:
         return false;
     }
@@ -72,9 +78,21 @@ unsigned char keypad_character(unsigned char final)
     return 0;
 }
 
-// "〓", for a typed character that CP932 cannot hold.
-bool geta_mark(key_event &key)
+// The code point of a whole UTF-8 character (2 to 4 bytes, as
+// character_bytes counted them).
+std::uint32_t utf8_code_point(const unsigned char *bytes, std::size_t length)
 {
+    std::uint32_t code_point = bytes[0] & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t at = 1; at < length; ++at)
+        code_point = (code_point << 6) | (bytes[at] & 0x3Fu);
+    return code_point;
+}
+
+bool geta_mark(const key_decoder &decoder, key_event &key)
+{
+    key.unheld = decoder.encoding == ENCODING_UTF8 && decoder.character_length > 1
+                     ? utf8_code_point(decoder.character, decoder.character_length)
+                     : UNKNOWN_CODE_POINT;
     key.bytes[0] = GETA_MARK[0];
     key.bytes[1] = GETA_MARK[1];
     key.length = 2;
@@ -121,6 +139,7 @@ bool finish_character(key_decoder &decoder, key_event &key)
     decoder.state = KEYS_GROUND;
     if (decoder.discard_character)
         return false;
+    key.unheld = 0;
     const unsigned char *bytes = decoder.character;
     std::size_t length = decoder.character_length;
     if (decoder.encoding == ENCODING_CP932) {
@@ -136,10 +155,10 @@ bool finish_character(key_decoder &decoder, key_event &key)
     long converted_length = convert_whole(decoder.to_cp932, reinterpret_cast<const char *>(bytes),
                                           length, converted, sizeof converted);
     if (converted_length < 1 || converted_length > 2)
-        return geta_mark(key);
+        return geta_mark(decoder, key);
     unsigned char first = static_cast<unsigned char>(converted[0]);
     if (converted_length == 1 && (first < 0x20 || first == 0x7F))
-        return geta_mark(key);
+        return geta_mark(decoder, key);
     key.bytes[0] = first;
     key.bytes[1] = converted_length > 1 ? static_cast<unsigned char>(converted[1]) : 0;
     key.length = static_cast<std::size_t>(converted_length);

@@ -2,11 +2,13 @@
 // End, Delete, Page Up and Page Down as their codes of console/key_codes.h,
 // Enter (and keypad Enter) as 13, the keypad's other keys as the characters
 // they bear, a lone Escape as 27, a character of the terminal's encoding as
-// its Shift-JIS bytes. Every other escape sequence is read whole and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
+// its Shift-JIS bytes; Shift-Tab is cursor up, the key that goes back.
+// Every other escape sequence is read whole and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
 // that begins no sequence is Escape, and the byte a key of its own.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "terminal/encoding.h"
 #include "console/key_codes.h"
@@ -23,10 +25,13 @@ inline constexpr unsigned char KEY_BACKSPACE = 0x08;
 // The DEL byte, which a terminal's Backspace key sends.
 inline constexpr unsigned char KEY_RUBOUT = 0x7F;
 
-// A key: one or two Shift-JIS bytes.
+// A key: one or two Shift-JIS bytes. A character that CP932 cannot hold
+// comes as "〓", its code point kept in unheld so that a reply can name it
+// (U+FFFD where the terminal's encoding does not tell it); 0 for any other key.
 struct key_event {
     unsigned char bytes[2];
     std::size_t length;
+    std::uint32_t unheld = 0;
 };
 
 enum key_decoder_state : unsigned char {

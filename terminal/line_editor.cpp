@@ -104,6 +104,7 @@ void append_character(line_editor &editor, screen_model &model, const key_event 
 {
     std::size_t index = editor.characters++;
     editor.width[index] = static_cast<unsigned char>(key.length);
+    editor.unheld[index] = key.unheld;
     std::memcpy(editor.text + editor.length, key.bytes, key.length);
     editor.length += key.length;
     echo(model, reinterpret_cast<const char *>(key.bytes), key.length);
@@ -115,7 +116,7 @@ void append_character(line_editor &editor, screen_model &model, const key_event 
 // Puts the typed character where the cursor stands.
 void insert_character(line_editor &editor, screen_model &model, const key_event &key)
 {
-    if (editor.length + key.length > editor.limit)
+    if (editor.length + key.length > editor.limit || editor.characters >= editor.character_limit)
         return;
     if (editor.cursor == editor.characters) {
         append_character(editor, model, key);
@@ -128,9 +129,12 @@ void insert_character(line_editor &editor, screen_model &model, const key_event 
     std::memmove(editor.text + offset + key.length, editor.text + offset, editor.length - offset);
     std::memcpy(editor.text + offset, key.bytes, key.length);
     editor.length += key.length;
-    for (std::size_t moved = editor.characters; moved > index; --moved)
+    for (std::size_t moved = editor.characters; moved > index; --moved) {
         editor.width[moved] = editor.width[moved - 1];
+        editor.unheld[moved] = editor.unheld[moved - 1];
+    }
     editor.width[index] = static_cast<unsigned char>(key.length);
+    editor.unheld[index] = key.unheld;
     ++editor.characters;
     redraw_from(editor, model, index, old_end);
     go_to(editor, model, ++editor.cursor);
@@ -175,8 +179,10 @@ void remove_character(line_editor &editor, screen_model &model, std::size_t inde
     std::memmove(editor.text + offset, editor.text + offset + width, editor.length - offset - width);
     editor.length -= width;
     --editor.characters;
-    for (std::size_t moved = index; moved < editor.characters; ++moved)
+    for (std::size_t moved = index; moved < editor.characters; ++moved) {
         editor.width[moved] = editor.width[moved + 1];
+        editor.unheld[moved] = editor.unheld[moved + 1];
+    }
     redraw_from(editor, model, index, old_end);
     editor.cursor = index;
     go_to(editor, model, index);
@@ -218,10 +224,34 @@ void line_editor_begin(line_editor &editor, std::size_t size, const screen_model
     editor.characters = 0;
     editor.cursor = 0;
     editor.escaped = false;
+    editor.back = false;
     editor.limit = size == 0 ? 0 : (size < LINE_EDITOR_BYTES ? size : LINE_EDITOR_BYTES) - 1;
+    editor.character_limit = editor.limit;
     editor.begin_column = model.column;
     editor.begin_line = model.row + model.scrolls;
     editor.text[0] = '\0';
+}
+
+void line_editor_limit_characters(line_editor &editor, std::size_t characters)
+{
+    if (characters < editor.character_limit)
+        editor.character_limit = characters;
+}
+
+void line_editor_put_text(line_editor &editor, screen_model &model, const char *text)
+{
+    for (std::size_t at = 0; text[at] != '\0';) {
+        key_event key{};
+        key.bytes[0] = static_cast<unsigned char>(text[at]);
+        key.length = 1;
+        if (sjis_is_lead_byte(key.bytes[0]) && sjis_is_trail_byte(static_cast<unsigned char>(text[at + 1]))) {
+            key.bytes[1] = static_cast<unsigned char>(text[at + 1]);
+            key.length = 2;
+        }
+        at += key.length;
+        if (is_typed_character(key))
+            insert_character(editor, model, key);
+    }
 }
 
 bool line_editor_key(line_editor &editor, screen_model &model, const key_event &key)
@@ -235,9 +265,11 @@ bool line_editor_key(line_editor &editor, screen_model &model, const key_event &
         return false;
     switch (first) {
     case KEY_ENTER:
+    case KEY_CURSOR_UP:
         if (editor.cursor != editor.characters)
             go_behind(editor, model, editor.characters);  // the next row is below the whole line
         editor.text[editor.length] = '\0';
+        editor.back = first == KEY_CURSOR_UP;
         echo(model, "\n", 1);
         return true;
     case KEY_ESCAPE:

@@ -17,6 +17,7 @@ enum sequence_kind : unsigned char {
     SEQUENCE_NONE,
     SEQUENCE_CLEAR,
     SEQUENCE_CURSOR_ADDRESS,
+    SEQUENCE_CURSOR_UP,
     SEQUENCE_HIDE_CURSOR,
     SEQUENCE_SHOW_CURSOR,
     SEQUENCE_ATTRIBUTE,
@@ -78,6 +79,8 @@ sequence_match match_sequence(const unsigned char *bytes, std::size_t length)
     switch (bytes[at]) {
     case 'J':
         return digits == 1 && parameter[0] == '2' ? sequence_match{SEQUENCE_CLEAR, 0, 0} : NONE;
+    case 'A':
+        return {SEQUENCE_CURSOR_UP, first, 0};
     case 'm':
         for (int index = 0; index < ATTRIBUTE_COUNT; ++index)
             if (digits == 2 && std::strncmp(parameter, ATTRIBUTE_CODES[index].parameter, 2) == 0)
@@ -191,6 +194,9 @@ void apply_sequence(screen_model &model, const sequence_match &match)
     case SEQUENCE_CURSOR_ADDRESS:
         model.row = clamp(match.first, 1, model.rows) - 1;
         model.column = clamp(match.second, 1, SCREEN_COLUMNS) - 1;
+        break;
+    case SEQUENCE_CURSOR_UP:
+        model.row = clamp(model.row - match.first, 0, model.rows - 1);
         break;
     case SEQUENCE_HIDE_CURSOR:
         model.cursor_visible = false;

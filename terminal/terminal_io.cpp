@@ -9,6 +9,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/messages.h"
@@ -172,8 +173,17 @@ void compose_cells()
 void draw()
 {
     compose();
-    write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    tty_write_screen(frame.bytes, frame.length, false);
     drawn_once = true;
+}
+
+// Standard error on the terminal the screen is drawn on.
+bool error_on_screen()
+{
+    struct stat error_status {};
+    struct stat output_status {};
+    return output_to_terminal && isatty(STDERR_FILENO) && fstat(STDERR_FILENO, &error_status) == 0
+        && fstat(STDOUT_FILENO, &output_status) == 0 && error_status.st_rdev == output_status.st_rdev;
 }
 
 // The monotonic clock in microseconds (<chrono> cannot be compiled to
@@ -373,7 +383,7 @@ void leave_terminal()
     compose();
     if (output_to_terminal)
         add_to_frame(tty_restore_sequence());
-    write_all(STDOUT_FILENO, frame.bytes, frame.length);
+    tty_write_screen(frame.bytes, frame.length, true);
     tty_restore_modes();
 }
 
@@ -383,5 +393,9 @@ void write_farewell(const char *text)
         return;
     frame.length = 0;
     render_plain_text(painter, text, frame);
-    write_all(STDERR_FILENO, frame.bytes, frame.length);
+    // A terminal that reads nothing may not keep the program from ending.
+    if (error_on_screen())
+        tty_write_screen(frame.bytes, frame.length, true);
+    else
+        write_all(STDERR_FILENO, frame.bytes, frame.length);
 }

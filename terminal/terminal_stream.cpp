@@ -16,6 +16,9 @@ void stream_write(const char *bytes, std::size_t length)
 
 namespace {
 
+// The line being read, and the last one read.
+line_editor editor;
+
 // Why no key came.
 int no_key()
 {
@@ -32,11 +35,13 @@ int stream_read_key()
     return key.bytes[0];
 }
 
-int stream_read_line(char *buffer, std::size_t size)
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
 {
-    static line_editor editor;
-    flush_screen();
     line_editor_begin(editor, size, host_screen());
+    line_editor_limit_characters(editor, characters);
+    if (size > 0)
+        line_editor_put_text(editor, host_screen(), buffer);
+    flush_screen();
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
@@ -44,11 +49,18 @@ int stream_read_line(char *buffer, std::size_t size)
         if (line_editor_key(editor, host_screen(), key)) {
             if (editor.escaped)
                 return STREAM_ESCAPE;
+            if (editor.back)
+                return STREAM_BACK;
             if (size > 0)
                 std::memcpy(buffer, editor.text, editor.length + 1);
             return static_cast<int>(editor.length);
         }
     }
+}
+
+std::uint32_t stream_line_unheld(std::size_t index)
+{
+    return index < editor.characters ? editor.unheld[index] : 0;
 }
 
 void stream_host_text(const char *text, char *shown, std::size_t size)
@@ -66,6 +78,11 @@ void stream_exit(int status, const char *farewell)
 int stream_pending_signal()
 {
     return tty_exit_signal();
+}
+
+void stream_defer_breaks(bool deferred)
+{
+    tty_defer_breaks(deferred);
 }
 
 void stream_exit_on_signal(const char *farewell)

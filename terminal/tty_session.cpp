@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,10 +19,24 @@ namespace {
 constexpr char CANCEL_SEQUENCE = '\030';
 
 // Signals that end the program at once: the terminal is restored first.
-constexpr int RESTORING_SIGNALS[] = {SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Signals that end it in the normal flow, so that unsaved persons can be
-// written first: the handler notes the signal and the wait for a key returns.
-constexpr int EXIT_SIGNALS[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr int RESTORING_SIGNALS[] = {SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every other signal whose default action ends the process ends it in the
+// normal flow, so that unsaved persons can be written first: the handler
+// notes the signal and the wait for a key returns. The real-time signals
+// are added to these.
+constexpr int EXIT_SIGNALS[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGXCPU,   SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
+                                SIGPWR,  SIGSTKFLT, SIGIO};
+// Of those, the ones whose default action dumps core: the program ends
+// with their status by exit instead, since nothing crashed.
+constexpr int CORE_SIGNALS[] = {SIGQUIT, SIGXCPU, SIGSYS, SIGTRAP};
+// A second break while the first signal is dealt with ends the program at
+// once only when the normal flow has not ended it meanwhile: it is stuck.
+constexpr long STUCK_AFTER_MS = 2000;
+// How long the last picture and the restore may wait for a terminal that
+// reads nothing, once the program ends.
+constexpr int ENDING_WRITE_WAIT_MS = 50;
+constexpr long NANOSECONDS_PER_MS = 1000000;
 
 termios saved_modes;
 termios raw_modes;
@@ -29,6 +47,13 @@ volatile std::sig_atomic_t given_back;  // for a stop
 volatile std::sig_atomic_t resize_pending;
 volatile std::sig_atomic_t resume_pending;
 volatile std::sig_atomic_t exit_signal;
+volatile std::sig_atomic_t breaks_deferred;  // while the recovery file is written
+timespec exit_signal_time;
+// The terminal opened once more, non-blocking, for the screen's writes, so
+// that a signal is never kept waiting behind them; standard output itself
+// stays as the shell gave it. -1: standard output, blocking.
+int screen_output = -1;
+bool output_cut;  // a write was given up in the middle
 // Written to by the handler, so that a wait in poll() wakes up even when the
 // signal came just before it began.
 int signal_pipe[2] = {-1, -1};
@@ -85,20 +110,30 @@ void note_resize(int)
 
 void handle(int signal_number, void (*handler)(int), int flags);
 
+long milliseconds_since(const timespec &then)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / NANOSECONDS_PER_MS;
+}
+
 // A second break (Ctrl-C) while the first signal is being dealt with ends
-// the program at once, in case the normal flow is stuck. A hang-up or a
-// termination that comes again is only the same news told twice: a closed
-// window sends SIGHUP from the shell and again from the kernel, and ending
-// then would cut the recovery file short.
+// the program at once when the normal flow seems stuck; never while the
+// recovery file is written, and never at once, since two breaks typed
+// together are one wish. A hang-up or a termination that comes again is
+// only the same news told twice: a closed window sends SIGHUP from the
+// shell and again from the kernel.
 void note_exit_signal(int signal_number)
 {
-    if (exit_signal != 0 && signal_number != SIGINT)
-        return;
     if (exit_signal != 0) {
+        if (signal_number != SIGINT || breaks_deferred
+            || milliseconds_since(exit_signal_time) < STUCK_AFTER_MS)
+            return;
         handle(signal_number, SIG_DFL, 0);
         restore_and_reraise(signal_number);
         return;
     }
+    clock_gettime(CLOCK_MONOTONIC, &exit_signal_time);
     exit_signal = signal_number;
     int saved_errno = errno;
     if (signal_pipe[1] >= 0)
@@ -170,6 +205,11 @@ void install_signal_handlers(bool output_is_terminal)
         signal_pipe[0] = signal_pipe[1] = -1;
     for (int signal_number : EXIT_SIGNALS)
         handle(signal_number, note_exit_signal, 0);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        handle(signal_number, note_exit_signal, 0);
+    // A write past the file-size limit then fails with EFBIG, and the save
+    // says so, instead of the process ending with a file half written.
+    handle(SIGXFSZ, SIG_IGN, 0);
     handle(SIGTSTP, stop_now, SA_RESTART);
     handle(SIGCONT, go_on, SA_RESTART);
     if (output_is_terminal)
@@ -213,6 +253,29 @@ void restore_at_exit()
     put_terminal_back(false);
 }
 
+// A descriptor of its own for the terminal on standard output, so that
+// making it non-blocking changes nothing for the shell.
+void open_screen_output()
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", STDOUT_FILENO);
+    int descriptor = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    struct stat output {};
+    if (descriptor >= 0
+        && (fstat(descriptor, &opened) != 0 || fstat(STDOUT_FILENO, &output) != 0
+            || opened.st_rdev != output.st_rdev || !isatty(descriptor))) {
+        close(descriptor);
+        descriptor = -1;
+    }
+    screen_output = descriptor;
+}
+
+bool is_blocked(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 } // namespace
 
 void tty_start(const terminal_sequences &sequences, bool output_is_terminal)
@@ -221,6 +284,8 @@ void tty_start(const terminal_sequences &sequences, bool output_is_terminal)
     install_signal_handlers(output_is_terminal);
     std::atexit(restore_at_exit);
     enter_raw_mode();
+    if (output_is_terminal)
+        open_screen_output();
     // The alternate screen is entered by the first picture, in its write.
     screen_entered = output_is_terminal;
 }
@@ -297,6 +362,48 @@ void write_all(int descriptor, const char *bytes, std::size_t length)
     }
 }
 
+bool tty_write_screen(const char *bytes, std::size_t length, bool ending)
+{
+    if (screen_output < 0) {
+        write_all(STDOUT_FILENO, bytes, length);
+        return true;
+    }
+    timespec started{};
+    clock_gettime(CLOCK_MONOTONIC, &started);
+    // A picture given up midway may have left a sequence open: CAN ends it.
+    if (output_cut && write(screen_output, &CANCEL_SEQUENCE, 1) == 1)
+        output_cut = false;
+    while (length > 0) {
+        if (!ending && exit_signal != 0)
+            break;
+        ssize_t written = write(screen_output, bytes, length);
+        if (written > 0) {
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0 || !is_blocked(errno))
+            break;
+        // The terminal reads nothing now: wait for it, or for a signal
+        // that ends the program; an ending waits a moment only.
+        int left = ending ? ENDING_WRITE_WAIT_MS - static_cast<int>(milliseconds_since(started)) : -1;
+        if (ending && left <= 0)
+            break;
+        pollfd waits[] = {{screen_output, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+        poll(waits, ending || signal_pipe[0] < 0 ? 1 : 2, left);
+    }
+    if (length > 0)
+        output_cut = true;
+    return length == 0;
+}
+
+void tty_defer_breaks(bool deferred)
+{
+    breaks_deferred = deferred ? 1 : 0;
+}
+
 int tty_exit_signal()
 {
     return exit_signal;
@@ -311,6 +418,9 @@ void tty_end_on_exit_signal()
 {
     int signal_number = exit_signal != 0 ? exit_signal : SIGTERM;
     put_terminal_back(false);
+    for (int core_signal : CORE_SIGNALS)
+        if (signal_number == core_signal)
+            _exit(128 + signal_number);
     handle(signal_number, SIG_DFL, 0);
     sigset_t only;
     sigemptyset(&only);

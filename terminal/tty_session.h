@@ -15,8 +15,10 @@ struct terminal_size {
 // Takes the terminal: raw keyboard mode (no echo, no line editing; Ctrl-C
 // still a break and Ctrl-Z still a suspend) when standard input is a
 // terminal, the alternate screen when standard output is one, and the
-// signal handlers: a crash or SIGQUIT restores the terminal first; SIGHUP,
-// SIGTERM and SIGINT are noted (tty_exit_signal); SIGTSTP gives the terminal back and stops, SIGCONT takes it again;
+// signal handlers: a crash restores the terminal first; every other signal
+// whose default action ends the process (SIGHUP, SIGTERM, SIGINT, SIGQUIT,
+// SIGUSR1 and the rest) is noted (tty_exit_signal); SIGXFSZ is ignored;
+// SIGTSTP gives the terminal back and stops, SIGCONT takes it again;
 // SIGWINCH is noted.
 void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
 
@@ -49,7 +51,7 @@ bool tty_take_resize();
 // is taken again and its picture is lost.
 bool tty_take_resume();
 
-// The hang-up, termination or break (SIGHUP, SIGTERM, SIGINT) that arrived,
+// The signal that ends the program (a hang-up, a termination, a break...) that arrived,
 // 0 while none did. Its handler only notes it and wakes the key wait: the
 // program ends in its normal flow, unsaved persons written first.
 int tty_exit_signal();
@@ -59,11 +61,22 @@ int tty_exit_signal();
 int tty_signal_descriptor();
 
 // Restores the terminal and ends the process by the signal that arrived,
-// raised again with its default action.
+// raised again with its default action; one whose default dumps core ends
+// it with status 128 + the signal instead.
 [[noreturn]] void tty_end_on_exit_signal();
 
 // True while a resize or a resume waits to be taken.
 bool tty_change_pending();
+
+// Writes a picture to the terminal on standard output. A terminal that
+// reads nothing is waited for together with the signals: once one that ends
+// the program arrived the rest is dropped, and, ending (the last picture),
+// it waits a moment at most. False when not all of it was written; the next
+// picture then begins with a CAN, which ends a sequence left open.
+bool tty_write_screen(const char *bytes, std::size_t length, bool ending);
+
+// While true, a second break waits: the recovery file is being written.
+void tty_defer_breaks(bool deferred);
 
 // write() of all the bytes, resumed after a signal; gives up on an error.
 // Safe in a signal handler.

@@ -89,7 +89,7 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
         capture_reset();
         capture_keys(c.keys);
         char buffer[8] = "kept";
-        EXPECT_EQ(read_line(buffer, sizeof buffer), c.result) << c.keys;
+        EXPECT_EQ(read_line(buffer, sizeof buffer, sizeof buffer - 1), c.result) << c.keys;
         EXPECT_STREQ(buffer, c.buffer) << c.keys;
     }
 }

@@ -96,7 +96,15 @@ std::string repeated(const std::string &key, int count)
 
 class picker_test : public testing::Test {
 protected:
-    void SetUp() override { capture_reset(); }
+    // A day after every birth day that fill_persons gives (up to 2049),
+    // which a correction's date must not be after.
+    void SetUp() override
+    {
+        capture_reset();
+        today_year = 2050;
+        today_month = 1;
+        today_day = 1;
+    }
 };
 
 TEST_F(picker_test, draws_the_frame_and_the_first_page_with_one_person)
@@ -301,6 +309,7 @@ TEST_P(delete_cases, remove_the_person_on_y_and_keep_the_picker_open)
 {
     const delete_case &c = GetParam();
     fill_persons(c.persons);
+    remember_table_as_saved();  // the persons as loaded
     person_table_changed = false;
     capture_keys(c.keys);
     EXPECT_EQ(pick_person(), c.chosen);
@@ -391,6 +400,7 @@ TEST_P(edit_cases, replace_the_person_on_y_and_keep_the_picker_open)
     const edit_case &c = GetParam();
     fill_persons(c.persons);
     std::strcpy(person_table.family_kanji[c.persons], "仮名");
+    remember_table_as_saved();  // the persons as loaded
     person_table_changed = false;
     const person_slots before = person_table;
     capture_keys(c.keys + c.form + ENTER);

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(registration_form_test, after_n_empty_replies_keep_the_declined_values)
 {
-    capture_keys(typed({"仮名", "kamei", "花子", "hanako", "2001", "2", "3"}) + "N");
+    capture_keys(typed({"仮名", "kamei", "花子", "hanako", "1991", "2", "3"}) + "N");
     register_person();
     ASSERT_EQ(person_count, 0);
     capture_reset();
@@ -133,24 +133,69 @@ TEST_F(registration_form_test, after_n_empty_replies_keep_the_declined_values)
     EXPECT_STREQ(person_table.family_romaji[0], "kamei");
     EXPECT_STREQ(person_table.given_kanji[0], "花子");
     EXPECT_STREQ(person_table.given_romaji[0], "hanako");
-    EXPECT_EQ(person_table.birth_year[0], 2001);
+    EXPECT_EQ(person_table.birth_year[0], 1991);
     EXPECT_EQ(person_table.birth_month[0], 2);
     EXPECT_EQ(person_table.birth_day[0], 3);
     EXPECT_EQ(captured_output(),
               form_bytes({"", "", "", "", "", "", ""})
-                  + confirmation_bytes("2001", "2", "3", "仮名 花子", "kamei hanako", "-6")
+                  + confirmation_bytes("1991", "2", "3", "仮名 花子", "kamei hanako", "4")
                   + "\033[>5h");
 }
 
-TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_give_an_empty_person_that_counts)
+std::string prompt_bytes(int field)
 {
-    capture_keys(typed({"", "", "", "", "", "", ""}) + "y");
+    return std::string("\033[32m") + PROMPTS[field] + "\033[37m";
+}
+
+std::string refusal_bytes(const std::string &reason)
+{
+    return "\033[31m   " + reason + "\n";
+}
+
+// A registration needs a family name, a romaji with a letter and a date:
+// in a fresh slot an empty reply to them is refused and asked again; the
+// given name may stay empty.
+TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
+{
+    capture_keys(typed({"", "仮", "", "kari", "", "", "", "1990", "", "1", "", "2"}) + "y");
     register_person();
     ASSERT_EQ(person_count, 1);
-    EXPECT_STREQ(person_table.family_kanji[0], "");
+    EXPECT_STREQ(person_table.family_kanji[0], "仮");
+    EXPECT_STREQ(person_table.family_romaji[0], "kari");
+    EXPECT_STREQ(person_table.given_kanji[0], "");
     EXPECT_STREQ(person_table.given_romaji[0], "");
-    EXPECT_EQ(person_table.birth_year[0], 0);
-    EXPECT_EQ(reading_state.age, 1995);
+    EXPECT_EQ(person_table.birth_year[0], 1990);
+    EXPECT_EQ(person_table.birth_month[0], 1);
+    EXPECT_EQ(person_table.birth_day[0], 2);
+    EXPECT_EQ(captured_output(),
+              "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできません）")
+                  + prompt_bytes(0) + "仮\n" + prompt_bytes(1) + "\n"
+                  + refusal_bytes("読みをローマ字で入力してね（英字が要ります）") + prompt_bytes(1) + "kari\n"
+                  + prompt_bytes(2) + "\n" + prompt_bytes(3) + "\n" + prompt_bytes(4) + "\n"
+                  + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt_bytes(4)
+                  + "1990\n" + prompt_bytes(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
+                  + prompt_bytes(5) + "1\n" + prompt_bytes(6) + "\n"
+                  + refusal_bytes("1990年1月の日は1から31までです") + prompt_bytes(6) + "2\n"
+                  + confirmation_bytes("1990", "1", "2", "仮 ", "kari ", "5") + "\033[>5h");
+}
+
+// Cursor up goes back a reply, keeping what the replies before it stored.
+TEST_F(registration_form_test, cursor_up_asks_the_reply_before_again)
+{
+    capture_keys(typed({"赤馬", "akauma"}) + "\v" + typed({"oomori", "太郎"}) + "\v\v\v"
+                 + typed({"黒馬", "kuroma", "太郎", "tarou", "1969", "12", "18"}) + "Y");
+    register_person();
+    ASSERT_EQ(person_count, 1);
+    EXPECT_STREQ(person_table.family_kanji[0], "黒馬");
+    EXPECT_STREQ(person_table.family_romaji[0], "kuroma");
+    const std::string &output = captured_output();
+    const std::string back_to_romaji = prompt_bytes(2) + "\n" + prompt_bytes(1) + "oomori\n";
+    EXPECT_NE(output.find(back_to_romaji), std::string::npos) << output;
+    // Up on the first reply asks it again.
+    capture_reset();
+    capture_keys("\v" + typed(EXAMPLE_REPLIES) + "N");
+    register_person();
+    EXPECT_EQ(captured_output().substr(0, 40), ("\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + prompt_bytes(0)).substr(0, 40));
 }
 
 struct reply_case {
@@ -201,25 +246,25 @@ std::string times(const std::string &piece, int count)
 INSTANTIATE_TEST_SUITE_P(
     replies, reply_test,
     testing::Values(
-        reply_case{"first_word_only",
-                   {"赤馬 太郎", " akauma tarou", "\t太郎", "tarou  x", "1969 12", "12 18", "18日"},
-                   "赤馬", "akauma", "太郎", "tarou", 1969, 12, 18},
-        reply_case{"full_width_space_is_part_of_the_word",
-                   {"赤　馬", "a", "b", "c", "1969年", "+12", "-18"},
-                   "赤　馬", "a", "b", "c", 1969, 12, -18},
+        reply_case{"romaji_words_joined_blanks_around_left_out",
+                   {" 赤馬 ", " akauma tarou", "\t太郎", "tarou  x", "1969 12", "12 18", "18日"},
+                   "赤馬", "akaumatarou", "太郎", "taroux", 1969, 12, 18},
+        reply_case{"full_width_letters_narrowed_in_romaji_only",
+                   {"赤馬", "ａ", "ｂ", "ｃ", "1969年", "+12", "18"},
+                   "赤馬", "a", "ｂ", "c", 1969, 12, 18},
         reply_case{"no_word_or_number_keeps_the_field",
-                   {"   ", "", "\t", " ", "abc", "十二", "- 5"},
+                   {"   ", "", "\t", " ", "", "", ""},
                    "前", "mae", "後", "ato", 1, 2, 3},
-        reply_case{"too_long_replies_are_cut_at_a_character_boundary",
+        reply_case{"too_long_replies_stop_at_the_field",
                    {times("赤", 8), std::string(40, 'r'), "A" + times("太", 8),
-                    "a" + times("あ", 16), "99999999999", "-99999999999", "2147483648"},
+                    "a" + times("あ", 16), "1969", "12", "18"},
                    times("赤", 7), std::string(31, 'r'), "A" + times("太", 7),
-                   "a" + times("あ", 15), INT32_MAX, INT32_MIN, INT32_MAX},
+                   std::string(17, 'a'), 1969, 12, 18},
         reply_case{"full_field_widths_are_kept_whole",
                    {"A" + times("赤", 7), std::string(31, 'r'), times("太", 7), times("あ", 15) + "b",
-                    "0", "0", "0"},
-                   "A" + times("赤", 7), std::string(31, 'r'), times("太", 7), times("あ", 15) + "b",
-                   0, 0, 0}),
+                    "1969", "12", "18"},
+                   "A" + times("赤", 7), std::string(31, 'r'), times("太", 7), std::string(15, 'a') + "b",
+                   1969, 12, 18}),
     [](const testing::TestParamInfo<reply_case> &info) { return std::string(info.param.name); });
 
 struct age_case {
@@ -243,12 +288,11 @@ TEST_P(age_test, the_confirmation_shows_the_age_of_the_typed_date)
               std::string::npos);
 }
 
-// Today is 1995-06-01: the age goes up on the birthday itself, and a date out
-// of range is taken as it is.
+// Today is 1995-06-01: the age goes up on the birthday itself.
 INSTANTIATE_TEST_SUITE_P(dates, age_test,
                          testing::Values(age_case{1969, 6, 1, 26}, age_case{1969, 6, 2, 25},
                                          age_case{1969, 7, 1, 25}, age_case{1969, 1, 7, 26},
-                                         age_case{1969, 13, 40, 25}, age_case{2000, 1, 1, -5}));
+                                         age_case{1995, 6, 1, 0}, age_case{1994, 6, 2, 0}));
 
 class end_of_input_test : public registration_form_test,
                           public testing::WithParamInterface<int> {};
@@ -326,48 +370,50 @@ INSTANTIATE_TEST_SUITE_P(at_reply, escape_test, testing::Range(0, 7));
 struct digits_case {
     const char *name;
     std::string reply;
-    std::int32_t number;
+    std::int32_t year;  // 0: refused with reason
+    std::string reason;
 };
 
 class full_width_digits : public registration_form_test,
                           public testing::WithParamInterface<digits_case> {};
 
-// Each number reply in turn; the field held 7 before.
+// The year reply: a number in either width, or the refusal and the
+// question again (the end of input then ends the program).
 TEST_P(full_width_digits, are_read_as_ascii_ones)
 {
     const digits_case &c = GetParam();
-    for (int field = 4; field < 7; ++field) {
-        capture_reset();
-        person_table.birth_year[0] = 7;
-        person_table.birth_month[0] = 7;
-        person_table.birth_day[0] = 7;
-        std::vector<std::string> replies = {"a", "b", "c", "d", "", "", ""};
-        replies[field] = c.reply;
-        capture_keys(typed(replies) + "N");
+    person_table.birth_year[0] = 7;
+    if (c.year != 0) {
+        capture_keys(typed({"a", "b", "c", "d", c.reply, "1", "1"}) + "N");
         register_person();
-        std::int32_t *fields[] = {person_table.birth_year, person_table.birth_month,
-                                  person_table.birth_day};
-        for (int number = 4; number < 7; ++number)
-            EXPECT_EQ(fields[number - 4][0], number == field ? c.number : 7) << "field " << field;
+        EXPECT_EQ(person_table.birth_year[0], c.year);
+        return;
     }
+    capture_keys(typed({"a", "b", "c", "d", c.reply}));
+    EXPECT_THROW(register_person(), program_exit);
+    EXPECT_EQ(person_table.birth_year[0], 7);
+    EXPECT_NE(captured_output().find(refusal_bytes(c.reason) + prompt_bytes(4)), std::string::npos)
+        << captured_output();
 }
+
+const std::string NOT_A_YEAR = "生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね";
 
 INSTANTIATE_TEST_SUITE_P(
     replies, full_width_digits,
-    testing::Values(digits_case{"full_width_year", "１９８５", 1985},
-                    digits_case{"full_width_minus", "－３", -3},
-                    digits_case{"mixed_widths", "１9８5", 1985},
-                    digits_case{"ascii_minus_and_full_width_digits", "-１２", -12},
-                    digits_case{"followed_by_a_kanji", "１９６９年", 1969},
-                    digits_case{"after_blanks", " \t１８", 18},
-                    digits_case{"stops_at_a_full_width_space", "１２　３", 12},
+    testing::Values(digits_case{"full_width_year", "１９８５", 1985, ""},
+                    digits_case{"mixed_widths", "１9８5", 1985, ""},
+                    digits_case{"followed_by_a_kanji", "１９６９年", 1969, ""},
+                    digits_case{"after_blanks", " \t１８", 18, ""},
+                    digits_case{"stops_at_a_full_width_space", "１２　３", 12, ""},
+                    digits_case{"full_width_minus", "－３", 0, NOT_A_YEAR},
+                    digits_case{"ascii_minus_and_full_width_digits", "-１２", 0, NOT_A_YEAR},
                     // Nothing else changes: a full-width space or plus is no blank or sign.
-                    digits_case{"after_a_full_width_space", "　１２", 7},
-                    digits_case{"full_width_plus", "＋３", 7},
-                    digits_case{"full_width_minus_twice", "－－３", 7},
+                    digits_case{"after_a_full_width_space", "　１２", 0, NOT_A_YEAR},
+                    digits_case{"full_width_plus", "＋３", 0, NOT_A_YEAR},
+                    digits_case{"full_width_minus_twice", "－－３", 0, NOT_A_YEAR},
                     // ｂ (82 82) then P (50): no １ (82 50) begins inside it.
-                    digits_case{"walks_whole_characters", "\x82\x82\x50", 7},
-                    digits_case{"too_large", "９９９９９９９９９９９", INT32_MAX}),
+                    digits_case{"walks_whole_characters", "\x82\x82\x50", 0, NOT_A_YEAR},
+                    digits_case{"too_large", "９９９９９９９９９９９", 0, "2147483647年はまだ来ていません"}),
     [](const testing::TestParamInfo<digits_case> &info) { return std::string(info.param.name); });
 
 } // namespace

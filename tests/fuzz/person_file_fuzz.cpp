@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_check.h"
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 
@@ -40,7 +40,8 @@ void load_fresh()
 {
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
-    kept_lines.length = 0;
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
     load_person_file(person_file_path);
 }
 
@@ -78,6 +79,20 @@ bool same_persons(const person_slots &before, int count_before)
     return true;
 }
 
+// The person file's bytes into read_bytes; true when they are size bytes.
+std::uint8_t read_bytes[PERSON_FILE_MAX_BYTES + 1];
+
+bool read_back(std::size_t size)
+{
+    int descriptor = open(person_file_path, O_RDONLY | O_CLOEXEC);
+    FUZZ_CHECK(descriptor >= 0);
+    std::size_t length = 0;
+    for (ssize_t got = 0; (got = read(descriptor, read_bytes + length, sizeof read_bytes - length)) > 0;)
+        length += static_cast<std::size_t>(got);
+    close(descriptor);
+    return length == size;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -89,18 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_fields();
 
     static person_slots loaded;
-    static kept_line_bytes kept;
     loaded = person_table;
     int loaded_count = person_count;
-    std::memcpy(kept.bytes, kept_lines.bytes, kept_lines.length);
-    kept.length = kept_lines.length;
     std::int16_t saved = save_person_file(person_file_path);
     FUZZ_CHECK(saved == (loaded_count == 0 ? SAVE_NOTHING_TO_DO : SAVE_DONE));
+    // Nothing changed: the file is written back byte for byte.
+    FUZZ_CHECK(read_back(size) && std::memcmp(read_bytes, data, size) == 0);
 
     load_fresh();
     check_fields();
     FUZZ_CHECK(same_persons(loaded, loaded_count));
-    FUZZ_CHECK(kept_lines.length == kept.length &&
-               std::memcmp(kept_lines.bytes, kept.bytes, kept.length) == 0);
     return 0;
 }

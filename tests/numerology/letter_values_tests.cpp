@@ -68,11 +68,24 @@ const string_case STRINGS[] = {
     {"digits", "123", 0, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"hyphen", "o-ka", 1, {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
     {"punctuation", " _.@[`{~", 0, {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    // Shift-JIS: the lead byte is no letter, a trail byte in A-Z or a-z is.
-    {"katakana_trail_upper", "\x83\x41", 1, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"katakana_trail_lower", "\x83\x70", 8, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
-    {"kanji_trail_not_letter", "\x95\x5C", 0, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"high_bytes", "\xC1\xE1\xFA", 0, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // Shift-JIS: a double-byte character is valued once, never by its trail
+    // byte; full-width letters are their ASCII letters.
+    {"katakana_trail_upper_is_no_letter", "\x83\x41", 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"katakana_trail_lower_is_no_letter", "\x83\x70", 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"kanji_trail_not_letter", "\x95\x5C", 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // C1 is a half-width kana, E1 FA one double-byte character.
+    {"high_bytes", "\xC1\xE1\xFA", 0, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"full_width_lower", "ａｋａｕｍａ", 6, {0, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0}},
+    {"full_width_upper", "ＡＫＡＵＭＡ", 6, {0, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0}},
+    {"full_width_first_and_last", "ＡＺａｚ", 7, {0, 2, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
+    {"full_width_and_ascii_mixed", "taｒｏu", 2, {0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}},
+    // The trail bytes of アカウマ (41 4A 45 7D) are letters as bytes.
+    {"katakana_word_counts_once_a_character", "アカウマ", 0, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"hiragana_and_kanji", "はな赤", 0, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"half_width_katakana_one_byte_each", "\xB1\xB6", 0, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    // A lead byte before no trail byte is a byte of its own.
+    {"lead_byte_then_letter", "\x83\x20" "a", 1, {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"lead_byte_at_the_end", "a\x83", 1, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 class string_number_test : public reading_state_test,
@@ -87,10 +100,11 @@ TEST_P(string_number_test, gives_number_and_tallies)
 INSTANTIATE_TEST_SUITE_P(table, string_number_test, ::testing::ValuesIn(STRINGS),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(reading_state_test, katakana_literal_is_the_two_bytes_valued_separately)
+TEST_F(reading_state_test, the_full_width_example_person_has_the_ascii_numbers)
 {
     ASSERT_STREQ("ア", "\x83\x41");
-    EXPECT_EQ(string_number("ア"), 1);
+    EXPECT_EQ(string_number("ＡＫＡＵＭＡ"), string_number("akauma"));
+    EXPECT_EQ(string_number("ＴＡＲＯＵ"), string_number("tarou"));
 }
 
 TEST_F(reading_state_test, tallies_accumulate_until_reset)
@@ -128,9 +142,11 @@ TEST_F(reading_state_test, slots_nine_and_ten_are_never_touched)
 
     EXPECT_EQ(reading_state.letter_counts[9], 77);
     EXPECT_EQ(reading_state.letter_counts[10], -77);
-    // 26 letters, each in both cases; the other 203 bytes are no letters.
+    // 26 letters, each in both cases; 76 other ASCII bytes, 63 half-width
+    // kana, 4 bytes that begin nothing (FC to FF) and 30 double-byte
+    // characters (81 82 to 9F A0, E0 E1 to FA FB) are no letters.
     EXPECT_EQ(as_vector(reading_state.letter_counts),
-              (std::vector<int>{203, 10, 6, 8, 6, 6, 8, 4, 4, 77, -77}));
+              (std::vector<int>{173, 10, 6, 8, 6, 6, 8, 4, 4, 77, -77}));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -91,7 +91,9 @@ void clear_person_table()
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
     person_table_changed = false;
-    kept_lines.length = 0;
+    saved_table = {};
+    loaded_file.length = 0;
+    loaded_file.lines = 0;
     person_file_seen = {};
     recovery_file = {};
 }

@@ -108,11 +108,11 @@ TEST(long_values_screen, the_confirmation_stops_at_the_last_column)
     app.send(KEY_DOWN);
     ASSERT_TRUE(app.wait_until([&] { return app.screen().reversed(65, 4); }, "row 2 highlighted"));
     app.send("E");
-    app.send(std::string(7, '\r'));
+    // The names kept; the date, which no calendar has, typed anew.
+    app.send(std::string(4, '\r') + "\0251969\r\02512\r\02518\r");
     ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
     const emulated_screen &screen = app.screen();
-    EXPECT_EQ(screen.row_text(17),
-              "あなたは -2147483648 年 -2147483648 月 -2147483648 日 生まれの");
+    EXPECT_EQ(screen.row_text(17), "あなたは 1969 年 12 月 18 日 生まれの");
     EXPECT_EQ(screen.row_text(18), "          " + LONG_FAMILY + " " + LONG_GIVEN + " （"
                                        + std::string(31, 'r') + " ssssss");
     EXPECT_EQ(screen.foreground(79, 18), COLOUR_YELLOW);

@@ -120,10 +120,17 @@ TEST_P(person_file_location, the_chosen_file_is_named_loaded_and_saved)
     EXPECT_EQ(start_up_message(app), "DATAFILE(" + chosen.string() + ")を読み込みます");
 
     ASSERT_TRUE(choose_save_item(app));
-    std::string saved = before[c.chosen];
-    saved.insert(saved.size() - 1, "\r");
-    ASSERT_TRUE(app.wait_until([&] { return read_bytes(chosen) == saved; },
-                               "the chosen file saved with CR LF"));
+    // Saved unchanged, the file keeps its bytes, its LF line end too: a new
+    // file stands at the chosen path.
+    struct stat old_file {};
+    ASSERT_EQ(stat(chosen.c_str(), &old_file), 0);
+    ASSERT_TRUE(app.wait_until(
+        [&] {
+            struct stat now {};
+            return stat(chosen.c_str(), &now) == 0 && now.st_ino != old_file.st_ino;
+        },
+        "the chosen file saved"));
+    EXPECT_EQ(read_bytes(chosen), before[c.chosen]);
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     for (const auto &[file, bytes] : before) {
         if (file != c.chosen) {

@@ -1,5 +1,6 @@
 // The save item as a terminal shows it: a good save, and one that fails.
 #include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <string>
@@ -24,18 +25,24 @@ testing::AssertionResult choose_save_item(screen_session &app)
 
 TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
 {
-    const std::string lines =
-        to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n仮名_ 花子_ kamei_ hanako_ -5 2 3\r\n");
+    // Lines ending in LF alone are read too, and, unchanged, written back as
+    // they were; a blank line holds nobody and stays a blank line.
+    const std::string lines = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\n\n仮名_ 花子_ kamei_ hanako_ -5 2 3");
     session_options options;
-    // Lines ending in LF alone are read too, and written back with CR LF; a
-    // blank line holds nobody and is not written back as a person.
-    options.person_file = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\n\n仮名_ 花子_ kamei_ hanako_ -5 2 3");
+    options.person_file = lines;
     screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
+    struct stat before {};
+    ASSERT_EQ(stat(app.person_file_path().c_str(), &before), 0);
     ASSERT_TRUE(choose_save_item(app));
-    ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == lines; },
-                               "the person file rewritten"));
+    ASSERT_TRUE(app.wait_until(
+        [&] {
+            struct stat now {};
+            return stat(app.person_file_path().c_str(), &now) == 0 && now.st_ino != before.st_ino;
+        },
+        "the person file rewritten"));
     ASSERT_TRUE(wait_for_title_screen(app, 2));
+    EXPECT_EQ(app.read_person_file(), lines);
 }
 
 // The person file turns into a folder: the save cannot put its file there.

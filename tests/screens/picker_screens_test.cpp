@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "registration_form_check.h"
 #include "screen_harness.h"
 #include "support/japanese_locales.h"
 #include "title_screen_check.h"
@@ -465,12 +466,12 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     app.send(repeated(KEY_DOWN, 16));
     ASSERT_TRUE(wait_for_picker(app, 20, 15, 1));
     app.send("E");
+    // Each reply starts with the person's value; Enter keeps it.
+    const std::vector<std::string> kept = {"姓16", "sei", "名16", "mei", "1966", "5", "17"};
     for (int field = 0; field < 7; ++field) {
-        ASSERT_TRUE(app.wait_until(
-            [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; },
-            "reply " + std::to_string(field)));
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         std::size_t rows = app.screen().cursor().row;
-        app.send(std::string(field == 5 ? "１０" : "") + KEY_ENTER);
+        app.send(std::string(field == 5 ? "\025１０" : "") + KEY_ENTER);
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },
                                    "reply read"));
     }
@@ -501,11 +502,11 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
 {
     screen_session app(with_persons(2));
     ASSERT_TRUE(open_picker(app, 2));
-    for (const std::string &end : {std::string("1999") + KEY_ESCAPE,
-                                   std::string("\r\r\r\r1999\r\r\rN")}) {
+    // Ctrl-U clears the kept year before the new one.
+    for (const std::string &end : {std::string("1990") + KEY_ESCAPE,
+                                   std::string("\r\r\r\r\0251990\r\r\rN")}) {
         app.send("E");
-        ASSERT_TRUE(app.wait_until(
-            [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; }, "the form"));
+        ASSERT_TRUE(wait_for_reply_prompt(app, 0, "姓0"));
         app.send(end);
         ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
     }

@@ -42,15 +42,17 @@ void expect_line(const emulated_screen &screen, int row, const std::vector<piece
     }
 }
 
-testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field)
+testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
+                                               const std::string &kept)
 {
+    const std::string line = kept.empty() ? std::string("   :") : REPLY_PROMPT + kept;
     return app.wait_until(
         [&] {
             const emulated_screen &screen = app.screen();
             const screen_position cursor = screen.cursor();
-            return cursor.column == REPLY_COLUMN && cursor.row > 0
-                && screen.row_text(cursor.row) == "   :"
+            return cursor.column == REPLY_COLUMN + width_of(kept) && cursor.row > 0
+                && screen.row_text(cursor.row) == line
                 && screen.row_text(cursor.row - 1) == FORM_PROMPTS[field];
         },
-        std::string("the reply prompt of field ") + std::to_string(field));
+        std::string("the reply prompt of field ") + std::to_string(field) + " with \"" + kept + "\"");
 }

@@ -47,5 +47,7 @@ struct piece {
 void expect_line(const emulated_screen &screen, int row, const std::vector<piece> &pieces);
 
 // Until the reply to field is awaited: its prompt on the row above the
-// cursor, which waits behind "   : ", wherever scrolling has put them.
-testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field);
+// cursor, which waits behind "   : " and the text the reply starts with
+// (kept), wherever scrolling has put them.
+testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
+                                               const std::string &kept = "");

@@ -29,15 +29,18 @@ testing::AssertionResult open_form(screen_session &app)
 }
 
 // Types the seven replies, checking each prompt in green with the cursor
-// waiting behind its "   : ", and each echoed reply in white.
-void type_replies(screen_session &app, const std::vector<std::string> &replies)
+// waiting behind its "   : " and the value the reply keeps (none in a
+// fresh slot), and each echoed reply in white.
+void type_replies(screen_session &app, const std::vector<std::string> &replies,
+                  const std::vector<std::string> &kept = std::vector<std::string>(FORM_FIELDS))
 {
     for (int field = 0; field < FORM_FIELDS; ++field) {
         int row = prompt_row(field);
+        const std::string &start = kept[static_cast<std::size_t>(field)];
         ASSERT_TRUE(app.wait_for_text(0, row, FORM_PROMPTS[field]));
-        ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : "));
+        ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : " + start));
         ASSERT_TRUE(app.wait_until(
-            [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN, row + 1}; },
+            [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN + width_of(start), row + 1}; },
             "the cursor behind the prompt"));
         const emulated_screen &screen = app.screen();
         EXPECT_TRUE(screen.cursor_visible());
@@ -46,8 +49,9 @@ void type_replies(screen_session &app, const std::vector<std::string> &replies)
         app.send(replies[field] + KEY_ENTER);
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > row + 1; },
                                    "the reply read"));
-        EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, replies[field]));
-        EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, replies[field], COLOUR_WHITE));
+        const std::string shown = start + replies[field];
+        EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, shown));
+        EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, shown, COLOUR_WHITE));
     }
 }
 
@@ -118,7 +122,7 @@ TEST(registration_screen, a_declined_registration_gives_the_defaults_of_the_next
 {
     screen_session app;
     ASSERT_TRUE(open_form(app));
-    type_replies(app, {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"});
+    type_replies(app, {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"});
     ASSERT_TRUE(wait_for_question(app));
     app.send("N");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
@@ -132,14 +136,15 @@ TEST(registration_screen, a_declined_registration_gives_the_defaults_of_the_next
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     EXPECT_FALSE(app.read_person_file().has_value());
 
+    // Each reply starts with the value kept; Enter keeps it.
     ASSERT_TRUE(open_form(app));
-    type_replies(app, {"", "", "", "", "", "", ""});
+    type_replies(app, {"", "", "", "", "", "", ""}, {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"});
     ASSERT_TRUE(wait_for_question(app));
-    expect_confirmation(app.screen(), "2001", "2", "3", "仮名 花子", "kamei hanako", "-6");
+    expect_confirmation(app.screen(), "1991", "2", "3", "仮名 花子", "kamei hanako", "4");
     app.send("y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n"));
 }
 
 // The question stays as it is while keys other than Y and N come: the form
@@ -194,7 +199,7 @@ TEST(registration_screen, escape_leaves_the_form_keeping_the_replies_before_it)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
 
     ASSERT_TRUE(open_form(app));
-    type_replies(app, {"", "", "", "tarou", "1969", "12", "18"});
+    type_replies(app, {"", "", "", "tarou", "1969", "12", "18"}, {"赤馬", "akauma", "太郎", "", "", "", ""});
     ASSERT_TRUE(wait_for_question(app));
     expect_confirmation(app.screen(), "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
     app.send("Y");
@@ -208,18 +213,18 @@ TEST(registration_screen, full_width_digits_give_the_same_person_as_ascii_ones)
 {
     screen_session app;
     ASSERT_TRUE(open_form(app));
-    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "-1969", "12", "18"});
+    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"});
     ASSERT_TRUE(wait_for_question(app));
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(open_form(app));
-    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "－１９６９", "１２", "１８日"});
+    type_replies(app, {"赤馬", "akauma", "太郎", "tarou", "１９６９", "１２", "１８日"});
     ASSERT_TRUE(wait_for_question(app));
-    expect_confirmation(app.screen(), "-1969", "12", "18", "赤馬 太郎", "akauma tarou", "3963");
+    expect_confirmation(app.screen(), "1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    const std::string line = to_sjis("赤馬_ 太郎_ akauma_ tarou_ -1969 12 18\r\n");
+    const std::string line = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
     EXPECT_EQ(*app.read_person_file(), line + line);
 }
 

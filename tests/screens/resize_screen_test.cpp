@@ -65,14 +65,26 @@ TEST_P(scroll_region_after_exit, is_the_whole_terminal)
 INSTANTIATE_TEST_SUITE_P(resize_screen, scroll_region_after_exit, testing::ValuesIn(EXIT_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Replies of about 200 bytes, three rows each when echoed, so that the form
-// scrolls again and again; the words after the first are ignored.
-const std::string REPLIES[FORM_FIELDS] = {
-    "赤馬 " + std::string(190, 'b'), "akauma " + std::string(190, 'c'),
-    "太郎 " + std::string(190, 'd'),  "tarou " + std::string(190, 'e'),
-    "1969 " + std::string(190, 'f'), "12 " + std::string(190, 'g'),
-    "18",
-};
+// Each reply is first typed as the form refuses it, so that its reason and
+// its prompt again make the form scroll again and again; then as it is taken.
+const std::string REFUSED[FORM_FIELDS] = {"赤馬 太郎", "123", "太 郎", "赤", "abc", "13", "40"};
+const std::string REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+const std::string LAST_REASON = "   1969年12月の日は1から31までです";
+
+// Types the refused reply of field and waits until it is asked again.
+testing::AssertionResult refused_then_asked_again(screen_session &app, int field)
+{
+    app.send(REFUSED[field] + KEY_ENTER);
+    return app.wait_until(
+        [&] {
+            const emulated_screen &screen = app.screen();
+            int row = screen.cursor().row;
+            return row >= 3 && screen.cursor().column == REPLY_COLUMN
+                && screen.row_text(row - 1) == FORM_PROMPTS[field]
+                && screen.row_text(row - 3) == REPLY_PROMPT + REFUSED[field];
+        },
+        "field " + std::to_string(field) + " asked again");
+}
 
 struct resize_step {
     int field;  // whose reply is awaited when the terminal is resized
@@ -93,8 +105,8 @@ const form_case FORM_CASES[] = {
 
 class form_after_resize : public testing::TestWithParam<form_case> {};
 
-// A long registration typed after the resize scrolls on the last row of the
-// screen as it now is, and the form ends there whole.
+// A registration that runs long typed after the resize scrolls on the last
+// row of the screen as it now is, and the form ends there whole.
 TEST_P(form_after_resize, scrolls_on_the_new_last_row)
 {
     const form_case &c = GetParam();
@@ -110,6 +122,7 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
                 terminal_rows = step.rows;
             }
         }
+        ASSERT_TRUE(refused_then_asked_again(app, field));
         // A typo erased: Backspace finds the character where it stands.
         app.send(REPLIES[field] + "x" + KEY_BACKSPACE + KEY_ENTER);
     }
@@ -121,11 +134,9 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
         },
         "the question on the screen's last row"));
     const emulated_screen &screen = app.screen();
-    // The month's reply ends on a row of its own, its third.
-    const std::string month_line = "   : " + REPLIES[5];
     const std::vector<std::string> bottom = {
-        month_line.substr(160), FORM_PROMPTS[FORM_FIELDS - 1], "   : 18", "", EXAMPLE_DATE_LINE, EXAMPLE_NAMES_LINE, "",
-        QUESTION,
+        REPLY_PROMPT + REFUSED[FORM_FIELDS - 1], LAST_REASON, FORM_PROMPTS[FORM_FIELDS - 1], "   : 18", "",
+        EXAMPLE_DATE_LINE, EXAMPLE_NAMES_LINE, "", QUESTION,
     };
     for (std::size_t line = 0; line < bottom.size(); ++line) {
         const int row = last - static_cast<int>(bottom.size() - 1 - line);
@@ -186,6 +197,8 @@ testing::AssertionResult on_the_scrolled_form(screen_session &app)
     for (int field = 0; field < 5; ++field) {
         if (auto prompt = wait_for_reply_prompt(app, field); !prompt)
             return prompt;
+        if (auto asked = refused_then_asked_again(app, field); !asked)
+            return asked;
         app.send(REPLIES[field] + KEY_ENTER);
     }
     if (auto prompt = wait_for_reply_prompt(app, 5); !prompt)

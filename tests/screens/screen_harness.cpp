@@ -673,6 +673,16 @@ void screen_session::send_signal(int signal_number)
         kill(program_pid_, signal_number);
 }
 
+void screen_session::suspend_output()
+{
+    tcflow(slave_, TCOOFF);
+}
+
+void screen_session::resume_output()
+{
+    tcflow(slave_, TCOON);
+}
+
 void screen_session::resize(int columns, int rows)
 {
     // Made shorter, xterm keeps the cursor's row in sight: the rows above go
@@ -723,15 +733,16 @@ testing::AssertionResult screen_session::wait_for_output(std::string_view bytes)
                       "output bytes " + testing::PrintToString(std::string(bytes)));
 }
 
-testing::AssertionResult screen_session::wait_for_keys_read()
+int screen_session::unread_key_bytes() const
 {
     const int queue = stdin_is_terminal_ ? slave_ : input_pipe_reader_;
-    return wait_until(
-        [queue] {
-            int unread = 0;
-            return ioctl(queue, FIONREAD, &unread) == 0 && unread == 0;
-        },
-        "every key read");
+    int unread = 0;
+    return ioctl(queue, FIONREAD, &unread) == 0 ? unread : -1;
+}
+
+testing::AssertionResult screen_session::wait_for_keys_read()
+{
+    return wait_until([this] { return unread_key_bytes() == 0; }, "every key read");
 }
 
 testing::AssertionResult screen_session::wait_for_exit()

@@ -232,6 +232,10 @@ struct screen_session {
     // Ends the piped standard input (only with stdin_is_terminal false).
     void close_input();
     void send_signal(int signal_number);
+    // Stops the terminal's output, as a terminal that reads nothing does
+    // (the program's writes then wait), and lets it go on again.
+    void suspend_output();
+    void resume_output();
     // Resizes the terminal while the program runs, as a user dragging the
     // window does: the emulator takes the new size and, as xterm and tmux
     // do, forgets its scroll region and (made shorter) scrolls the rows up
@@ -256,6 +260,8 @@ struct screen_session {
     // terminal hands written keys on a moment later: a wait may end before
     // a key that changes nothing is read, and a later wait sees the rest.)
     testing::AssertionResult wait_for_keys_read();
+    // The key bytes sent that the program has not read yet.
+    int unread_key_bytes() const;
 
     bool running() const { return running_; }
     // The program's process (with job_control, not the parent waiting for it).

@@ -1,5 +1,6 @@
-// A registration that runs past the bottom row scrolls the screen as the
-// console does, in terminals of 25, 22 and 30 rows.
+// A registration that runs past the bottom row, its replies refused and
+// asked again, scrolls the screen as the console does, in terminals of 25,
+// 22 and 30 rows.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -14,19 +15,26 @@ namespace {
 constexpr int CONSOLE_COLUMNS = 80;
 constexpr int CONSOLE_ROWS = 25;
 
-// Six replies of about 200 bytes, three rows each when echoed; the words
-// after the first are ignored by the form.
-const std::vector<std::string> LONG_REPLIES = {
-    "赤馬 " + std::string(190, 'b'), "akauma " + std::string(190, 'c'),
-    "太郎 " + std::string(190, 'd'),  "tarou " + std::string(190, 'e'),
-    "1969 " + std::string(190, 'f'), "12 " + std::string(190, 'g'),
+// The replies typed, in order: a refused one is followed by its reason
+// and its prompt again, so that the form runs past the bottom row.
+struct typed_reply {
+    int field;
+    std::string reply;
+    std::string reason;  // empty: taken
 };
-// The day's reply fills its first row, and its last character starts the
-// next one, which the screen scrolls up to make: Backspace erases "馬" there.
-const std::string DAY_ROW = "18" + std::string(CONSOLE_COLUMNS - REPLY_COLUMN - 2, 'a');
-const std::string DAY_TYPED = DAY_ROW + "赤馬";
-const std::string DAY_REPLY = DAY_ROW + "赤";
-
+const std::vector<typed_reply> TYPED = {
+    {0, "赤馬 太郎", "名前に空白は入れられません（一語で入力してね）"},
+    {0, "赤馬", ""},
+    {1, "akauma", ""},
+    {2, "太郎", ""},
+    {3, "tarou", ""},
+    {4, "abc", "生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね"},
+    {4, "1969", ""},
+    {5, "13", "月は1から12の数で入力してね"},
+    {5, "12", ""},
+    {6, "40", "1969年12月の日は1から31までです"},
+    {6, "18", ""},
+};
 
 // A line as the console shows it: cut into rows of 80 columns, a character
 // that does not fit moving whole to the next row.
@@ -49,12 +57,14 @@ void add_rows(std::vector<std::string> &rows, const std::string &line)
 
 // Every row the form writes, from the top of the cleared screen, when
 // nothing scrolls: what a screen of n rows shows is the last n of them.
-std::vector<std::string> form_rows(const std::vector<std::string> &replies)
+std::vector<std::string> form_rows()
 {
     std::vector<std::string> rows = {"", ""};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        add_rows(rows, FORM_PROMPTS[field]);
-        add_rows(rows, REPLY_PROMPT + replies[field]);
+    for (const typed_reply &typed : TYPED) {
+        add_rows(rows, FORM_PROMPTS[typed.field]);
+        add_rows(rows, REPLY_PROMPT + typed.reply);
+        if (!typed.reason.empty())
+            add_rows(rows, "   " + typed.reason);
     }
     for (const std::string &line : {std::string(), std::string(EXAMPLE_DATE_LINE), std::string(EXAMPLE_NAMES_LINE), std::string()})
         add_rows(rows, line);
@@ -86,27 +96,26 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
 
-    for (int field = 0; field < FORM_FIELDS - 1; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field));
-        app.send(LONG_REPLIES[field] + KEY_ENTER);
+    for (std::size_t index = 0; index + 1 < TYPED.size(); ++index) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, TYPED[index].field));
+        app.send(TYPED[index].reply + KEY_ENTER);
     }
     ASSERT_TRUE(wait_for_reply_prompt(app, FORM_FIELDS - 1));
-    app.send(DAY_TYPED);
-    ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(0, last, "赤馬"); },
-                               "the day's reply wrapped onto the last row"));
+    EXPECT_EQ(app.screen().cursor().row, last) << "the form has not scrolled";
+    app.send("18x");
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(REPLY_COLUMN, last, "18x"); },
+                               "the day's reply on the last row"));
 
-    // Backspace after the scroll erases "馬" where it stands, nothing else.
+    // Backspace after the scroll erases "x" where it stands, nothing else.
     app.send(KEY_BACKSPACE);
     ASSERT_TRUE(app.wait_until(
-        [&] { return app.screen().cursor() == screen_position{2, last}; }, "Backspace done"));
+        [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN + 2, last}; }, "Backspace done"));
     {
         const emulated_screen &screen = app.screen();
-        EXPECT_EQ(screen.row_text(last), "赤") << screen.describe();
-        EXPECT_EQ(screen.row_text(last - 1), REPLY_PROMPT + DAY_ROW) << screen.describe();
-        EXPECT_EQ(screen.row_text(last - 2), FORM_PROMPTS[FORM_FIELDS - 1]) << screen.describe();
-        EXPECT_TRUE(all_in_colour(screen, 0, last - 1, REPLY_PROMPT, COLOUR_GREEN));
-        EXPECT_TRUE(all_in_colour(screen, REPLY_COLUMN, last - 1, DAY_ROW, COLOUR_WHITE));
-        EXPECT_TRUE(all_in_colour(screen, 0, last, "赤", COLOUR_WHITE));
+        EXPECT_EQ(screen.row_text(last), REPLY_PROMPT + std::string("18")) << screen.describe();
+        EXPECT_EQ(screen.row_text(last - 1), FORM_PROMPTS[FORM_FIELDS - 1]) << screen.describe();
+        EXPECT_TRUE(all_in_colour(screen, 0, last, REPLY_PROMPT, COLOUR_GREEN));
+        EXPECT_TRUE(all_in_colour(screen, REPLY_COLUMN, last, "18", COLOUR_WHITE));
     }
 
     app.send(KEY_ENTER);
@@ -118,9 +127,7 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
         "the question on the last row"));
     const emulated_screen &screen = app.screen();
 
-    std::vector<std::string> replies = LONG_REPLIES;
-    replies.push_back(DAY_REPLY);
-    const std::vector<std::string> written = form_rows(replies);
+    const std::vector<std::string> written = form_rows();
     ASSERT_GT(static_cast<int>(written.size()), rows);
     for (int row = 0; row < rows; ++row)
         EXPECT_EQ(screen.row_text(row), written[written.size() - rows + row]) << "row " << row;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -20,85 +21,17 @@
 namespace {
 
 const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
-const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "2001", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
+const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
 const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
 const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
 
-constexpr int QUESTION_ROW = 14;
-constexpr int ANSWERS_ROW = 15;
-const char QUIT_QUESTION[] = "登録したデータがまだ記録されていません";
-const char QUIT_ANSWERS[] = "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る";
 const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
 const char CHANGED_ANSWERS[] = "Y:上書きして記録  N:記録しないで戻る";
-
-std::optional<std::string> read_bytes(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-}
 
 std::string recovery_path(const screen_session &app)
 {
     return app.person_file_path() + ".save";
-}
-
-// Moves the highlight from item `from` to item `to`, waiting for each step.
-testing::AssertionResult move_to_item(screen_session &app, int from, int to)
-{
-    while (from != to) {
-        app.send(from > to ? KEY_UP : KEY_DOWN);
-        from += from < to ? 1 : -1;
-        if (testing::AssertionResult moved = wait_for_title_screen(app, from); !moved)
-            return moved;
-    }
-    return testing::AssertionSuccess();
-}
-
-// Registers a person from the title screen (item 0 highlighted) and answers Y.
-testing::AssertionResult register_from_menu(screen_session &app,
-                                            const std::vector<std::string> &replies)
-{
-    app.send(KEY_ENTER);
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
-            return asked;
-        app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
-    }
-    if (testing::AssertionResult asked = app.wait_until(
-            [&] { return app.screen().cursor() == screen_position{QUESTION_END_COLUMN, 20}; },
-            "the confirmation question");
-        !asked)
-        return asked;
-    app.send("Y");
-    return wait_for_title_screen(app, 0);
-}
-
-// The two lines of a question under the title screen's frame, the rest of
-// the screen untouched.
-testing::AssertionResult question_shown(screen_session &app, const char *question,
-                                        const char *answers)
-{
-    return app.wait_until(
-        [&] {
-            const emulated_screen &screen = app.screen();
-            int question_column = 38 - width_of(question) / 2;
-            int answers_column = 38 - width_of(answers) / 2;
-            return screen.row_text(QUESTION_ROW) == std::string(question_column, ' ') + question
-                && screen.row_text(ANSWERS_ROW) == std::string(answers_column, ' ') + answers
-                && all_in_colour(screen, question_column, QUESTION_ROW, question, COLOUR_GREEN)
-                && all_in_colour(screen, answers_column, ANSWERS_ROW, answers, COLOUR_WHITE)
-                && screen.shows(24, 2, "ヌメリア") && screen.shows(24, 12, " _^-_+");
-        },
-        std::string("the question ") + question);
 }
 
 struct quit_case {

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <string>
 
-#include "register/kept_lines.h"
+#include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
@@ -26,9 +26,9 @@
 namespace {
 
 const std::string FIRST_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n";
+const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n";
 // The registration form from the menu, up to its confirmation answered Y.
-const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r2001\r2\r3\rY";
+const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r1991\r2\r3\rY";
 
 std::optional<std::string> read_bytes(const std::string &path)
 {
@@ -49,7 +49,8 @@ protected:
         std::ofstream(person_file, std::ios::binary) << FIRST_LINE;
         std::memset(&person_table, 0, sizeof person_table);
         person_count = 0;
-        kept_lines.length = 0;
+        loaded_file.length = 0;
+        loaded_file.lines = 0;
         person_file_seen = {};
         recovery_file = {};
         today_year = 1995;

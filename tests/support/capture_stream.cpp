@@ -86,7 +86,9 @@ int stream_read_key()
     return key;
 }
 
-int stream_read_line(char *buffer, std::size_t size)
+// The keys are the whole line: a text to start with is not echoed, as the
+// host terminal's editor echoes it, and a line typed replaces it.
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
 {
     waits.push_back(output.size());
     if (signal_arrived())
@@ -105,17 +107,34 @@ int stream_read_line(char *buffer, std::size_t size)
             output.append(line);
             return STREAM_ESCAPE;
         }
+        if (keys.front() == 11) {
+            keys.pop_front();
+            output.append(line);
+            output.append("\n");
+            return STREAM_BACK;
+        }
         line.push_back(static_cast<char>(keys.front()));
         keys.pop_front();
     }
     if (!keys.empty())
         keys.pop_front();
     std::size_t kept = sjis_cut_length(line.data(), line.size(), size - 1);
+    // As the editor, no more than characters characters.
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < kept && count < characters; ++count)
+        at += sjis_is_lead_byte(static_cast<unsigned char>(line[at])) && at + 1 < kept ? 2 : 1;
+    kept = at < kept ? at : kept;
     std::memcpy(buffer, line.data(), kept);
     buffer[kept] = '\0';
     output.append(line, 0, kept);
     output.append("\n");
     return static_cast<int>(kept);
+}
+
+// Keys come as Shift-JIS: every character is one it holds.
+std::uint32_t stream_line_unheld(std::size_t)
+{
+    return 0;
 }
 
 // Host texts are taken as they are, so tests see the path they gave.
@@ -128,6 +147,8 @@ void stream_exit(int status, const char *farewell)
 {
     throw program_exit{status, farewell ? farewell : ""};
 }
+
+void stream_defer_breaks(bool) {}
 
 int stream_pending_signal()
 {

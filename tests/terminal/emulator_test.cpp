@@ -339,8 +339,10 @@ TEST(emulated_screen, every_screen_of_the_program_is_drawn_as_the_model_holds_it
         add_person(index, "赤馬", "太郎", "akauma", "tarou");
     const std::string long_reply = std::string(150, 'a') + " " + std::string(100, 'b');
     std::string keys = "\r";  // the registration form
+    // Three replies refused and asked again, so that the form scrolls.
+    const char *dates[] = {"abc\r1969", "13\r12", "40\r18"};
     for (int field = 0; field < 7; ++field)
-        keys += (field == 4 ? "1969" : long_reply) + "\r";
+        keys += (field >= 4 ? std::string(dates[field - 4]) : long_reply) + "\r";
     keys += "N";
     keys += "\n\r";  // a reading: the picker
     keys += std::string(17, '\n') + std::string(3, '\013') + "\r";

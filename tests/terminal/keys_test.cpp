@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {HOME, END, HOME, END}},
                     key_case{"delete_with_and_without_modifier", "\033[3~\033[3;5~", {DELETE, DELETE}},
                     key_case{"page_up_and_down", "\033[5~\033[6~", {PAGE_UP, PAGE_DOWN}},
-                    key_case{"insert_and_private_tilde_ignored", "\033[2~\033[?3~\033[>5~x", {"x"}}),
+                    key_case{"insert_and_private_tilde_ignored", "\033[2~\033[?3~\033[>5~x", {"x"}},
+                    key_case{"shift_tab_goes_back_as_up", "\033[Z", {UP}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every other sequence is read whole and dropped: none of its bytes
@@ -270,6 +271,35 @@ INSTANTIATE_TEST_SUITE_P(
                     locale_case{"shift_jis_arrow", "SHIFT_JIS", "\033[B", {DOWN}},
                     locale_case{"euc_jp_kana", "EUC-JP", "\xa5\xc7\x8e\xb1", {"デ", "ｱ"}},
                     locale_case{"euc_jp_wave_dash", "EUC-JP", "\xa1\xc1", {"～"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct unheld_case {
+    const char *name;
+    std::string input;  // one character, UTF-8
+    std::uint32_t code_point;
+    friend void PrintTo(const unheld_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class unheld_keys : public testing::TestWithParam<unheld_case> {};
+
+// A character that CP932 cannot hold is "〓" with its code point, so that
+// a reply can name it; every other key has none.
+TEST_P(unheld_keys, keep_their_code_point)
+{
+    open_decoder keyboard("UTF-8");
+    key_event key{};
+    bool done = false;
+    for (char byte : GetParam().input)
+        done = feed_key_byte(keyboard.state, static_cast<unsigned char>(byte), key);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(key.bytes), key.length), GetParam().code_point ? GETA : std::string("赤"));
+    EXPECT_EQ(key.unheld, GetParam().code_point);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, unheld_keys,
+    testing::Values(unheld_case{"two_bytes", utf8(u8"ō"), 0x014D}, unheld_case{"three_bytes", utf8(u8"ゔ"), 0x3094},
+                    unheld_case{"four_bytes", utf8(u8"𠮷"), 0x20BB7}, unheld_case{"held", utf8(u8"赤"), 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -86,6 +86,77 @@ TEST_P(line_editing, keeps_the_text_and_shows_it)
     EXPECT_EQ(line.cursor(), std::make_pair(0, 6));
 }
 
+// Cursor up ends the line as Enter does, asking for the line before.
+TEST(line_editor_back, cursor_up_ends_the_line_below_it)
+{
+    editing line(256, 10, 5);
+    line.type("ab" "\x02");  // a b, then cursor left
+    EXPECT_FALSE(line.editor->back);
+    line.type("\v");
+    EXPECT_TRUE(line.done);
+    EXPECT_TRUE(line.editor->back);
+    EXPECT_FALSE(line.editor->escaped);
+    EXPECT_STREQ(line.editor->text, "ab");
+    EXPECT_EQ(line.cursor(), std::make_pair(0, 6));
+}
+
+struct kept_limit_case {
+    const char *name;
+    std::size_t size;
+    std::size_t characters;
+    std::string kept;   // the text the line starts with
+    std::string typed;
+    std::string expected_text;
+    friend void PrintTo(const kept_limit_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class line_limits : public testing::TestWithParam<kept_limit_case> {};
+
+// The line takes no key beyond its limits; the kept text is on the line,
+// editable, the cursor behind it.
+TEST_P(line_limits, take_no_more_than_the_field_holds)
+{
+    const kept_limit_case &c = GetParam();
+    editing line(c.size, 10, 5);
+    line_editor_limit_characters(*line.editor, c.characters);
+    line_editor_put_text(*line.editor, *line.model, c.kept.c_str());
+    line.type(c.typed);
+    EXPECT_EQ(line.text(), c.expected_text);
+    EXPECT_EQ(line.row(5), INDENT + c.expected_text);
+    EXPECT_EQ(line.cursor(), std::make_pair(10 + static_cast<int>(c.expected_text.size()), 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, line_limits,
+    testing::Values(
+        kept_limit_case{"bytes", 16, 15, "", "赤馬赤馬赤馬赤馬", "赤馬赤馬赤馬赤"},
+        kept_limit_case{"bytes_with_a_single_byte_more", 16, 15, "", "a赤馬赤馬赤馬赤馬", "a赤馬赤馬赤馬赤"},
+        kept_limit_case{"characters", 63, 31, "", std::string(40, 'r'), std::string(31, 'r')},
+        kept_limit_case{"double_byte_characters", 63, 3, "", "ｒｒｒｒ", "ｒｒｒ"},
+        kept_limit_case{"kept_text_then_typed", 16, 15, "赤馬", "太郎", "赤馬太郎"},
+        kept_limit_case{"kept_text_erased", 16, 15, "赤馬", "\x15" "黒", "黒"},
+        kept_limit_case{"kept_text_edited", 16, 15, "akauma", "\x7f\x7fx", "akaux"},
+        kept_limit_case{"kept_text_cut_at_the_limit", 4, 3, "abcdef", "", "abc"},
+        kept_limit_case{"kept_control_bytes_left_out", 16, 15, "a\tb", "", "ab"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A key that CP932 cannot hold keeps its code point beside its "〓".
+TEST(line_editor_unheld, keeps_each_characters_code_point_where_it_moves)
+{
+    editing line(256, 10, 5);
+    key_event yoshi{{0x81, 0xAC}, 2, 0x20BB7};
+    line.type("田");
+    line.type(std::vector<key_event>{yoshi});
+    line.type("\x02\x02" "x");  // two left, then x in front
+    ASSERT_EQ(line.editor->characters, 3u);
+    EXPECT_EQ(line.editor->unheld[0], 0u);
+    EXPECT_EQ(line.editor->unheld[1], 0u);
+    EXPECT_EQ(line.editor->unheld[2], 0x20BB7u);
+    line.type("\x04");  // Delete the 田 under the cursor
+    EXPECT_EQ(line.editor->unheld[1], 0x20BB7u);
+    EXPECT_EQ(line.text(), "x〓");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     keys, line_editing,
     testing::Values(
@@ -97,20 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         editing_case{"backspace_then_more", "デ\x7fx", "x", INDENT + "x", 11},
         editing_case{"backspace_on_nothing", "\x7f", "", "", 10},
         editing_case{"ctrl_u_erases_the_line", "abデ\x15", "", "", 10},
-        editing_case{"other_control_keys_ignored", "\n\v\t\x01" "a", "a", INDENT + "a", 11},
+        editing_case{"other_control_keys_ignored", "\n\t\x01" "a", "a", INDENT + "a", 11},
         editing_case{"a_lone_lead_byte_ignored", "\x81", "", "", 10},
         editing_case{"half_width_kana_is_one_column", "ｱ\x7f", "", "", 10}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct limit_case {
+struct editor_limit_case {
     const char *name;
     std::size_t size;
     std::string typed;
     std::string expected_text;
-    friend void PrintTo(const limit_case &c, std::ostream *os) { *os << c.name; }
+    friend void PrintTo(const editor_limit_case &c, std::ostream *os) { *os << c.name; }
 };
 
-class line_limit : public testing::TestWithParam<limit_case> {};
+class line_limit : public testing::TestWithParam<editor_limit_case> {};
 
 TEST_P(line_limit, takes_no_more_than_size_minus_one)
 {
@@ -123,11 +194,11 @@ TEST_P(line_limit, takes_no_more_than_size_minus_one)
 
 INSTANTIATE_TEST_SUITE_P(
     sizes, line_limit,
-    testing::Values(limit_case{"ascii_cut", 4, "abcde", "abc"},
-                    limit_case{"double_byte_not_split", 4, "abデ", "ab"},
-                    limit_case{"double_byte_fits", 4, "aデx", "aデ"},
-                    limit_case{"one_byte_buffer", 1, "ab", ""},
-                    limit_case{"buffer_larger_than_the_editor", 100000, std::string(600, 'x'),
+    testing::Values(editor_limit_case{"ascii_cut", 4, "abcde", "abc"},
+                    editor_limit_case{"double_byte_not_split", 4, "abデ", "ab"},
+                    editor_limit_case{"double_byte_fits", 4, "aデx", "aデ"},
+                    editor_limit_case{"one_byte_buffer", 1, "ab", ""},
+                    editor_limit_case{"buffer_larger_than_the_editor", 100000, std::string(600, 'x'),
                                std::string(LINE_EDITOR_BYTES - 1, 'x')}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -1,0 +1,30 @@
+// A romaji reply as the form stores it: what an input method types made
+// into ASCII romaji. Full-width letters, digits and spaces are narrowed,
+// blanks between words are left out (the name is one word in the person
+// file, and its letters stay the same), kana become Hepburn romaji and
+// vowels with a macron or a circumflex become doubled vowels (ō ou, ā aa).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum romaji_outcome : unsigned char {
+    ROMAJI_MADE,
+    ROMAJI_NOT_READ,  // a character that is neither romaji nor kana the table knows
+    ROMAJI_UNHELD,    // a character that Shift-JIS cannot hold, and no vowel with a mark
+    ROMAJI_TOO_LONG,  // longer than the field once made
+};
+
+struct romaji_result {
+    romaji_outcome outcome;
+    std::size_t at;            // ROMAJI_NOT_READ: where the characters not read begin
+    std::size_t bytes;         // and how many bytes they take
+    std::uint32_t code_point;  // ROMAJI_UNHELD
+};
+
+// Makes the romaji of reply (length bytes of Shift-JIS) into romaji (size
+// bytes, the zero byte included). unheld holds, for each character of the
+// reply, its code point where Shift-JIS could not hold it ("〓" in the
+// reply), else 0.
+romaji_result romaji_from_reply(const char *reply, std::size_t length, const std::uint32_t *unheld,
+                                char *romaji, std::size_t size);

@@ -1,3 +1,0 @@
-#include "register/kept_lines.h"
-
-kept_line_bytes kept_lines;

@@ -1,0 +1,3 @@
+#include "register/loaded_file.h"
+
+loaded_file_bytes loaded_file;

@@ -1,0 +1,28 @@
+// The person file's bytes as last read, and where its persons' lines lie in
+// them: a save writes every line that holds no change back as it was read
+// (lines the table could not hold whole, blank lines, a ^Z and everything
+// after it, the lines past the hundredth).
+#pragma once
+
+#include <cstddef>
+
+#include "register/person_table.h"
+
+// The largest person file that is read: far more than 100 persons and their
+// kept lines, small enough to be read in a moment. A larger one is refused,
+// and no save makes one.
+inline constexpr std::size_t PERSON_FILE_MAX_BYTES = 16 * 1024 * 1024;
+
+struct loaded_file_bytes {
+    char bytes[PERSON_FILE_MAX_BYTES];
+    std::size_t length;
+    // Person line k (slot k when read) is bytes line_start[k] up to
+    // line_end[k], its line end included; the rest are the lines kept.
+    int lines;
+    std::size_t line_start[PERSON_SLOTS];
+    std::size_t line_end[PERSON_SLOTS];
+    // The persons as those lines gave them.
+    table_copy persons;
+};
+
+extern loaded_file_bytes loaded_file;

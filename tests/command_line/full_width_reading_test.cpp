@@ -1,0 +1,43 @@
+// A person whose romaji a file holds in full-width letters, as an input
+// method types them, has the reading of the same person in ASCII.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "command_line_support.h"
+
+namespace {
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(full_width_romaji, gives_the_numbers_of_the_ascii_person)
+{
+    test_folder folder;
+    std::ofstream(folder.path / "persons.DAT", std::ios::binary)
+        // Lower case, as the working shows each letter as the tally reads it.
+        << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
+                     "赤馬_ 太郎_ ａｋａｕｍａ_ ｔａｒｏｕ_ 1969 12 18\r\n",
+                     "CP932");
+    auto reading = [&](const char *number) {
+        return run_program({"--file=" + (folder.path / "persons.DAT").string(), "--reading", number,
+                            "--json", "--date=1995-06-01"},
+                           {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder.path);
+    };
+    run_result ascii = reading("1");
+    run_result full_width = reading("2");
+    ASSERT_EQ(ascii.status, 0) << ascii.error;
+    ASSERT_EQ(full_width.status, 0) << full_width.error;
+    // The person's number and names as stored; every value, list and text the same.
+    std::string as_ascii = replaced(full_width.output, "\"number\": 2", "\"number\": 1");
+    as_ascii = replaced(replaced(as_ascii, "ａｋａｕｍａ", "akauma"), "ｔａｒｏｕ", "tarou");
+    EXPECT_TRUE(as_ascii == ascii.output) << full_width.output;
+    EXPECT_NE(ascii.output.find("\"name_number\": 8"), std::string::npos) << ascii.output;
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// A save changes only what was changed: every line of the person file that
+// is not a person registered, edited or deleted in this run goes back byte
+// for byte, whatever the table could or could not hold of it.
+#include <string>
+#include <vector>
+
+#include "menu_steps.h"
+#include "registration_form_check.h"
+#include "screen_harness.h"
+#include "title_screen_check.h"
+
+namespace {
+
+const std::string FIRST = "a_ b_ c_ d_ 1990 1 2\r\n";
+const std::string FIRST_EDITED = "a_ b_ c_ d_ 1980 1 2\r\n";
+
+struct odd_file {
+    const char *name;
+    std::string bytes;  // begins with FIRST, or FIRST with another line end
+    friend void PrintTo(const odd_file &file, std::ostream *out) { *out << file.name; }
+};
+
+const odd_file ODD_FILES[] = {
+    {"a_ctrl_z_in_the_middle", FIRST + "\x1a" "e_ f_ g_ h_ 1991 2 3\r\n"},
+    {"eight_fields", FIRST + "x_ y_ z_ w_ 1 2 3 extra\r\n"},
+    {"a_300_byte_line", FIRST + "p_ q_ r_ s_ 1 2 3 " + std::string(282, 'x') + "\r\n"},
+    {"a_20_byte_name", FIRST + "abcdefghijklmnopqrst_ q_ r_ s_ 1 2 3\r\n"},
+    {"a_40_byte_romaji", FIRST + "p_ q_ " + std::string(40, 'r') + "_ s_ 1 2 3\r\n"},
+    {"blank_lines", FIRST + "\r\n  \r\n" + "e_ f_ g_ h_ 1 2 3\r\n" + "\r\n"},
+    {"a_nul_byte", FIRST + std::string("n\0l_ q_ r_ s_ 1 2 3\r\n", 21)},
+    {"line_feeds_and_no_last_line_end", "a_ b_ c_ d_ 1990 1 2\n" "e_ f_ g_ h_ 1 2 3"},
+    {"no_underscores", FIRST + "e f g h 1 2 3\r\n"},
+};
+
+std::string with_first_edited(const std::string &bytes)
+{
+    std::size_t end = bytes.find('\n') + 1;
+    return FIRST_EDITED + bytes.substr(end);
+}
+
+class odd_files : public testing::TestWithParam<odd_file> {};
+
+TEST_P(odd_files, saved_unchanged_stay_byte_for_byte)
+{
+    session_options options;
+    options.person_file = GetParam().bytes;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_from_title(app, 0));
+    EXPECT_EQ(app.read_person_file(), GetParam().bytes);
+}
+
+TEST_P(odd_files, with_one_person_edited_only_that_line_differs)
+{
+    session_options options;
+    options.person_file = GetParam().bytes;
+    screen_session app(options);
+    ASSERT_TRUE(choose_reading_item(app));
+    ASSERT_TRUE(app.wait_for_text(22, 20, "Enter:占う"));
+    app.send("E");
+    // Each reply starts with the first person's value; the year is typed anew.
+    const std::vector<std::string> kept = {"a", "c", "b", "d", "1990", "1", "2"};
+    for (int field = 0; field < FORM_FIELDS; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
+        app.send(std::string(field == 4 ? "\0251980" : "") + KEY_ENTER);
+    }
+    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
+    app.send("Y");
+    ASSERT_TRUE(app.wait_for_text(22, 20, "Enter:占う"));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    ASSERT_TRUE(save_from_title(app, 1));
+    EXPECT_EQ(app.read_person_file(), with_first_edited(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(unchanged_lines_screen, odd_files, testing::ValuesIn(ODD_FILES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A registration goes after the last person, before a ^Z and whatever
+// follows it, so that the next start reads it.
+TEST(unchanged_lines_screen, a_new_person_goes_before_the_end_of_file_mark)
+{
+    session_options options;
+    options.person_file = FIRST + "\r\n\x1a" "old tail\r\n";
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
+    ASSERT_TRUE(save_from_title(app, 0));
+    EXPECT_EQ(app.read_person_file(), FIRST + "e_ f_ g_ h_ 1 2 3\r\n" + "\r\n\x1a" "old tail\r\n");
+}
+
+// A file just under the bound that a registration would take past it: the
+// save is refused, so that the next start can still read the file.
+TEST(unchanged_lines_screen, a_save_past_the_size_bound_is_refused)
+{
+    constexpr std::size_t BOUND = 16 * 1024 * 1024;
+    std::string bytes = FIRST + "\x1a";
+    bytes += std::string(BOUND - 100 - bytes.size(), 'z');
+    session_options options;
+    options.person_file = bytes;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, {std::string(15, 'e'), std::string(31, 'g'),
+                                         std::string(15, 'f'), std::string(31, 'h'),
+                                         "1969", "12", "18"}));
+    ASSERT_TRUE(move_to_item(app, 0, 2));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
+    EXPECT_EQ(app.screen().row_text(2), "16 MiB より大きいファイルです");
+    EXPECT_EQ(app.read_person_file(), bytes);
+}
+
+} // namespace
