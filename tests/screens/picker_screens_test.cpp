@@ -649,12 +649,12 @@ TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
         case EDIT_MONTH:
         case EDIT_LEFT: {
             app.send("E");
-            ASSERT_TRUE(app.wait_until(
-                [&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; }, "the form"))
+            ASSERT_TRUE(wait_for_reply_prompt(app, 0, family_of(model.persons[model.index()].person)))
                 << done;
             int month = static_cast<int>(random() % 12) + 1;
             if (action == EDIT_MONTH) {
-                app.send("\r\r\r\r\r" + std::to_string(month) + "\r\rY");
+                // Enter keeps a reply; Ctrl-U clears the month kept.
+                app.send("\r\r\r\r\r\025" + std::to_string(month) + "\r\rY");
                 model.persons[model.index()].month = month;
             } else {
                 app.send(KEY_ESCAPE);
