@@ -16,7 +16,6 @@
 namespace {
 
 constexpr std::size_t REPLY_BUFFER_BYTES = 256;
-constexpr std::int16_t SCREEN_LAST_COLUMN = 79;
 
 // The seven replies, in the order the form asks for them.
 enum form_field { FAMILY_KANJI, FAMILY_ROMAJI, GIVEN_KANJI, GIVEN_ROMAJI, BIRTH_YEAR, BIRTH_MONTH,
@@ -386,8 +385,9 @@ reply_outcome ask_month_or_day(int which, const form_fields &fields, const year_
     return REPLY_TAKEN;
 }
 
-// Long names stop at the screen's last column rather than wrap. A year
-// given with its era shows the era year beside the Western one.
+// Long names go on over the next row, as the console wraps them, so that
+// the age and ですね are never lost past the last column. A year given with
+// its era shows the era year beside the Western one.
 void show_confirmation(const form_fields &fields, const year_reply &year)
 {
     char era_text[ERA_YEAR_BYTES];
@@ -403,13 +403,12 @@ void show_confirmation(const form_fields &fields, const year_reply &year)
     printable_copy(given_kanji, sizeof given_kanji, fields.given_kanji);
     printable_copy(family_romaji, sizeof family_romaji, fields.family_romaji);
     printable_copy(given_romaji, sizeof given_romaji, fields.given_romaji);
-    print_cut(0, SCREEN_LAST_COLUMN + 1,
-              "\nあなたは \033[33m%ld \033[37m年%s \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
-              "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
-              "\033[33m%ld\033[37m歳 ですね\n",
-              static_cast<long>(*fields.birth_year), era_words, static_cast<long>(*fields.birth_month),
-              static_cast<long>(*fields.birth_day), family_kanji, given_kanji, family_romaji,
-              given_romaji, static_cast<long>(reading_state.age));
+    print("\nあなたは \033[33m%ld \033[37m年%s \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
+          "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
+          "\033[33m%ld\033[37m歳 ですね\n",
+          static_cast<long>(*fields.birth_year), era_words, static_cast<long>(*fields.birth_month),
+          static_cast<long>(*fields.birth_day), family_kanji, given_kanji, family_romaji,
+          given_romaji, static_cast<long>(reading_state.age));
 }
 
 // True for Y or y, false for N or n; every other key is passed over.

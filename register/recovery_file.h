@@ -10,7 +10,7 @@
 #include <climits>
 
 // The recovery files passed over at a start that are named one by one.
-inline constexpr int PASSED_OVER_NAMED = 4;
+inline constexpr int PASSED_OVER_NAMED = 8;
 
 // A file of a recovery file's name that is not offered, and why (a reason
 // of system_reason.h or an errno).

@@ -1,9 +1,12 @@
 #include "shell/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 
 #include "console/messages.h"
+#include "terminal/encoding.h"
 
 namespace {
 
@@ -112,9 +115,22 @@ bool parse_short(command_line &line, int argc, const char *const *argv, int *ind
 void printable_argument(const char *text, char *shown, std::size_t size)
 {
     std::snprintf(shown, size, "%s", text);
-    for (char *at = shown; *at != '\0'; ++at)
-        if (static_cast<unsigned char>(*at) < 0x20 || *at == 0x7F)
+    terminal_encoding encoding = charset_from_codeset(nl_langinfo(CODESET)).encoding;
+    // An 8-bit terminal obeys C1 bytes (0x9B is CSI); in UTF-8 they are
+    // the characters U+0080 to U+009F, two bytes each.
+    bool eight_bit = encoding == ENCODING_OTHER && MB_CUR_MAX == 1;
+    for (char *at = shown; *at != '\0'; ++at) {
+        unsigned char byte = static_cast<unsigned char>(*at);
+        unsigned char next = static_cast<unsigned char>(at[1]);
+        bool c1 = byte >= 0x80 && byte <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || (eight_bit && c1)) {
             *at = '?';
+        } else if (encoding == ENCODING_UTF8 && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            at[0] = '?';
+            at[1] = '?';
+            ++at;
+        }
+    }
 }
 
 bool parse_command_line(int argc, const char *const *argv, command_line &line)

@@ -46,8 +46,10 @@ struct command_line {
     char problem[USAGE_PROBLEM_BYTES];
 };
 
-// A text of the command line as a message may quote it: control bytes as
-// "?", so that an argument cannot send sequences to the user's terminal.
+// A text of the command line as a message may quote it: every byte that
+// the locale's encoding takes as a control (C0 and DEL; C1, in an 8-bit
+// locale as a byte and in UTF-8 as a character) as "?", so that an
+// argument cannot send sequences to the user's terminal.
 void printable_argument(const char *text, char *shown, std::size_t size);
 
 // Reads argv[1] to argv[argc - 1]. Short flags may be bundled ("-hV"); a

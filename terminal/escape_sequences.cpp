@@ -4,6 +4,49 @@
 
 #include "terminal/terminfo.h"
 
+bool format_takes_numbers(const char *format, int parameters)
+{
+    for (const char *at = format; *at != '\0'; ++at) {
+        if (*at != '%')
+            continue;
+        ++at;
+        if (*at == 'p') {
+            if (at[1] < '1' || at[1] - '0' > parameters)
+                return false;
+            ++at;
+        } else if (*at == 'P' || *at == 'g') {
+            if (at[1] == '\0')
+                return false;
+            ++at;
+        } else if (*at == '\'') {
+            if (at[1] == '\0' || at[2] != '\'')
+                return false;
+            at += 2;
+        } else if (*at == '{') {
+            at = std::strchr(at, '}');
+            if (at == nullptr)
+                return false;
+        } else if (*at == 'l' || *at == 's') {
+            return false;
+        } else {
+            // %[[:]flags][width[.precision]][doxXs]: only "s" takes a string.
+            const char *spec = at;
+            if (*spec == ':')
+                for (++spec; *spec != '\0' && std::strchr("-+# ", *spec); ++spec) {
+                }
+            else
+                while (*spec == '#' || *spec == ' ')
+                    ++spec;
+            while ((*spec >= '0' && *spec <= '9') || *spec == '.')
+                ++spec;
+            if (*spec == '\0' || *spec == 's')
+                return false;
+            at = spec;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 struct capability_fallback {
@@ -43,6 +86,28 @@ constexpr char POSITIVE_IMAGE[] = "\033[27m";
 constexpr capability_fallback REPEAT = {"rep", ""};
 constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
 
+// The highest parameter a format names (%p1 to %p9); 0 for a plain string.
+int parameters_of(const char *format)
+{
+    int highest = 0;
+    for (const char *at = std::strstr(format, "%p"); at != nullptr; at = std::strstr(at + 2, "%p"))
+        if (at[2] >= '1' && at[2] <= '9' && at[2] - '0' > highest)
+            highest = at[2] - '0';
+    return highest;
+}
+
+// The entry's capability, or null when it lacks it or it is of no use: a
+// format that takes other parameters than its fallback's numbers is taken
+// as absent, since tiparm would read them from arguments never passed.
+const char *usable_capability(const capability_fallback &capability)
+{
+    const char *value = terminfo_string(capability.name);
+    int parameters = parameters_of(capability.fallback);
+    if (value != nullptr && parameters > 0 && !format_takes_numbers(value, parameters))
+        return nullptr;
+    return value;
+}
+
 // The capability (delays removed) when the entry has it and it fits,
 // else the fallback.
 void load_capability(char (&target)[SEQUENCE_BYTES], const capability_fallback &capability,
@@ -50,7 +115,7 @@ void load_capability(char (&target)[SEQUENCE_BYTES], const capability_fallback &
 {
     const char *value = nullptr;
     if (use_terminfo) {
-        value = terminfo_string(capability.name);
+        value = usable_capability(capability);
         if (value && std::strlen(value) >= SEQUENCE_BYTES)
             value = nullptr;
     }
@@ -61,6 +126,11 @@ void load_capability(char (&target)[SEQUENCE_BYTES], const capability_fallback &
 }
 
 } // namespace
+
+bool terminfo_can_address_cursor()
+{
+    return usable_capability(CURSOR_ADDRESS) != nullptr;
+}
 
 void strip_terminfo_delays(char *text)
 {

@@ -119,6 +119,14 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo);
 void format_sequence(char (&target)[SEQUENCE_BYTES], const char *format, int first,
                      int second = 0);
 
+// True when a terminfo format takes at most `parameters` parameters, each
+// as a number: tiparm would take a string (%s, %l) or an argument never
+// passed (%p3 of two) from its arguments, and crash or read garbage.
+bool format_takes_numbers(const char *format, int parameters);
+
+// True when the terminfo entry set up has a cursor address it can use.
+bool terminfo_can_address_cursor();
+
 // Removes terminfo delay marks ("$<5>", "$<2*/>") in place: without tputs
 // they would reach the screen as text.
 void strip_terminfo_delays(char *text);

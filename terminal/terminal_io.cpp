@@ -62,10 +62,13 @@ bool input_ended;
 int check_terminal(bool have_terminfo)
 {
     char reason[320];
-    if (have_terminfo && !terminfo_string("cup")) {
+    if (have_terminfo && !terminfo_can_address_cursor()) {
         const char *type = std::getenv("TERM");
         std::snprintf(reason, sizeof reason,
-                      translated("needs a terminal with cursor addressing; TERM=%s has none"),
+                      terminfo_string("cup") != nullptr
+                          ? translated("needs a terminal with cursor addressing; TERM=%s has "
+                                       "none it can use")
+                          : translated("needs a terminal with cursor addressing; TERM=%s has none"),
                       type ? type : "");
         refuse(reason);
     }

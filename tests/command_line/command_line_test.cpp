@@ -63,6 +63,14 @@ const option_case OPTION_CASES[] = {
      "numeria: unexpected argument 'ファイル.DAT' (see 'numeria --help')"},
     {"an_escape_in_an_argument", {"-f", "x", "\033[2J"}, "C.UTF-8", "UTF-8", 2, STANDARD_ERROR,
      "numeria: unexpected argument '?[2J' (see 'numeria --help')"},
+    // In an 8-bit locale 0x9B is CSI and 0x85 NEL.
+    {"c1_bytes_in_an_8_bit_locale", {"--x\x9b" "2J\x85"}, "en_US.ISO-8859-1", "ISO-8859-1", 2,
+     STANDARD_ERROR, "numeria: unknown option '--x?2J?' (see 'numeria --help')"},
+    {"c1_characters_in_utf8", {"x\xc2\x9b" "2J\xc3\xa9"}, "C.UTF-8", "UTF-8", 2, STANDARD_ERROR,
+     "numeria: unexpected argument 'x??2Jé' (see 'numeria --help')"},
+    {"c1_bytes_of_a_path_in_an_8_bit_locale", {"--file", "/etc/passwd/\x9b" "0c", "--list"},
+     "en_US.ISO-8859-1", "ISO-8859-1", 255, STANDARD_ERROR,
+     "numeria: cannot read the person file '/etc/passwd/?0c': Not a directory"},
 };
 
 

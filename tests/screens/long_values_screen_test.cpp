@@ -97,9 +97,10 @@ TEST(long_values_screen, the_picker_rows_stop_at_the_frame)
     EXPECT_TRUE(frame_whole(app.screen(), 14, 66, 2, 19));
 }
 
-// The confirmation of a correction shows the person's values: its name
-// line ends at column 79 and nothing wraps onto the row below it.
-TEST(long_values_screen, the_confirmation_stops_at_the_last_column)
+// The confirmation of a correction shows the person's values: a name line
+// longer than the screen goes on at the start of the next row, so that the
+// age and ですね stay on the screen, and the question moves one row down.
+TEST(long_values_screen, the_confirmation_wraps_onto_the_next_row)
 {
     session_options options;
     options.person_file = long_values_file();
@@ -110,14 +111,18 @@ TEST(long_values_screen, the_confirmation_stops_at_the_last_column)
     app.send("E");
     // The names kept; the date, which no calendar has, typed anew.
     app.send(std::string(4, '\r') + "\0251969\r\02512\r\02518\r");
-    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
+    ASSERT_TRUE(app.wait_for_text(0, 21, "間違いありませんか？(Y/N):"));
     const emulated_screen &screen = app.screen();
     EXPECT_EQ(screen.row_text(17), "あなたは 1969 年 12 月 18 日 生まれの");
+    // 42 columns come before the romaji: its first 31 letters, the blank
+    // and 6 letters of the second fill row 18.
     EXPECT_EQ(screen.row_text(18), "          " + LONG_FAMILY + " " + LONG_GIVEN + " （"
-                                       + std::string(31, 'r') + " ssssss");
+                                       + std::string(31, 'r') + " " + std::string(6, 's'));
     EXPECT_EQ(screen.foreground(79, 18), COLOUR_YELLOW);
-    EXPECT_EQ(screen.row_text(19), "");
-    EXPECT_EQ(screen.foreground(0, 20), COLOUR_WHITE);
+    const std::string rest = screen.row_text(19);
+    EXPECT_TRUE(rest.starts_with(std::string(25, 's') + "） さん ")) << rest;
+    EXPECT_TRUE(rest.ends_with("歳 ですね")) << rest;
+    EXPECT_EQ(screen.foreground(0, 21), COLOUR_WHITE);
     app.send("N");
     ASSERT_TRUE(app.wait_for_text(30, 0, "【 誰を占うの？ 】"));
 }

@@ -119,11 +119,12 @@ TEST_P(person_file_location, the_chosen_file_is_named_loaded_and_saved)
     const fs::path chosen = fs::path(app.directory()) / c.chosen;
     EXPECT_EQ(start_up_message(app), "DATAFILE(" + chosen.string() + ")を読み込みます");
 
-    ASSERT_TRUE(choose_save_item(app));
     // Saved unchanged, the file keeps its bytes, its LF line end too: a new
-    // file stands at the chosen path.
+    // file stands at the chosen path. Looked at before the save, which may
+    // be done before the test looks again.
     struct stat old_file {};
     ASSERT_EQ(stat(chosen.c_str(), &old_file), 0);
+    ASSERT_TRUE(choose_save_item(app));
     ASSERT_TRUE(app.wait_until(
         [&] {
             struct stat now {};

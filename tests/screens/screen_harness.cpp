@@ -2,6 +2,7 @@
 #include "screen_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <iconv.h>
 #include <poll.h>
 #include <pty.h>
@@ -485,6 +486,14 @@ screen_session::screen_session(session_options options)
                                  fs::perms::others_exec);
     fs::create_directory(working);
     fs::create_directory(home_directory());
+    if (options.user) {
+        fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        if (chown(working.c_str(), *options.user, *options.user) != 0
+            || chown(home_directory().c_str(), *options.user, *options.user) != 0)
+            fail_setup("chown");
+    }
     if (options.person_file) {
         std::ofstream file(directory_ + "/numeria.DAT", std::ios::binary);
         file << *options.person_file;
@@ -495,9 +504,13 @@ screen_session::screen_session(session_options options)
     std::error_code ignored;
     person_file_beside_ = fs::exists(directory_ + "/numeria.DAT", ignored);
 
-    std::vector<std::string> arguments = {program};
+    std::vector<std::string> arguments;
+    for (const std::string &argument : options.wrapper)
+        arguments.push_back(in_session(argument, directory_));
+    arguments.push_back(program);
     for (const std::string &argument : options.arguments)
         arguments.push_back(in_session(argument, directory_));
+    const std::string started = arguments.front();
     const std::vector<std::string> environment = session_environment(options, directory_, home_directory());
     std::vector<char *> argv;
     std::vector<char *> envp;
@@ -529,6 +542,7 @@ screen_session::screen_session(session_options options)
     if (options.job_control && pipe2(program_pid_pipe, O_CLOEXEC) != 0)
         fail_setup("pipe");
     const bool job_control = options.job_control;
+    const std::optional<uid_t> user = options.user;
     pid_ = fork();
     if (pid_ < 0)
         fail_setup("fork");
@@ -550,9 +564,12 @@ screen_session::screen_session(session_options options)
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (chdir(working.c_str()) != 0)
             _exit(126);
+        if (user && (setgroups(0, nullptr) != 0 || setresgid(*user, *user, *user) != 0
+                     || setresuid(*user, *user, *user) != 0))
+            _exit(126);
         if (job_control)
-            run_as_a_job(program, argv.data(), envp.data(), program_pid_pipe[1]);
-        execve(program.c_str(), argv.data(), envp.data());
+            run_as_a_job(started, argv.data(), envp.data(), program_pid_pipe[1]);
+        execve(started.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     program_pid_ = pid_;

@@ -209,6 +209,15 @@ struct session_options {
     // it the program leads its own session, where SIGTSTP's default action
     // does nothing.
     bool job_control = false;
+    // A command the program runs under, such as a tracer: these arguments
+    // come before the copy's path, the first of them the program started
+    // (SESSION_DIRECTORY stands for the session's directory here too).
+    std::vector<std::string> wrapper;
+    // Runs the program as this user, and the group of the same number (the
+    // test must run as root): the session's directory may then be entered by
+    // anyone, and its home and working directory are the user's. None: as
+    // the test runs.
+    std::optional<uid_t> user;
     // Called with the session's directory once it is set up, just before the
     // program starts (to put something odd where its person file goes).
     std::function<void(const std::string &directory)> before_start;

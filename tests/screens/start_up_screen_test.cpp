@@ -1,5 +1,7 @@
 // Start-up as a terminal shows it: the person file's message and the size check.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -124,6 +126,59 @@ TEST_P(terminal_size, checked_before_drawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(start_up_screen, terminal_size, testing::ValuesIn(SIZE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct terminfo_case {
+    const char *name;
+    const char *entry;  // the capabilities after the entry's name
+    bool runs;
+    const char *message;  // the line on standard error when it does not run
+};
+
+// The user's own entries (TERMINFO): a cursor address that takes a string
+// crashed the program at its first move. Such a format counts as absent.
+constexpr terminfo_case TERMINFO_CASES[] = {
+    {"cursor_address_of_a_string", "cup=%p1%s, clear=\\E[H\\E[2J, cols#80, lines#25,", false,
+     "numeria: needs a terminal with cursor addressing; TERM=hostile has none it can use\n"},
+    {"cursor_address_of_a_third_number", "cup=\\E[%p1%d;%p3%dH, cols#80, lines#25,", false,
+     "numeria: needs a terminal with cursor addressing; TERM=hostile has none it can use\n"},
+    {"no_cursor_address", "clear=\\E[H\\E[2J, cols#80, lines#25,", false,
+     "numeria: needs a terminal with cursor addressing; TERM=hostile has none\n"},
+    {"movements_and_colours_of_strings",
+     "use=xterm-256color, cuu=%p1%s, cud=%p1%s, cuf=%p1%l%d, setaf=%p1%s, setab=%p2%s,", true, ""},
+};
+
+class terminfo_entry : public testing::TestWithParam<terminfo_case> {};
+
+TEST_P(terminfo_entry, with_formats_of_other_parameters_never_crashes)
+{
+    const terminfo_case &c = GetParam();
+    session_options options;
+    options.environment = {"TERM=hostile", std::string("TERMINFO=") + SESSION_DIRECTORY + "/terminfo"};
+    bool compiled = false;
+    options.before_start = [&](const std::string &directory) {
+        const std::string source = directory + "/hostile.src";
+        std::ofstream(source) << "hostile|an entry of the user's own,\n\t" << c.entry << "\n";
+        compiled = std::system(("tic -o " + directory + "/terminfo " + source + " 2>/dev/null").c_str()) == 0;
+    };
+    screen_session app(options);
+    if (!compiled)
+        GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+    if (c.runs) {
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        app.send(KEY_DOWN);
+        ASSERT_TRUE(wait_for_title_screen(app, 1));
+        app.send(KEY_UP);
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        return;
+    }
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_signal(), 0);
+    EXPECT_EQ(app.exit_status(), 1);
+    EXPECT_EQ(app.standard_error(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(start_up_screen, terminfo_entry, testing::ValuesIn(TERMINFO_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

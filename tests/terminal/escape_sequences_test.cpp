@@ -136,4 +136,79 @@ INSTANTIATE_TEST_SUITE_P(marks, terminfo_delays,
                          testing::Values(delay_case{"\033[H$<50>", "\033[H"}, delay_case{"a$<2*/>b$<1>", "ab"},
                                          delay_case{"cost $5", "cost $5"}, delay_case{"a$<2", "a$<2"}));
 
+struct format_case {
+    const char *name;
+    const char *format;
+    int parameters;
+    bool takes_numbers;
+};
+
+const format_case FORMAT_CASES[] = {
+    {"cup_of_xterm", "\033[%i%p1%d;%p2%dH", 2, true},
+    {"cup_of_the_vt52", "\033Y%p1%' '%+%c%p2%' '%+%c", 2, true},
+    {"with_a_constant_and_a_test", "%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%;", 1, true},
+    {"padded_and_flagged", "\033[%p1%:-3d;%p1%#x;%p1%3.2dm%%", 1, true},
+    {"variables", "%p1%Pa%ga%d", 1, true},
+    {"a_string_parameter", "%p1%s", 2, false},
+    {"a_string_with_flags", "\033]%p1%:-10s\007", 1, false},
+    {"a_string_length", "%p1%l%d", 1, false},
+    {"a_parameter_never_passed", "\033[%p1%d;%p3%dH", 2, false},
+    {"the_second_of_one", "\033[%p2%dA", 1, false},
+    {"a_lone_percent_at_the_end", "\033[%p1%d%", 1, false},
+    {"an_open_constant", "%{12", 1, false},
+};
+
+class terminfo_format_check : public testing::TestWithParam<format_case> {};
+
+TEST_P(terminfo_format_check, tells_a_format_of_numbers_only)
+{
+    EXPECT_EQ(format_takes_numbers(GetParam().format, GetParam().parameters), GetParam().takes_numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(formats, terminfo_format_check, testing::ValuesIn(FORMAT_CASES),
+                         [](const testing::TestParamInfo<format_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// An entry of the user's own (TERMINFO) whose movements take strings: the
+// program's fallbacks take their place, and its usable cursor address stays.
+TEST(terminal_sequences, a_format_that_takes_no_numbers_counts_as_absent)
+{
+    char folder[] = "/tmp/numeria-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/odd.src";
+    std::FILE *file = std::fopen(source.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("oddmoves|movements that take strings,\n"
+               "\tcup=\\E[%i%p1%d;%p2%dH, cuu=%p1%s, cud=\\E[%p3%dB, setaf=\\E[3%p1%l%dm,\n"
+               "\tclear=\\E[H\\E[2J, cols#80, lines#25,\n",
+               file);
+    std::fclose(file);
+    const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
+    if (std::system(compile.c_str()) != 0) {
+        std::system((std::string("rm -rf ") + folder).c_str());
+        GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+    }
+    const char *old_terminfo = std::getenv("TERMINFO");
+    const std::string saved = old_terminfo ? old_terminfo : "";
+    setenv("TERMINFO", folder, 1);
+    terminal_type type("oddmoves");
+    bool set_up = terminfo_setup();
+    terminal_sequences sequences{};
+    if (set_up)
+        load_terminal_sequences(sequences, true);
+    bool can_address = set_up && terminfo_can_address_cursor();
+    if (old_terminfo)
+        setenv("TERMINFO", saved.c_str(), 1);
+    else
+        unsetenv("TERMINFO");
+    std::system((std::string("rm -rf ") + folder).c_str());
+    ASSERT_TRUE(set_up);
+    EXPECT_STREQ(sequences.up, "\033[%p1%dA");
+    EXPECT_STREQ(sequences.down, "\033[%p1%dB");
+    EXPECT_STREQ(sequences.foreground, "\033[3%p1%dm");
+    EXPECT_STREQ(sequences.cursor_address, "\033[%i%p1%d;%p2%dH");
+    EXPECT_TRUE(can_address);
+}
+
 } // namespace
