@@ -90,14 +90,14 @@ int open_folder_of(const char *path, int *folder, const char **name)
     return *folder < 0 ? errno : 0;
 }
 
-int create_private_file(int folder, const char *name)
+int create_private_file(int folder, const char *name, mode_t mode)
 {
     return openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                  PRIVATE_FILE_MODE);
+                  mode & PRIVATE_FILE_MODE);
 }
 
 int create_randomly_named_file(int folder, const char *first, const char *prefix,
-                               const char *suffix, char *name, std::size_t size)
+                               const char *suffix, char *name, std::size_t size, mode_t mode)
 {
     for (int attempt = first != nullptr ? -1 : 0; attempt < RANDOM_NAME_ATTEMPTS; ++attempt) {
         char letters[RANDOM_LETTERS + 1] = {};
@@ -108,7 +108,7 @@ int create_randomly_named_file(int folder, const char *first, const char *prefix
             errno = ENAMETOOLONG;
             return -1;
         }
-        int descriptor = create_private_file(folder, name);
+        int descriptor = create_private_file(folder, name, mode);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }

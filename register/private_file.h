@@ -21,10 +21,11 @@ struct file_part {
 int open_folder_of(const char *path, int *folder, const char **name);
 
 // Creates name in folder (a descriptor, or AT_FDCWD for a path) as a new
-// file of mode 0600 open for writing. O_EXCL and O_NOFOLLOW: an entry of
-// any kind that is there already, a link above all, is never written
-// through. The descriptor, or -1 with errno set (EEXIST: the name is taken).
-int create_private_file(int folder, const char *name);
+// file of mode 0600 (or the narrower mode given) open for writing, the mode
+// set in the open call itself. O_EXCL and O_NOFOLLOW: an entry of any kind
+// that is there already, a link above all, is never written through. The
+// descriptor, or -1 with errno set (EEXIST: the name is taken).
+int create_private_file(int folder, const char *name, mode_t mode = PRIVATE_FILE_MODE);
 
 // The same under a name of its own, as mkstemp makes one: first when it is
 // given and free, else prefix, random letters and digits, suffix, tried
@@ -32,7 +33,8 @@ int create_private_file(int folder, const char *name);
 // planted beforehand can stop it. The name goes to name (size bytes). The
 // descriptor, or -1 with errno set.
 int create_randomly_named_file(int folder, const char *first, const char *prefix,
-                               const char *suffix, char *name, std::size_t size);
+                               const char *suffix, char *name, std::size_t size,
+                               mode_t mode = PRIVATE_FILE_MODE);
 
 // Opens name in folder for reading only when it is a regular file of the
 // user's that nobody else may write: looked at first (nothing else is

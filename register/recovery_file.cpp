@@ -92,6 +92,16 @@ bool comes_first(int rank, const timespec &time, const char *name, int best_rank
     return std::strcmp(name, best_name) < 0;
 }
 
+// No wider than the person file's mode (0600 when there is none), and
+// readable by the user, who is to be offered it at the next start.
+mode_t recovery_mode(int folder, const char *base)
+{
+    struct stat person_file {};
+    if (person_file_status(folder, base, &person_file) != 0)
+        return PRIVATE_FILE_MODE;
+    return (person_file.st_mode & PRIVATE_FILE_MODE) | S_IRUSR;
+}
+
 // Creates a new recovery file in the folder, its name into name. The
 // descriptor, or -1 with errno set.
 int create_recovery_file(int folder, const char *base, char *name, std::size_t size)
@@ -100,7 +110,8 @@ int create_recovery_file(int folder, const char *base, char *name, std::size_t s
     char prefix[NAME_BYTES];
     std::snprintf(first, sizeof first, "%s%s", base, RECOVERY_SUFFIX);
     std::snprintf(prefix, sizeof prefix, "%s%s.", base, RECOVERY_SUFFIX);
-    return create_randomly_named_file(folder, first, prefix, "", name, size);
+    return create_randomly_named_file(folder, first, prefix, "", name, size,
+                                      recovery_mode(folder, base));
 }
 
 // Writes the table to a recovery file of its own, its path into path.

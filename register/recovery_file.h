@@ -4,7 +4,9 @@
 // offer. Nothing that stands already is ever replaced or written through:
 // when ".save" is taken, by another copy's file or by anything else, the
 // table goes to ".save." and random letters, made new as mkstemp makes a
-// file. Its source also defines keep_unsaved_persons (console/signal_exit.h).
+// file. Its mode is 0600, or narrower when the person file's is, from the
+// open call on. Its source also defines keep_unsaved_persons
+// (console/signal_exit.h).
 #pragma once
 
 #include <climits>

@@ -231,6 +231,40 @@ TEST_F(signal_flow, a_planted_recovery_link_is_never_written_through)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+struct mode_case {
+    const char *name;
+    mode_t person_file;
+    mode_t recovery_file;
+};
+
+const mode_case MODE_CASES[] = {
+    {"private", 0600, 0600},          {"readable_by_all", 0644, 0600},
+    {"group_writable", 0660, 0600},   {"read_only", 0400, 0400},
+    {"no_bits_at_all", 0000, 0400},
+};
+
+class recovery_mode : public signal_flow, public testing::WithParamInterface<mode_case> {};
+
+// Set in the open call: never wider than the person file's, and readable by
+// the user who is to be offered it.
+TEST_P(recovery_mode, is_never_wider_than_the_person_files)
+{
+    ASSERT_EQ(chmod(person_file.c_str(), GetParam().person_file), 0);
+    mode_t old_mask = umask(0);
+    capture_keys(REGISTER_SECOND);
+    capture_signal(SIGHUP);
+    program_exit end = run();
+    umask(old_mask);
+    struct stat status {};
+    ASSERT_EQ(stat((person_file + ".save").c_str(), &status), 0) << end.farewell;
+    EXPECT_EQ(status.st_mode & 07777, GetParam().recovery_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(modes, recovery_mode, testing::ValuesIn(MODE_CASES),
+                         [](const testing::TestParamInfo<mode_case> &info) {
+                             return std::string(info.param.name);
+                         });
+
 struct passed_over_case {
     const char *name;
     const char *suffix;
