@@ -16,10 +16,20 @@ add_custom_command(
   COMMAND ${GZIP} -9n -c ${NUMERIA_CHANGELOG} > ${NUMERIA_CHANGELOG}.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/numeria.1 ${NUMERIA_CHANGELOG}
   VERBATIM)
-add_custom_target(numeria_documents ALL DEPENDS ${NUMERIA_MAN_PAGE} ${NUMERIA_CHANGELOG}.gz)
+# The Japanese page goes to man/ja/man1 under the same name.
+set(NUMERIA_MAN_PAGE_JA ${CMAKE_BINARY_DIR}/ja/numeria.1.gz)
+add_custom_command(
+  OUTPUT ${NUMERIA_MAN_PAGE_JA}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/ja
+  COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/docs/ja/numeria.1 > ${NUMERIA_MAN_PAGE_JA}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/ja/numeria.1
+  VERBATIM)
+add_custom_target(numeria_documents ALL
+                  DEPENDS ${NUMERIA_MAN_PAGE} ${NUMERIA_MAN_PAGE_JA} ${NUMERIA_CHANGELOG}.gz)
 
 install(TARGETS numeria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${NUMERIA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${NUMERIA_MAN_PAGE_JA} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${NUMERIA_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README shows its pictures from docs/, where docs/screenshots makes them.

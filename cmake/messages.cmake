@@ -37,6 +37,7 @@ foreach(language ${NUMERIA_LANGUAGES})
   add_test(NAME catalogue_${language}_complete
            COMMAND sh -c [[pot=$1 po=$2; shift 2
                            "$0" --from-code=UTF-8 --language=C++ --keyword=translated \
+                                --keyword=translated_count:1,2 \
                                 --keyword=message_text --omit-header \
                                 -o "$pot" "$@" && msgcmp "$po" "$pot"]]
                    ${XGETTEXT} ${CMAKE_BINARY_DIR}/numeria-${language}.pot

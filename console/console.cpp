@@ -118,6 +118,16 @@ std::int16_t read_key()
     return static_cast<std::int16_t>(key);
 }
 
+std::int16_t read_key(char *character)
+{
+    std::int16_t key = read_key();
+    int trail = stream_key_trail_byte();
+    character[0] = static_cast<char>(key);
+    character[1] = static_cast<char>(trail);
+    character[2] = '\0';
+    return key;
+}
+
 std::int16_t read_yes_no_key()
 {
     for (;;) {

@@ -26,6 +26,10 @@ void move_cursor(std::int16_t column, std::int16_t row);
 // recovery file.
 std::int16_t read_key();
 
+// As read_key, and the key as text: one byte, or both bytes of a two-byte
+// character, and a zero byte (character holds 3 bytes).
+std::int16_t read_key(char *character);
+
 // Waits for Y or N, in either case, or Escape, passing over every other key:
 // 'Y', 'N' or KEY_ESCAPE.
 std::int16_t read_yes_no_key();

@@ -22,3 +22,7 @@ inline constexpr unsigned char KEY_END = 5;            // chosen: Ctrl-E
 inline constexpr unsigned char KEY_DELETE = 4;         // chosen: Ctrl-D, the key that deletes forward
 inline constexpr unsigned char KEY_PAGE_DOWN = 22;     // chosen: Ctrl-V
 inline constexpr unsigned char KEY_PAGE_UP = 25;       // chosen: Ctrl-Y
+// Backspace: the byte the console's left arrow and BS send, and the DEL
+// byte, which a terminal's Backspace key sends.
+inline constexpr unsigned char KEY_BACKSPACE = 0x08;
+inline constexpr unsigned char KEY_RUBOUT = 0x7F;

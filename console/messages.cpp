@@ -63,3 +63,8 @@ const char *translated(const char *english)
 {
     return dgettext(TEXT_DOMAIN, english);
 }
+
+const char *translated_count(const char *one, const char *many, unsigned long count)
+{
+    return dngettext(TEXT_DOMAIN, one, many, count);
+}

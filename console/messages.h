@@ -12,6 +12,11 @@ void open_message_catalogue();
 // has none (the C locale). A printf format keeps its arguments.
 const char *translated(const char *english) __attribute__((format_arg(1)));
 
+// As translated, for a text that names a count: one or many in English,
+// as the language's own rule chooses in the catalogue.
+const char *translated_count(const char *one, const char *many, unsigned long count)
+    __attribute__((format_arg(1))) __attribute__((format_arg(2)));
+
 // Marks a text of a table as a message, so that the catalogue has it; the
 // table's user hands it to translated() where it is written.
 constexpr const char *message_text(const char *english)

@@ -29,6 +29,10 @@ void stream_write(const char *bytes, std::size_t length);
 // of input, STREAM_SIGNAL after a signal that ends the program.
 int stream_read_key();
 
+// The second byte of the key stream_read_key gave last: the trail byte of a
+// two-byte character, or 0 after a key of one byte.
+int stream_key_trail_byte();
+
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes, at most characters characters, and a zero byte) and moves to
 // column 0 of the next row. The line starts with the text buffer holds

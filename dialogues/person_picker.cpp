@@ -1,9 +1,13 @@
 #include "dialogues/person_picker.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/sjis.h"
 #include "dialogues/registration_form.h"
+#include "register/person_search.h"
 #include "register/person_table.h"
 
 namespace {
@@ -21,29 +25,54 @@ constexpr std::int16_t FRAME_BOTTOM_ROW = 19;
 constexpr std::int16_t LIST_COLUMN = 15;
 constexpr std::int16_t LIST_FIRST_ROW = 3;
 
-// The line under the frame: the keys, or the question before a deletion.
+// The two rows under the frame: the keys, the question before a deletion,
+// or the search line.
 constexpr std::int16_t HELP_ROW = FRAME_BOTTOM_ROW + 1;
-constexpr std::int16_t HELP_COLUMN = 22;
-// As far as the screen's right edge.
+constexpr std::int16_t HELP_ROWS = 2;
+constexpr std::int16_t QUESTION_COLUMN = 22;
+// The keys are laid out from the first row on, as many to a row as fit in
+// HELP_WIDTH columns, each row centred under the frame.
+constexpr std::int16_t HELP_CENTRE_COLUMN = 40;
+constexpr int HELP_WIDTH = 78;
 constexpr const char *HELP_BLANKS =
-    "                                                                  ";
+    "                                                                              ";
 
 struct key_help {
     const char *key;
     const char *action;
 };
 
+// Every key the picker takes; a new key is a new row here.
 constexpr key_help KEY_HELP[] = {
     {"Enter", ":占う"},
     {"E", ":修正"},
-    {"Del", ":削除"},
+    {"Del/D", ":削除"},
+    {"/", ":検索"},
+    {"n", ":次を検索"},
     {"K", ":内訳"},
     {"T", ":年表"},
     {"Esc", ":戻る"},
+    {"↑↓", ":選ぶ"},
+    {"PgUp/PgDn", ":ページ"},
+    {"Home/End", ":最初/最後"},
+};
+
+// The keys of the search line, under it.
+constexpr key_help SEARCH_KEY_HELP[] = {
+    {"Enter", ":決める"},
+    {"Esc", ":やめる"},
 };
 
 constexpr const char *DELETE_QUESTION = "この人を削除しますか？(Y/N):";
 
+// Where the list stands, on the frame's bottom edge: page of pages, persons.
+constexpr const char *PAGE_INDICATOR = " %d/%dページ  %d人 ";
+constexpr std::int16_t PAGE_INDICATOR_END_COLUMN = FRAME_RIGHT_COLUMN - 1;
+
+// The search line: what was typed, and the word when no one matches.
+constexpr const char *SEARCH_LABEL = "検索:";
+constexpr const char *NO_MATCH = "見つかりません";
+constexpr std::size_t SEARCH_TEXT_BYTES = 41;
 
 // Row r of the page, in the given colour: a person, or blanks past the last.
 // The blanks cover the frame's whole inside, as a person row does: one
@@ -68,37 +97,75 @@ void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
               static_cast<long>(person_table.birth_day[index]));
 }
 
+// The page and the count on the bottom edge, over the border drawn anew
+// (the count may have lost a digit).
+void draw_page_indicator(std::int16_t page_top)
+{
+    char indicator[64];
+    int pages = (person_count + PICKER_ROWS - 1) / PICKER_ROWS;
+    int length = std::snprintf(indicator, sizeof indicator, PAGE_INDICATOR,
+                               page_top / PICKER_ROWS + 1, pages, static_cast<int>(person_count));
+    print("\033[32m");
+    move_cursor(FRAME_COLUMN, FRAME_BOTTOM_ROW);
+    print("%s", BORDER);
+    print("\033[37m");
+    move_cursor(static_cast<std::int16_t>(PAGE_INDICATOR_END_COLUMN - length), FRAME_BOTTOM_ROW);
+    print("%s", indicator);
+}
+
 void draw_page(std::int16_t page_top, std::int16_t cursor_row)
 {
     for (std::int16_t row = 0; row < PICKER_ROWS; ++row)
         draw_row(page_top, row, row == cursor_row);
+    draw_page_indicator(page_top);
 }
 
-void clear_help_line()
+void clear_help_rows()
 {
     print("\033[37m");
-    move_cursor(FRAME_COLUMN, HELP_ROW);
-    print("%s", HELP_BLANKS);
-    move_cursor(HELP_COLUMN, HELP_ROW);
+    for (std::int16_t row = HELP_ROW; row < HELP_ROW + HELP_ROWS; ++row) {
+        move_cursor(1, row);
+        print("%s", HELP_BLANKS);
+    }
+}
+
+int entry_width(const key_help &help)
+{
+    // Shift-JIS characters take as many columns as bytes.
+    return static_cast<int>(std::strlen(help.key) + std::strlen(help.action));
+}
+
+// Lays the entries out from row on, as many to a row as HELP_WIDTH holds,
+// two blanks apart, each row centred.
+void draw_key_entries(const key_help *entries, int count, std::int16_t row)
+{
+    for (int first = 0; first < count; ++row) {
+        int width = entry_width(entries[first]);
+        int end = first + 1;
+        while (end < count && width + 2 + entry_width(entries[end]) <= HELP_WIDTH)
+            width += 2 + entry_width(entries[end++]);
+        move_cursor(static_cast<std::int16_t>(HELP_CENTRE_COLUMN - width / 2), row);
+        for (int entry = first; entry < end; ++entry) {
+            print("\033[32m");
+            print(entry == first ? "%s" : "  %s", entries[entry].key);
+            print("\033[37m");
+            print("%s", entries[entry].action);
+        }
+        first = end;
+    }
 }
 
 void draw_key_help()
 {
-    clear_help_line();
-    bool first = true;
-    for (const key_help &help : KEY_HELP) {
-        print("\033[32m");
-        print(first ? "%s" : "  %s", help.key);
-        print("\033[37m");
-        print("%s", help.action);
-        first = false;
-    }
+    clear_help_rows();
+    draw_key_entries(KEY_HELP, static_cast<int>(sizeof KEY_HELP / sizeof KEY_HELP[0]), HELP_ROW);
 }
 
 // Asks on the help line whether the highlighted person goes: true on Y.
 bool confirm_deletion()
 {
-    clear_help_line();
+    clear_help_rows();
+    move_cursor(QUESTION_COLUMN, HELP_ROW);
     print("%s", DELETE_QUESTION);
     for (;;) {
         std::int16_t key = read_key();
@@ -123,6 +190,97 @@ void move_highlight(int index, std::int16_t *page_top, std::int16_t *cursor_row)
     place_highlight(index, page_top, cursor_row);
     if (*page_top != old_page)
         draw_page(*page_top, *cursor_row);
+}
+
+// Moves the highlight, shown, from the row that has it to person index.
+void go_to_person(int index, std::int16_t *page_top, std::int16_t *cursor_row)
+{
+    draw_row(*page_top, *cursor_row, false);
+    move_highlight(index, page_top, cursor_row);
+    draw_row(*page_top, *cursor_row, true);
+}
+
+void draw_search_line(const char *text, bool no_match)
+{
+    clear_help_rows();
+    print("\033[32m");
+    move_cursor(FRAME_COLUMN, HELP_ROW);
+    print("%s", SEARCH_LABEL);
+    print("\033[33m");
+    print("%s", text);
+    if (no_match) {
+        print("\033[37m");
+        print("  %s", NO_MATCH);
+    }
+    draw_key_entries(SEARCH_KEY_HELP, static_cast<int>(sizeof SEARCH_KEY_HELP / sizeof SEARCH_KEY_HELP[0]),
+                     HELP_ROW + 1);
+}
+
+// A key that types into the search line: a printable byte, a half-width
+// kana, or a whole two-byte character.
+bool is_typed(const char *character)
+{
+    unsigned char first = static_cast<unsigned char>(character[0]);
+    if (sjis_is_lead_byte(first))
+        return character[1] != '\0';
+    return first >= 0x20 && first != 0x7F;
+}
+
+// Takes the last character off text, walking from its start.
+void remove_last_character(char *text)
+{
+    std::size_t last = 0;
+    for (std::size_t at = 0; text[at] != '\0';) {
+        last = at;
+        at += sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && text[at + 1] != '\0' ? 2u : 1u;
+    }
+    text[last] = '\0';
+}
+
+// The search line, open until Enter keeps the highlight where the search
+// took it, or Escape puts it back. Each key moves the highlight to the
+// first person from the highlighted one on whose name begins with the
+// text. Enter leaves the search in found for n.
+void run_search(std::int16_t *page_top, std::int16_t *cursor_row, folded_name &found)
+{
+    int origin = *page_top + *cursor_row;
+    char text[SEARCH_TEXT_BYTES] = "";
+    folded_name search{};
+    bool no_match = false;
+    draw_row(*page_top, *cursor_row, true);
+    draw_search_line(text, no_match);
+    for (;;) {
+        char character[3];
+        std::int16_t key = read_key(character);
+        if (key == KEY_ENTER) {
+            if (search.length > 0)
+                found = search;
+            break;
+        }
+        if (key == KEY_ESCAPE) {
+            go_to_person(origin, page_top, cursor_row);
+            break;
+        }
+        std::size_t length = std::strlen(text);
+        if (key == KEY_BACKSPACE || key == KEY_RUBOUT)
+            remove_last_character(text);
+        else if (is_typed(character) && length + std::strlen(character) < sizeof text)
+            std::memcpy(text + length, character, std::strlen(character) + 1);
+        else
+            continue;
+        no_match = false;
+        if (!prepare_search(text, search)) {
+            search.length = 0;
+            go_to_person(origin, page_top, cursor_row);
+        } else if (std::int16_t next = next_matching_person(search, *page_top + *cursor_row, NAME_START);
+                   next >= 0) {
+            go_to_person(next, page_top, cursor_row);
+        } else {
+            no_match = true;
+        }
+        draw_search_line(text, no_match);
+    }
+    draw_key_help();
 }
 
 void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
@@ -155,6 +313,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
+    folded_name last_search{};
     if (first > 0 && first < person_count)
         place_highlight(first, &page_top, &cursor_row);
     if (choice)
@@ -205,6 +364,13 @@ std::int16_t pick_person(int first, picker_choice *choice)
                 draw_page(page_top, cursor_row);
             }
             draw_key_help();
+        }
+        if (key == '/')
+            run_search(&page_top, &cursor_row, last_search);
+        if (key == 'n' && last_search.length > 0) {
+            std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
+            if (next >= 0)
+                move_highlight(next, &page_top, &cursor_row);
         }
         if (key == 'E' || key == 'e') {
             edit_person(index);

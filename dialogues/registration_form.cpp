@@ -485,7 +485,7 @@ void register_person()
         return;
     person_table.file_line[slot] = 0;  // a new line of the file
     ++person_count;
-    note_table_change();
+    note_table_change(CHANGED_BY_REGISTRATION);
 }
 
 bool edit_person(int index)
@@ -509,6 +509,6 @@ bool edit_person(int index)
     person_table.birth_year[index] = edited.birth_year;
     person_table.birth_month[index] = edited.birth_month;
     person_table.birth_day[index] = edited.birth_day;
-    note_table_change();
+    note_table_change(CHANGED_BY_CORRECTION);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -114,12 +115,12 @@ void draw_character_and_talent_frame()
     print("\033[37m");
 }
 
-void show_character_and_talent()
+bool show_character_and_talent()
 {
     print("\033[2J");
     draw_character_and_talent_frame();
     screen_lines lines{};
     character_and_talent_lines(lines);
     draw_screen_page(lines, 1);
-    wait_key_continue();
+    return wait_key_continue() != KEY_ESCAPE;
 }

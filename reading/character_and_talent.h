@@ -4,7 +4,8 @@
 
 struct screen_lines;
 
-void show_character_and_talent();
+// False when the reader left the reading with Escape.
+bool show_character_and_talent();
 void draw_character_and_talent_frame();
 
 // The screen's two titles, as its frame writes them.

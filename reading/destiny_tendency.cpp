@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -118,20 +119,22 @@ void draw_destiny_tendency_frame()
     print("\033[37m");
 }
 
-void wait_key_more()
+bool wait_key_more()
 {
     move_cursor(22, 19);
     print("\033[32m");
     print("%s", MORE_PROMPT);
-    read_key();
+    if (read_key() == KEY_ESCAPE)
+        return false;
     for (std::int16_t row = LIST_FIRST_ROW; row <= LIST_LAST_ROW; ++row) {
         move_cursor(RESULT_BOX_INSIDE_COLUMN, row);
         print("%s", RESULT_BOX_INSIDE_BLANK);
     }
     print("\033[37m");
+    return true;
 }
 
-void show_destiny_tendency()
+bool show_destiny_tendency()
 {
     print("\033[2J");
     draw_destiny_tendency_frame();
@@ -142,9 +145,9 @@ void show_destiny_tendency()
     for (int index = 0; index < lines.count; ++index)
         last_page = lines.lines[index].page > last_page ? lines.lines[index].page : last_page;
     for (std::int16_t page = 1; page <= last_page; ++page) {
-        if (page > 1)
-            wait_key_more();
+        if (page > 1 && !wait_key_more())
+            return false;
         draw_screen_page(lines, page);
     }
-    wait_key_continue();
+    return wait_key_continue() != KEY_ESCAPE;
 }

@@ -6,11 +6,13 @@ struct screen_lines;
 
 inline constexpr int LIST_PAGE_LINES = 7;
 
-void show_destiny_tendency();
+// False when the reader left the reading with Escape.
+bool show_destiny_tendency();
 void draw_destiny_tendency_frame();
 
-// The page pause of the lists: a prompt, one key, the lower part blanked.
-void wait_key_more();
+// The page pause of the lists: a prompt, one key, the lower part blanked;
+// false on Escape, which leaves the page as it is.
+bool wait_key_more();
 
 // The screen's title, as its frame writes it.
 void destiny_tendency_titles(screen_lines &lines);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -182,7 +183,7 @@ void draw_life_cycle_and_vocation_frame()
     print("\033[37m");
 }
 
-void show_life_cycle_and_vocation()
+bool show_life_cycle_and_vocation()
 {
     print("\033[2J");
     draw_life_cycle_and_vocation_frame();
@@ -190,5 +191,5 @@ void show_life_cycle_and_vocation()
     life_cycle_and_vocation_lines(lines);
     draw_screen_page(lines, 1);
     print("\033[37m");
-    wait_key_continue();
+    return wait_key_continue() != KEY_ESCAPE;
 }

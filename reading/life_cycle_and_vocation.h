@@ -6,7 +6,8 @@
 
 struct screen_lines;
 
-void show_life_cycle_and_vocation();
+// False when the reader left the reading with Escape.
+bool show_life_cycle_and_vocation();
 void draw_life_cycle_and_vocation_frame();
 
 // The screen's two titles, as its frame writes them.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
 
@@ -86,12 +87,12 @@ void draw_name_tendency_frame()
         draw_screen_line(titles.lines[index]);
 }
 
-void show_name_tendency()
+bool show_name_tendency()
 {
     print("\033[2J");
     draw_name_tendency_frame();
     screen_lines lines{};
     name_tendency_lines(lines);
     draw_screen_page(lines, 1);
-    wait_key_title();
+    return wait_key_title() != KEY_ESCAPE;
 }

@@ -3,7 +3,8 @@
 
 struct screen_lines;
 
-void show_name_tendency();
+// False when the reader left the reading with Escape.
+bool show_name_tendency();
 void draw_name_tendency_frame();
 
 // The screen's title and the four headings of its grid, as its frame

@@ -1,6 +1,7 @@
 #include "reading/reading_sequence.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "dialogues/person_picker.h"
 #include "numerology/reading_numbers.h"
 #include "reading/character_and_talent.h"
@@ -36,11 +37,10 @@ int run_reading()
     screen_lines lines{};
     personal_data_lines(lines, index);
     draw_screen_page(lines, 1);
-    wait_key_continue();
-
-    show_character_and_talent();
-    show_destiny_tendency();
-    show_life_cycle_and_vocation();
-    show_name_tendency();
+    // Escape on any screen ends the reading: the menu draws the title again.
+    if (wait_key_continue() == KEY_ESCAPE)
+        return 0;
+    if (show_character_and_talent() && show_destiny_tendency() && show_life_cycle_and_vocation())
+        show_name_tendency();
     return 0;
 }

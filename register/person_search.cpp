@@ -1,100 +1,43 @@
 #include "register/person_search.h"
 
-#include <cstring>
-
-#include "console/sjis.h"
 #include "register/person_table.h"
 
 namespace {
 
-constexpr int MOST_WORDS = 2;
-constexpr std::size_t WORD_BYTES = 64;
-
-struct words {
-    char word[MOST_WORDS][WORD_BYTES];
-    int count;
-};
-
-// The length of a blank at text: an ASCII space or tab, or the full-width
-// space; 0 when none stands there.
-std::size_t blank_length(const unsigned char *text)
+int registered_count()
 {
-    if (text[0] == ' ' || text[0] == '\t')
-        return 1;
-    if (text[0] == 0x81 && text[1] == 0x40)
-        return 2;
-    return 0;
+    return person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS;
 }
 
-// Splits at blanks, walking forward so that a trail byte is never taken for
-// a blank. False for more words than a name has, or one too long.
-bool split_words(const char *argument, words &found)
+// Whether search is first then second, one after the other, or begins so.
+bool is_joined(const folded_name &search, const folded_name &first, const folded_name &second,
+               name_match how)
 {
-    found.count = 0;
-    const unsigned char *at = reinterpret_cast<const unsigned char *>(argument);
-    while (*at != '\0') {
-        if (std::size_t blank = blank_length(at)) {
-            at += blank;
-            continue;
-        }
-        if (found.count == MOST_WORDS)
+    int joined = first.length + second.length;
+    if (search.length > joined || (how == WHOLE_NAME && search.length != joined))
+        return false;
+    for (int index = 0; index < search.length; ++index) {
+        std::uint16_t unit =
+            index < first.length ? first.unit[index] : second.unit[index - first.length];
+        if (unit != search.unit[index])
             return false;
-        char *word = found.word[found.count++];
-        std::size_t length = 0;
-        while (*at != '\0' && blank_length(at) == 0) {
-            std::size_t width = sjis_is_lead_byte(*at) && at[1] != '\0' ? 2 : 1;
-            if (length + width >= WORD_BYTES)
-                return false;
-            std::memcpy(word + length, at, width);
-            length += width;
-            at += width;
-        }
-        word[length] = '\0';
     }
-    return found.count > 0;
+    return true;
 }
 
-unsigned char folded(unsigned char byte)
+bool is_name(const folded_name &search, const char *family, const char *given, name_match how)
 {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-// Equal, ASCII letters without regard to case; the two bytes of a
-// Shift-JIS character exactly.
-bool same_romaji(const char *stored, const char *word)
-{
-    const unsigned char *one = reinterpret_cast<const unsigned char *>(stored);
-    const unsigned char *other = reinterpret_cast<const unsigned char *>(word);
-    while (*one != '\0' && *other != '\0') {
-        if (sjis_is_lead_byte(*one) && one[1] != '\0') {
-            if (one[0] != other[0] || one[1] != other[1])
-                return false;
-            one += 2;
-            other += 2;
-            continue;
-        }
-        if (folded(*one) != folded(*other))
-            return false;
-        ++one;
-        ++other;
-    }
-    return *one == *other;
-}
-
-bool matches(int slot, const words &name)
-{
-    const char *family_kanji = person_table.family_kanji[slot];
-    const char *given_kanji = person_table.given_kanji[slot];
-    const char *family_romaji = person_table.family_romaji[slot];
-    const char *given_romaji = person_table.given_romaji[slot];
-    if (name.count == 1) {
-        const char *word = name.word[0];
-        return std::strcmp(family_kanji, word) == 0 || std::strcmp(given_kanji, word) == 0
-               || same_romaji(family_romaji, word) || same_romaji(given_romaji, word);
-    }
-    return (std::strcmp(family_kanji, name.word[0]) == 0
-            && std::strcmp(given_kanji, name.word[1]) == 0)
-           || (same_romaji(family_romaji, name.word[0]) && same_romaji(given_romaji, name.word[1]));
+    folded_name folded_family{};
+    folded_name folded_given{};
+    if (!fold_name(family, folded_family) || !fold_name(given, folded_given))
+        return false;
+    constexpr folded_name NOTHING{};
+    // A start of the family or the given name is a start of both joined.
+    if (how == WHOLE_NAME
+        && (is_joined(search, folded_family, NOTHING, how) || is_joined(search, folded_given, NOTHING, how)))
+        return true;
+    return is_joined(search, folded_family, folded_given, how)
+           || is_joined(search, folded_given, folded_family, how);
 }
 
 // A number of digits only; past the table's size it stops growing.
@@ -114,17 +57,48 @@ bool read_number(const char *argument, long *number)
 
 } // namespace
 
-std::int16_t find_person(const char *argument)
+bool prepare_search(const char *text, folded_name &search)
 {
-    int count = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS;
-    long number = 0;
-    if (read_number(argument, &number))
-        return number >= 1 && number <= count ? static_cast<std::int16_t>(number - 1) : -1;
-    words name{};
-    if (!split_words(argument, name))
-        return -1;
-    for (int slot = 0; slot < count; ++slot)
-        if (matches(slot, name))
+    return fold_name(text, search) && search.length > 0;
+}
+
+bool person_matches(int slot, const folded_name &search, name_match how)
+{
+    return is_name(search, person_table.family_kanji[slot], person_table.given_kanji[slot], how)
+           || is_name(search, person_table.family_romaji[slot], person_table.given_romaji[slot], how);
+}
+
+std::int16_t next_matching_person(const folded_name &search, int from, name_match how)
+{
+    int count = registered_count();
+    for (int step = 0; step < count; ++step) {
+        int slot = (from + step) % count;
+        if (person_matches(slot, search, how))
             return static_cast<std::int16_t>(slot);
+    }
     return -1;
+}
+
+int find_persons(const char *argument, std::int16_t *slots, int most)
+{
+    int count = registered_count();
+    long number = 0;
+    if (read_number(argument, &number)) {
+        if (number < 1 || number > count)
+            return 0;
+        if (most > 0)
+            slots[0] = static_cast<std::int16_t>(number - 1);
+        return 1;
+    }
+    folded_name search{};
+    if (!prepare_search(argument, search))
+        return 0;
+    int found = 0;
+    for (int slot = 0; slot < count; ++slot)
+        if (person_matches(slot, search, WHOLE_NAME)) {
+            if (found < most)
+                slots[found] = static_cast<std::int16_t>(slot);
+            ++found;
+        }
+    return found;
 }

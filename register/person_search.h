@@ -1,11 +1,30 @@
-// Finding a person of the table from a command-line argument.
+// Finding persons of the table by a search text: the picker's search line
+// and the command line's --reading use this one search.
 #pragma once
 
 #include <cstdint>
 
-// The slot of the person an argument names (Shift-JIS): a number as the
-// picker shows it (1 to person_count), or a name: the first person whose
-// family name, given name, or family and given name (two words, blanks or
-// a full-width space between) match, in kanji, or in romaji without regard
-// to ASCII case. -1 when no person matches.
-std::int16_t find_person(const char *argument);
+#include "register/name_folding.h"
+
+enum name_match : unsigned char {
+    WHOLE_NAME,  // the text is the name
+    NAME_START,  // the name begins with the text
+};
+
+// The search text folded once (name_folding.h): false when it holds nothing
+// but blanks, or does not fit.
+bool prepare_search(const char *text, folded_name &search);
+
+// Whether person slot's family name, given name, or both in either order
+// (the search's blanks do not count) is the search, or begins with it: in
+// kanji or in romaji, folded as name_folding.h says.
+bool person_matches(int slot, const folded_name &search, name_match how);
+
+// The first person from slot from on that matches, going on from the first
+// after the last: -1 when none does.
+std::int16_t next_matching_person(const folded_name &search, int from, name_match how);
+
+// The persons an argument (Shift-JIS) names: a number as the picker shows
+// it (1 to person_count) names one; a name, every person whose name it is.
+// Returns how many, their slots in order in slots, as many as most allows.
+int find_persons(const char *argument, std::int16_t *slots, int most);

@@ -6,6 +6,7 @@ person_slots person_table;
 std::int16_t person_count;
 bool person_table_changed;
 table_copy saved_table;
+unsigned char person_table_changes;
 
 std::int32_t today_year;
 std::int32_t today_month;
@@ -50,14 +51,16 @@ void remember_table_as_saved()
 {
     std::memcpy(&saved_table.slots, &person_table, sizeof person_table);
     saved_table.count = person_count;
+    person_table_changes = 0;
 }
 
-void note_table_change()
+void note_table_change(table_change kind)
 {
     bool same = person_count == saved_table.count;
     for (int index = 0; same && index < person_count; ++index)
         same = same_person(index, saved_table, index);
     person_table_changed = !same;
+    person_table_changes = same ? 0 : static_cast<unsigned char>(person_table_changes | kind);
 }
 
 void clear_slot(int slot)
@@ -84,5 +87,5 @@ void delete_person(int index)
     if (person_count == PERSON_SLOTS)
         clear_slot(PERSON_SLOTS - 1);
     --person_count;
-    note_table_change();
+    note_table_change(CHANGED_BY_DELETION);
 }

@@ -61,9 +61,19 @@ extern reading_values reading_state;
 // The table now becomes the one saved_table holds.
 void remember_table_as_saved();
 
-// Sets person_table_changed after a change: true when the table now differs
-// from saved_table, so that a change undone leaves nothing unsaved.
-void note_table_change();
+// The kinds of change made since the table was last loaded or saved, for
+// the question before quitting.
+enum table_change : unsigned char {
+    CHANGED_BY_REGISTRATION = 1,
+    CHANGED_BY_CORRECTION = 2,
+    CHANGED_BY_DELETION = 4,
+};
+extern unsigned char person_table_changes;
+
+// Sets person_table_changed after a change of the kind: true when the table
+// now differs from saved_table, so that a change undone leaves nothing
+// unsaved (and no kind of change to name).
+void note_table_change(table_change kind);
 
 // True when person index of the table and person other of copy hold the
 // same names and date.

@@ -131,6 +131,24 @@ bool parse_reading_date(const char *text, printout_request &request)
     return true;
 }
 
+// Names on standard error the persons besides the first that the argument
+// matched, by the numbers --list and the picker show.
+void report_other_matches(const char *argument, const std::int16_t *slots, int count)
+{
+    char numbers[PERSON_SLOTS * 6];
+    std::size_t length = 0;
+    for (int other = 0; other < count; ++other)
+        length += static_cast<std::size_t>(std::snprintf(numbers + length, sizeof numbers - length,
+                                                         other == 0 ? "%d" : ", %d", slots[other] + 1));
+    char shown[SHOWN_BYTES];
+    printable_argument(argument, shown, sizeof shown);
+    std::fprintf(stderr,
+                 translated_count("numeria: %d more person matches '%s': number %s\n",
+                                  "numeria: %d more persons match '%s': numbers %s\n",
+                                  static_cast<unsigned long>(count)),
+                 count, shown, numbers);
+}
+
 bool fail(char *problem, std::size_t size, const char *text)
 {
     std::snprintf(problem, size, "%s", text);
@@ -245,7 +263,11 @@ int run_printout(const printout_request &request, const char *person_file_path, 
         // The conversion leaves out what does not fit, and the start of a
         // cut argument could name someone; no name comes near this length.
         bool whole = std::strlen(wanted) + 2 < sizeof wanted;
-        std::int16_t index = whole ? find_person(wanted) : -1;
+        std::int16_t matched[PERSON_SLOTS];
+        int matches = whole ? find_persons(wanted, matched, PERSON_SLOTS) : 0;
+        std::int16_t index = matches > 0 ? matched[0] : -1;
+        if (matches > 1)
+            report_other_matches(request.person, matched + 1, matches - 1);
         if (index < 0) {
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);

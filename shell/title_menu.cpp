@@ -1,5 +1,9 @@
 #include "shell/title_menu.h"
 
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "dialogues/registration_form.h"
@@ -56,9 +60,18 @@ void draw_title_screen(std::int16_t selection)
     draw_menu_items(selection);
 }
 
-// Saves, asking first when another program changed the file. True when
-// nothing is left unsaved.
-bool save_from_menu(const char *path)
+// The words after an item that did something the screen does not show, or
+// that could not run.
+constexpr const char *SAVED_WORD = "保存しました（%d 人）  %s";
+constexpr const char *NOBODY_WORD = "まだ誰も登録されていません";
+constexpr const char *FULL_WORD = "これ以上登録できません（%d 人まで）";
+constexpr std::size_t WORD_BYTES = PATH_MAX + 64;
+constexpr int WORD_COLUMNS = 78;
+
+// Saves, asking first when another program changed the file: SAVE_DONE,
+// SAVE_NOTHING_TO_DO, SAVE_FAILED (the reason was shown), or
+// SAVE_FILE_CHANGED when the user chose not to overwrite.
+std::int16_t save_from_menu(const char *path)
 {
     // The data folder is made only when there is something to write into it;
     // a folder that cannot be made shows as the save's own failure.
@@ -67,10 +80,10 @@ bool save_from_menu(const char *path)
     std::int16_t result = save_person_file(path);
     while (result == SAVE_FILE_CHANGED) {
         if (!ask_overwrite_changed_file())
-            return false;
+            return SAVE_FILE_CHANGED;
         result = save_person_file(path, true);
     }
-    return result == SAVE_DONE || result == SAVE_NOTHING_TO_DO;
+    return result;
 }
 
 // Quitting asks first while persons are not saved. Returns when the menu
@@ -80,23 +93,49 @@ void quit_from_menu(const char *path)
     if (!person_table_changed)
         end_program(0);
     title_answer answer = ask_quit_with_unsaved_persons();
-    if (answer == ANSWER_NO || (answer == ANSWER_YES && save_from_menu(path)))
+    if (answer == ANSWER_NO)
         end_program(0);
+    if (answer == ANSWER_YES) {
+        std::int16_t saved = save_from_menu(path);
+        if (saved == SAVE_DONE || saved == SAVE_NOTHING_TO_DO)
+            end_program(0);
+    }
 }
 
-void run_menu_item(std::int16_t selection, const char *path)
+// The word names the file by its path, or by its name alone where the
+// path would not fit the row.
+void say_saved(const char *path, char *word)
 {
+    char shown[PATH_MAX];
+    text_from_host(path, shown, sizeof shown);
+    int length = std::snprintf(word, WORD_BYTES, SAVED_WORD, static_cast<int>(person_count), shown);
+    const char *slash = std::strrchr(shown, '/');
+    if (length > WORD_COLUMNS && slash != nullptr)
+        std::snprintf(word, WORD_BYTES, SAVED_WORD, static_cast<int>(person_count), slash + 1);
+}
+
+// Runs the item; word is left with what to say after it, or empty.
+void run_menu_item(std::int16_t selection, const char *path, char *word)
+{
+    word[0] = '\0';
     switch (selection) {
     case ITEM_REGISTER:
         if (person_count < REGISTER_LIMIT)
             register_person();
+        else
+            std::snprintf(word, WORD_BYTES, FULL_WORD, REGISTER_LIMIT);
         break;
     case ITEM_READING:
         if (person_count > 0)
             run_reading();
+        else
+            std::snprintf(word, WORD_BYTES, "%s", NOBODY_WORD);
         break;
     case ITEM_SAVE:
-        save_from_menu(path);
+        if (std::int16_t saved = save_from_menu(path); saved == SAVE_DONE)
+            say_saved(path, word);
+        else if (saved == SAVE_NOTHING_TO_DO)
+            std::snprintf(word, WORD_BYTES, "%s", NOBODY_WORD);
         break;
     case ITEM_QUIT:
         quit_from_menu(path);
@@ -145,8 +184,14 @@ void run_main_menu(const char *path)
     print("\033[>5h");
     std::int16_t selection = 0;
     draw_title_screen(selection);
+    static char word[WORD_BYTES];
+    word[0] = '\0';
     for (;;) {
         std::int16_t key = read_key();
+        if (word[0] != '\0') {
+            clear_title_word();
+            word[0] = '\0';
+        }
         draw_menu_item(selection, false);
         if (key == KEY_CURSOR_DOWN && selection < MENU_ITEMS - 1)
             ++selection;
@@ -155,8 +200,10 @@ void run_main_menu(const char *path)
         draw_menu_item(selection, true);
         if (key != KEY_ENTER)
             continue;
-        run_menu_item(selection, path);
+        run_menu_item(selection, path, word);
         print("\033[2J");
         draw_title_screen(selection);
+        if (word[0] != '\0')
+            show_title_word(word);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "register/person_table.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr std::int16_t QUESTION_ROW = 14;
 constexpr std::int16_t ANSWERS_ROW = 15;
 // The questions are centred under the frame, whose middle is column 38.
 constexpr std::int16_t CENTRE_COLUMN = 38;
+constexpr std::int16_t LAST_WORD_COLUMN = 79;
 constexpr const char *BLANK_ROW =
     "                                                                              ";
 
@@ -19,10 +21,20 @@ struct title_question {
     const char *answers;
 };
 
-constexpr title_question QUIT_QUESTION = {
-    "登録したデータがまだ記録されていません",
-    "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る",
+// The quit question names the kinds of change not saved, in this order:
+// "登録・削除したデータが…".
+struct change_name {
+    table_change kind;
+    const char *name;
 };
+constexpr change_name CHANGE_NAMES[] = {
+    {CHANGED_BY_REGISTRATION, "登録"},
+    {CHANGED_BY_CORRECTION, "修正"},
+    {CHANGED_BY_DELETION, "削除"},
+};
+constexpr const char *CHANGE_SEPARATOR = "・";
+constexpr const char *QUIT_QUESTION_END = "したデータがまだ記録されていません";
+constexpr const char *QUIT_ANSWERS = "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る";
 
 constexpr title_question OVERWRITE_QUESTION = {
     "DATAFILEが他のプログラムで書き換えられています",
@@ -61,8 +73,39 @@ title_answer wait_answer()
 
 title_answer ask_quit_with_unsaved_persons()
 {
-    show_question(QUIT_QUESTION);
+    // Persons from a recovery file are unsaved registrations.
+    unsigned char changes = person_table_changes;
+    if (changes == 0)
+        changes = CHANGED_BY_REGISTRATION;
+    char question[128] = "";
+    for (const change_name &change : CHANGE_NAMES) {
+        if ((changes & change.kind) == 0)
+            continue;
+        if (question[0] != '\0')
+            std::strcat(question, CHANGE_SEPARATOR);
+        std::strcat(question, change.name);
+    }
+    std::strcat(question, QUIT_QUESTION_END);
+    show_question({question, QUIT_ANSWERS});
     return wait_answer();
+}
+
+void show_title_word(const char *word)
+{
+    print("\033[37m");
+    std::int16_t column = centred_column(word);
+    // A long word (a long path) starts at the left and stops at the edge.
+    if (column < 1)
+        column = 1;
+    move_cursor(column, QUESTION_ROW);
+    print_cut(column, LAST_WORD_COLUMN, "%s", word);
+}
+
+void clear_title_word()
+{
+    print("\033[37m");
+    move_cursor(1, QUESTION_ROW);
+    print("%s", BLANK_ROW);
 }
 
 bool ask_overwrite_changed_file()

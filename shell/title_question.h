@@ -1,12 +1,19 @@
-// Questions asked on the title screen, on the two rows under its frame.
+// Questions asked on the title screen, on the two rows under its frame, and
+// the word that says what an item did, on the first of them.
 #pragma once
 
 enum title_answer { ANSWER_YES, ANSWER_NO, ANSWER_BACK };
 
-// Quitting with persons not yet saved: Y save and quit, N quit without
+// Quitting with persons not yet saved, naming the kinds of change (a
+// registration, a correction, a deletion): Y save and quit, N quit without
 // saving, Escape back to the menu.
 title_answer ask_quit_with_unsaved_persons();
 
 // Saving over a person file that another program changed since it was
 // loaded or saved: true for Y (overwrite), false for N or Escape.
 bool ask_overwrite_changed_file();
+
+// The word after an item, centred under the frame in the menu's white; it
+// stays until clear_title_word.
+void show_title_word(const char *word);
+void clear_title_word();

@@ -21,9 +21,6 @@ inline constexpr int KEY_ESCAPE_TIMEOUT_MS = 50;
 inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 500;
 
 inline constexpr unsigned char KEY_ERASE_LINE = 0x15;  // Ctrl-U
-inline constexpr unsigned char KEY_BACKSPACE = 0x08;
-// The DEL byte, which a terminal's Backspace key sends.
-inline constexpr unsigned char KEY_RUBOUT = 0x7F;
 
 // A key: one or two Shift-JIS bytes. A character that CP932 cannot hold
 // comes as "〓", its code point kept in unheld so that a reply can name it

@@ -27,12 +27,25 @@ int no_key()
 
 } // namespace
 
+namespace {
+
+int last_trail_byte;
+
+} // namespace
+
 int stream_read_key()
 {
     key_event key{};
+    last_trail_byte = 0;
     if (!read_keyboard(key))
         return no_key();
+    last_trail_byte = key.length > 1 ? key.bytes[1] : 0;
     return key.bytes[0];
+}
+
+int stream_key_trail_byte()
+{
+    return last_trail_byte;
 }
 
 int stream_read_line(char *buffer, std::size_t size, std::size_t characters)

@@ -33,15 +33,31 @@ std::string at(int column, int row)
 const std::string BORDER = "+" + std::string(51, '-') + "+";
 const std::string SIDE = "|" + std::string(51, ' ') + "|";
 
+// The two rows under the frame cleared, white.
+std::string cleared_help_rows()
+{
+    return "\033[37m" + at(1, 20) + std::string(78, ' ') + at(1, 21) + std::string(78, ' ');
+}
+
+// Every key the picker takes, in two rows centred under the frame, the
+// keys green, what they do white.
+std::string help_bytes()
+{
+    return cleared_help_rows() + at(2, 20)
+        + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del/D\033[37m:削除"
+          "\033[32m  /\033[37m:検索\033[32m  n\033[37m:次を検索\033[32m  K\033[37m:内訳"
+          "\033[32m  T\033[37m:年表\033[32m  Esc\033[37m:戻る"
+        + at(17, 21) + "\033[32m↑↓\033[37m:選ぶ\033[32m  PgUp/PgDn\033[37m:ページ"
+          "\033[32m  Home/End\033[37m:最初/最後";
+}
+
 // The heading, the frame and the key help under it.
 std::string frame_bytes()
 {
     std::string bytes = "\033[37m" + at(30, 0) + "【 誰を占うの？ 】\033[32m" + at(14, 2) + BORDER;
     for (int row = 3; row <= 18; ++row)
         bytes += at(14, row) + SIDE;
-    return bytes + at(14, 19) + BORDER + "\033[37m" + at(14, 20) + std::string(66, ' ') + at(22, 20)
-        + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del\033[37m:削除"
-          "\033[32m  K\033[37m:内訳\033[32m  T\033[37m:年表\033[32m  Esc\033[37m:戻る";
+    return bytes + at(14, 19) + BORDER + help_bytes();
 }
 
 // Person index i is called 姓i 名i, born on (1950 + i)/(i % 12 + 1)/(i % 28 + 1).
@@ -78,12 +94,23 @@ std::string row_bytes(int page_top, int row, bool highlighted)
     return (highlighted ? "\033[47m" : "\033[37m") + at(15, 3 + row) + row_text(page_top + row);
 }
 
+// The page and the count on the bottom edge, over the border drawn again,
+// ending two columns before the frame's right corner.
+std::string indicator_bytes(int page_top)
+{
+    int pages = (person_count + PICKER_ROWS - 1) / PICKER_ROWS;
+    std::string text = " " + std::to_string(page_top / PICKER_ROWS + 1) + "/" + std::to_string(pages)
+        + "ページ  " + std::to_string(person_count) + "人 ";
+    return "\033[32m" + at(14, 19) + BORDER + "\033[37m" + at(65 - static_cast<int>(text.size()), 19)
+        + text;
+}
+
 std::string page_bytes(int page_top, int cursor_row)
 {
     std::string bytes;
     for (int row = 0; row < PICKER_ROWS; ++row)
         bytes += row_bytes(page_top, row, row == cursor_row);
-    return bytes;
+    return bytes + indicator_bytes(page_top);
 }
 
 std::string repeated(const std::string &key, int count)
@@ -122,6 +149,7 @@ TEST_F(picker_test, draws_the_frame_and_the_first_page_with_one_person)
     std::string expected = "\033[2J" + frame_bytes() + "\033[47m" + at(15, 3) + row;
     for (int r = 1; r < PICKER_ROWS; ++r)
         expected += "\033[37m" + at(15, 3 + r) + std::string(51, ' ');
+    expected += "\033[32m" + at(14, 19) + BORDER + "\033[37m" + at(49, 19) + " 1/1ページ  1人 ";
     expected += "\033[37m" + at(15, 3) + row;
     EXPECT_EQ(captured_output(), expected);
 }
@@ -337,9 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the_help_again)
 {
     fill_persons(3);
-    const std::string help = frame_bytes().substr(frame_bytes().find("\033[37m" + at(14, 20)));
-    const std::string question = "\033[37m" + at(14, 20) + std::string(66, ' ') + at(22, 20)
-        + "この人を削除しますか？(Y/N):";
+    const std::string help = help_bytes();
+    const std::string question = cleared_help_rows() + at(22, 20) + "この人を削除しますか？(Y/N):";
     // The highlight stays on the person asked about.
     std::string expected = "\033[2J" + frame_bytes() + page_bytes(0, 0) + row_bytes(0, 0, false)
         + row_bytes(0, 0, true) + question;
@@ -441,6 +468,72 @@ TEST_F(picker_test, edit_in_a_table_of_a_hundred)
     EXPECT_STREQ(person_table.family_kanji[99], "新");
     EXPECT_STREQ(person_table.given_kanji[99], "名99");
     EXPECT_STREQ(person_table.family_kanji[98], "姓98");
+}
+
+} // namespace
+
+namespace {
+
+const std::string BACKSPACE = "\x7f";
+
+struct search_case {
+    const char *name;
+    int persons;
+    std::string keys;
+    int chosen;
+    friend void PrintTo(const search_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class search_cases : public picker_test, public testing::WithParamInterface<search_case> {};
+
+// Person i is 姓i 名i, sei<i> in romaji.
+TEST_P(search_cases, move_the_highlight_to_the_person_searched_for)
+{
+    const search_case &c = GetParam();
+    fill_persons(c.persons);
+    capture_keys(c.keys + ENTER);
+    EXPECT_EQ(pick_person(), c.chosen);
+    EXPECT_EQ(capture_keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, search_cases,
+    testing::Values(
+        search_case{"a_start_that_all_share_stays", 20, "/se" + ENTER, 0},
+        search_case{"each_key_narrows", 20, "/sei1" + ENTER, 1},
+        search_case{"narrowed_onto_the_next_page", 20, "/sei15" + ENTER, 15},
+        search_case{"in_kanji", 20, "/姓12" + ENTER, 12},
+        search_case{"from_the_highlighted_on", 20, DOWN + DOWN + "/sei1" + ENTER, 10},
+        search_case{"round_past_the_last", 20, END + "/sei0" + ENTER, 0},
+        search_case{"n_goes_to_the_next_match", 20, "/sei1" + ENTER + "n", 10},
+        search_case{"n_again", 20, "/sei1" + ENTER + "nn", 11},
+        search_case{"n_round_past_the_last", 12, "/sei1" + ENTER + "nnn", 1},
+        search_case{"n_with_no_search_does_nothing", 20, DOWN + "n", 1},
+        search_case{"escape_puts_the_highlight_back", 20, DOWN + DOWN + "/sei15" + ESCAPE, 2},
+        search_case{"escape_leaves_no_search_for_n", 20, "/sei15" + ESCAPE + "n", 0},
+        search_case{"no_match_keeps_the_highlight", 20, "/sei15x" + ENTER, 15},
+        search_case{"backspace_keeps_a_match", 20, "/sei15" + BACKSPACE + ENTER, 15},
+        search_case{"backspace_to_nothing_goes_back", 20, DOWN + "/sei15" + repeated(BACKSPACE, 6) + ENTER, 1},
+        search_case{"backspace_takes_a_whole_kanji", 20, "/姓12" + BACKSPACE + BACKSPACE + "3" + ENTER, 3},
+        search_case{"other_keys_are_passed_over", 20, "/sei" + DOWN + PAGE_DOWN + "7" + ENTER, 7}),
+    [](const testing::TestParamInfo<search_case> &info) { return std::string(info.param.name); });
+
+// The search line in the key help's rows: the label green, the text yellow,
+// the word for no match white; the keys help under it; the key help again
+// once it closes.
+TEST_F(picker_test, the_search_line_shows_the_text_and_no_match)
+{
+    fill_persons(3);
+    capture_keys("/" + std::string("x") + ESCAPE + ESCAPE);
+    EXPECT_EQ(pick_person(), -1);
+    const std::string keys_of_the_line =
+        at(28, 21) + "\033[32mEnter\033[37m:決める\033[32m  Esc\033[37m:やめる";
+    const std::string expected = opening_bytes() + row_bytes(0, 0, false) + row_bytes(0, 0, true)
+        + cleared_help_rows() + "\033[32m" + at(14, 20) + "検索:\033[33m" + keys_of_the_line
+        + cleared_help_rows() + "\033[32m" + at(14, 20) + "検索:\033[33mx\033[37m  見つかりません"
+        + keys_of_the_line + row_bytes(0, 0, false) + row_bytes(0, 0, true) + help_bytes()
+        + row_bytes(0, 0, true) + row_bytes(0, 0, false);
+    EXPECT_EQ(captured_output(), expected);
 }
 
 } // namespace

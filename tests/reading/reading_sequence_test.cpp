@@ -177,7 +177,7 @@ TEST_F(reading_sequence, all_eight_values_present_leave_the_missing_row_with_its
 
 struct untouched_case {
     const char *name;
-    void (*screen)();
+    bool (*screen)();
     const char *keys;
 };
 
@@ -205,5 +205,39 @@ TEST_P(result_screens, leave_the_reading_state_as_it_was)
 
 INSTANTIATE_TEST_SUITE_P(screens, result_screens, testing::ValuesIn(UNTOUCHED_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+const char *const READING_TITLES[] = {"【 個人データ 】", "【 誕生数で見る性格 】", "【 運命傾向 】",
+                                      "【 年齢数で見るライフサイクル 】", "【 姓名数による傾向 】"};
+
+class escape_on_a_screen : public reading_sequence, public testing::WithParamInterface<int> {};
+
+// Escape on screen n ends the reading there: no later screen is drawn, and
+// the stream ends with that screen's prompt, as it does after any key.
+TEST_P(escape_on_a_screen, ends_the_reading)
+{
+    const int escaped = GetParam();
+    std::string keys = "\r" + std::string(static_cast<std::size_t>(escaped), 'k') + "\033";
+    std::string stream = read(keys, 0);
+    for (int screen = 0; screen < 5; ++screen)
+        EXPECT_EQ(stream.find(READING_TITLES[screen]) != std::string::npos, screen <= escaped)
+            << READING_TITLES[screen];
+    const std::string prompt = escaped == 4 ? title_prompt() : continue_prompt();
+    ASSERT_GE(stream.size(), prompt.size());
+    EXPECT_EQ(stream.substr(stream.size() - prompt.size()), prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, escape_on_a_screen, testing::Range(0, 5),
+                         [](const auto &info) { return std::string("screen_") + std::to_string(info.param); });
+
+// The pause between the pages of a long list takes Escape too: the next
+// page is not drawn.
+TEST(escape_between_pages, ends_the_destiny_screen)
+{
+    set_reading_state({0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8});
+    const std::string all = run_screen(show_destiny_tendency, "kkk");
+    const std::string escaped = run_screen(show_destiny_tendency, "\033");
+    EXPECT_LT(escaped.size(), all.size());
+    EXPECT_EQ(all.substr(0, escaped.size()), escaped);
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "person_file_fixture.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
@@ -9,54 +11,118 @@ namespace {
 struct search_case {
     const char *name;
     const char *argument;  // Shift-JIS, as the program holds it
-    int slot;              // -1: no person
+    name_match how;
+    std::vector<int> slots;  // every person it names, in order
 };
 
-// Two persons share a given name; the first one found wins. "ａ@" holds
-// the bytes 82 81 40, of which the last two look like a full-width space.
+// 髙 is held in NEC's code EE E0 in slot 1; typed, it comes as IBM's FB FC.
+// "ａ@" holds the bytes 82 81 40, of which the last two look like a
+// full-width space.
 const search_case SEARCH_CASES[] = {
-    {"first_by_number", "1", 0},
-    {"last_by_number", "4", 3},
-    {"number_zero", "0", -1},
-    {"number_past_the_last", "5", -1},
-    {"number_far_past_the_last", "99999999999999999999", -1},
-    {"number_with_a_sign", "+1", -1},
-    {"family_kanji", "髙橋", 1},
-    {"given_kanji_first_of_two", "太郎", 0},
-    {"both_kanji", "髙橋 由美", 1},
-    {"both_kanji_full_width_space", "髙橋　由美", 1},
-    {"both_kanji_blanks_around", "  髙橋\t由美 ", 1},
-    {"romaji_family", "takahashi", 1},
-    {"romaji_any_case", "TakaHashi Yumi", 1},
-    {"romaji_given_first_of_two", "tarou", 0},
-    {"both_romaji_second_pair", "sora tarou", 2},
-    {"kanji_and_romaji_mixed", "髙橋 yumi", -1},
-    {"given_then_family", "yumi takahashi", -1},
-    {"three_words", "sora tarou x", -1},
-    {"part_of_a_name", "taka", -1},
-    {"empty", "", -1},
-    {"blanks_only", "  ", -1},
-    {"trail_byte_not_a_blank", "ａ@", 3},
-    {"kanji_case_is_not_folded", "ＡＢ", -1},
+    {"first_by_number", "1", WHOLE_NAME, {0}},
+    {"last_by_number", "9", WHOLE_NAME, {8}},
+    {"number_zero", "0", WHOLE_NAME, {}},
+    {"number_past_the_last", "10", WHOLE_NAME, {}},
+    {"number_far_past_the_last", "99999999999999999999", WHOLE_NAME, {}},
+    {"number_with_a_sign", "+1", WHOLE_NAME, {}},
+    {"family_kanji_as_held", "\xEE\xE0橋", WHOLE_NAME, {1}},
+    {"family_kanji_in_ibms_code", "\xFB\xFC橋", WHOLE_NAME, {1}},
+    {"family_kanji_in_its_common_form", "高橋", WHOLE_NAME, {1}},
+    {"given_kanji_of_two", "太郎", WHOLE_NAME, {0, 2}},
+    {"both_kanji", "高橋 由美", WHOLE_NAME, {1}},
+    {"both_kanji_without_a_blank", "髙橋由美", WHOLE_NAME, {1}},
+    {"both_kanji_given_first", "由美 高橋", WHOLE_NAME, {1}},
+    {"both_kanji_full_width_space", "髙橋　由美", WHOLE_NAME, {1}},
+    {"both_kanji_blanks_around", "  髙橋\t由美 ", WHOLE_NAME, {1}},
+    {"variant_of_the_second_kanji", "渡邉", WHOLE_NAME, {7}},
+    {"common_form_of_a_variant", "渡辺 健", WHOLE_NAME, {7}},
+    {"variant_of_a_variant", "齊藤", WHOLE_NAME, {6}},
+    {"simplified_variant", "斉藤", WHOLE_NAME, {6}},
+    {"romaji_family", "takahashi", WHOLE_NAME, {1}},
+    {"romaji_any_case", "TakaHashi Yumi", WHOLE_NAME, {1}},
+    {"romaji_given_first", "yumi takahashi", WHOLE_NAME, {1}},
+    {"romaji_full_width", "ＳＵＺＵＫＩ　ｈａｎａｋｏ", WHOLE_NAME, {4}},
+    {"romaji_given_of_two", "tarou", WHOLE_NAME, {0, 2}},
+    {"hiragana_for_half_width_katakana", "すずき", WHOLE_NAME, {4}},
+    {"katakana_for_half_width_katakana", "スズキ", WHOLE_NAME, {4}},
+    {"half_width_katakana_as_held", "ｽｽﾞｷ花子", WHOLE_NAME, {4}},
+    {"voiced_mark_apart_is_another_name", "スス゛キ", WHOLE_NAME, {}},
+    {"long_vowel_ou_for_o", "sato hana", WHOLE_NAME, {5}},
+    {"long_vowel_oh_for_ou", "satoh", WHOLE_NAME, {5}},
+    {"long_vowel_oo_for_ou", "hana satoo", WHOLE_NAME, {5}},
+    {"long_vowel_ou_for_oh", "saitou", WHOLE_NAME, {6}},
+    {"long_vowel_uu_for_u", "yu", WHOLE_NAME, {8}},
+    {"u_before_a_vowel_is_no_long_vowel", "inoe", WHOLE_NAME, {}},
+    {"kanji_and_romaji_mixed", "髙橋 yumi", WHOLE_NAME, {}},
+    {"three_words", "sora tarou x", WHOLE_NAME, {}},
+    {"part_of_a_name", "taka", WHOLE_NAME, {}},
+    {"empty", "", WHOLE_NAME, {}},
+    {"blanks_only", "  ", WHOLE_NAME, {}},
+    {"no_such_name", "suzuka", WHOLE_NAME, {}},
+    {"trail_byte_not_a_blank", "ａ@", WHOLE_NAME, {3}},
+    {"full_width_case_folded", "ＡＢ", WHOLE_NAME, {3}},
     // ア and ヂ differ only in a trail byte that looks like "A" and "a".
-    {"romaji_in_katakana", "ア", 3},
-    {"romaji_trail_byte_not_folded", "ヂ", -1},
+    {"romaji_in_katakana", "ア", WHOLE_NAME, {3}},
+    {"romaji_trail_byte_not_folded", "ヂ", WHOLE_NAME, {}},
+    {"start_of_a_family_name", "taka", NAME_START, {1}},
+    {"start_of_a_given_name", "ta", NAME_START, {0, 1, 2}},
+    {"start_of_both", "高橋由", NAME_START, {1}},
+    {"start_in_kana", "ｽｽﾞ", NAME_START, {4}},
+    {"start_with_a_long_vowel", "satou", NAME_START, {5}},
+    {"start_past_the_end", "takahashiyumiko", NAME_START, {}},
 };
 
 class person_search : public testing::TestWithParam<search_case> {};
 
-TEST_P(person_search, finds_the_first_person_named)
+TEST_P(person_search, finds_every_person_named)
 {
     clear_person_table();
     store_person(0, {"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18});
-    store_person(1, {"髙橋", "由美", "takahashi", "yumi", 1980, 2, 29});
+    store_person(1, {"\xEE\xE0橋", "由美", "takahashi", "yumi", 1980, 2, 29});
     store_person(2, {"空野", "太郎", "sora", "tarou", 1970, 1, 1});
     store_person(3, {"ａｂ", "ａ@", "ア", "", 1970, 1, 1});
-    person_count = 4;
-    EXPECT_EQ(find_person(GetParam().argument), GetParam().slot);
+    store_person(4, {"ｽｽﾞｷ", "花子", "suzuki", "hanako", 1990, 5, 5});
+    store_person(5, {"佐藤", "花", "satou", "hana", 1990, 5, 5});
+    store_person(6, {"齋藤", "一", "saitoh", "hajime", 1960, 3, 3});
+    store_person(7, {"渡邊", "健", "watanabe", "ken", 1975, 7, 7});
+    store_person(8, {"井上", "優", "inoue", "yuu", 1985, 8, 8});
+    person_count = 9;
+    const search_case &c = GetParam();
+    std::vector<int> found;
+    if (c.how == WHOLE_NAME) {
+        std::int16_t slots[PERSON_SLOTS];
+        int count = find_persons(c.argument, slots, PERSON_SLOTS);
+        found.assign(slots, slots + count);
+    } else {
+        folded_name search{};
+        ASSERT_TRUE(prepare_search(c.argument, search));
+        for (int slot = 0; slot < person_count; ++slot)
+            if (person_matches(slot, search, NAME_START))
+                found.push_back(slot);
+    }
+    EXPECT_EQ(found, c.slots);
 }
 
 INSTANTIATE_TEST_SUITE_P(arguments, person_search, testing::ValuesIn(SEARCH_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The picker goes on from the highlighted person, and round past the last.
+TEST(person_search_order, goes_round_from_the_person_given)
+{
+    clear_person_table();
+    store_person(0, {"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18});
+    store_person(1, {"空野", "無名", "sora", "mumei", 1970, 1, 1});
+    store_person(2, {"空野", "太郎", "sora", "tarou", 1970, 1, 1});
+    person_count = 3;
+    folded_name search{};
+    ASSERT_TRUE(prepare_search("tarou", search));
+    EXPECT_EQ(next_matching_person(search, 0, NAME_START), 0);
+    EXPECT_EQ(next_matching_person(search, 1, NAME_START), 2);
+    EXPECT_EQ(next_matching_person(search, 3 % person_count, NAME_START), 0);
+    ASSERT_TRUE(prepare_search("mumei", search));
+    EXPECT_EQ(next_matching_person(search, 2, WHOLE_NAME), 1);
+    ASSERT_TRUE(prepare_search("x", search));
+    EXPECT_EQ(next_matching_person(search, 0, NAME_START), -1);
+}
 
 } // namespace

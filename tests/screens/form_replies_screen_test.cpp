@@ -107,7 +107,7 @@ TEST_P(typed_romaji, gives_the_example_person)
     EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
 
     // The reading of the person typed: name number 8, frequent 1, missing 3 5 8.
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, app.person_file_path()));
     app.send(std::string(KEY_UP) + KEY_ENTER);
     ASSERT_TRUE(app.wait_for_text(30, 0, "【 誰を占うの？ 】"));
     app.send(KEY_ENTER);

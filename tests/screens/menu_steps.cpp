@@ -82,7 +82,7 @@ testing::AssertionResult save_from_title(screen_session &app, int from)
             [&] { return written_state(app.person_file_path()) != before; }, "the save done");
         !saved)
         return saved;
-    return wait_for_title_screen(app, 2);
+    return wait_for_title_after_save(app, 2, app.person_file_path());
 }
 
 std::optional<std::string> read_bytes(const std::string &path)

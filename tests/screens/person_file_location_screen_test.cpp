@@ -132,7 +132,7 @@ TEST_P(person_file_location, the_chosen_file_is_named_loaded_and_saved)
         },
         "the chosen file saved"));
     EXPECT_EQ(read_bytes(chosen), before[c.chosen]);
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, chosen.string())));
     for (const auto &[file, bytes] : before) {
         if (file != c.chosen) {
             EXPECT_EQ(read_bytes(fs::path(app.directory()) / file), bytes) << file << " was touched";
@@ -180,9 +180,10 @@ TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode
     const fs::path file = fs::path(app.home_directory()) / ".local/share/numeria/numeria.DAT";
     EXPECT_EQ(start_up_message(app), "DATAFILE(" + file.string() + ")が見つかりません");
 
-    // Saving with nobody registered writes nothing and makes no folder.
+    // Saving with nobody registered writes nothing, makes no folder, and
+    // says there is nobody.
     ASSERT_TRUE(choose_save_item(app));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, NOBODY_WORD));
     EXPECT_FALSE(fs::exists(fs::path(app.home_directory()) / ".local"));
 
     app.send(std::string(KEY_UP) + KEY_UP);
@@ -192,7 +193,7 @@ TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode
 
     ASSERT_TRUE(choose_save_item(app));
     ASSERT_TRUE(app.wait_until([&] { return fs::exists(file); }, "the person file written"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, file.string())));
     EXPECT_EQ(read_bytes(file), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
     for (const char *folder : {".local", ".local/share", ".local/share/numeria"})
         EXPECT_EQ(mode_of(fs::path(app.home_directory()) / folder), 0700u) << folder;

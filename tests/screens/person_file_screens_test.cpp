@@ -41,7 +41,7 @@ TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
             return stat(app.person_file_path().c_str(), &now) == 0 && now.st_ino != before.st_ino;
         },
         "the person file rewritten"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(2, app.person_file_path())));
     EXPECT_EQ(app.read_person_file(), lines);
 }
 

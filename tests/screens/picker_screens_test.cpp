@@ -77,30 +77,68 @@ std::vector<int> first_persons(int count)
     return persons;
 }
 
-// The key help under the frame: the keys green, what they do white.
-const std::vector<std::pair<std::string, int>> KEY_HELP = {
-    {"Enter", COLOUR_GREEN}, {":占う", COLOUR_WHITE}, {"  E", COLOUR_GREEN}, {":修正", COLOUR_WHITE},
-    {"  Del", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  K", COLOUR_GREEN},   {":内訳", COLOUR_WHITE},
-    {"  T", COLOUR_GREEN},   {":年表", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE},
+// The key help under the frame, in two rows centred on it: the keys green,
+// what they do white.
+struct help_row {
+    int row;
+    int column;
+    std::vector<std::pair<std::string, int>> pieces;
 };
-constexpr int HELP_COLUMN = 22;
+const std::vector<help_row> KEY_HELP = {
+    {20, 2, {{"Enter", COLOUR_GREEN}, {":占う", COLOUR_WHITE}, {"  E", COLOUR_GREEN}, {":修正", COLOUR_WHITE},
+             {"  Del/D", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  /", COLOUR_GREEN}, {":検索", COLOUR_WHITE},
+             {"  n", COLOUR_GREEN}, {":次を検索", COLOUR_WHITE}, {"  K", COLOUR_GREEN}, {":内訳", COLOUR_WHITE},
+             {"  T", COLOUR_GREEN}, {":年表", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE}}},
+    {21, 17, {{"↑↓", COLOUR_GREEN}, {":選ぶ", COLOUR_WHITE}, {"  PgUp/PgDn", COLOUR_GREEN}, {":ページ", COLOUR_WHITE},
+              {"  Home/End", COLOUR_GREEN}, {":最初/最後", COLOUR_WHITE}}},
+};
+const std::vector<help_row> SEARCH_KEY_HELP = {
+    {21, 28, {{"Enter", COLOUR_GREEN}, {":決める", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":やめる", COLOUR_WHITE}}},
+};
 constexpr int HELP_ROW = 20;
+constexpr int QUESTION_COLUMN = 22;
 const char DELETE_QUESTION[] = "この人を削除しますか？(Y/N):";
+
+testing::AssertionResult help_rows_shown(const emulated_screen &screen, const std::vector<help_row> &rows)
+{
+    for (const help_row &shown : rows) {
+        int column = shown.column;
+        for (const auto &[text, colour] : shown.pieces) {
+            if (!screen.shows(column, shown.row, text))
+                return testing::AssertionFailure() << "\"" << text << "\" at column " << column;
+            for (int at = column; at < column + static_cast<int>(to_sjis(text).size()); ++at)
+                // The right half of a wide character has no colour of its own.
+                if (screen.cell(at, shown.row) != " " && !screen.cell(at, shown.row).empty()
+                    && (screen.foreground(at, shown.row) != colour || screen.reversed(at, shown.row)))
+                    return testing::AssertionFailure() << "\"" << text << "\" in colour " << colour;
+            column += static_cast<int>(to_sjis(text).size());
+        }
+        for (int at = column; at < screen.columns(); ++at)
+            if (screen.cell(at, shown.row) != " " && !screen.cell(at, shown.row).empty())
+                return testing::AssertionFailure() << "something after the key help on row " << shown.row;
+    }
+    return testing::AssertionSuccess();
+}
 
 testing::AssertionResult key_help_shown(const emulated_screen &screen)
 {
-    int column = HELP_COLUMN;
-    for (const auto &[text, colour] : KEY_HELP) {
-        if (!screen.shows(column, HELP_ROW, text))
-            return testing::AssertionFailure() << "\"" << text << "\" at column " << column;
-        for (int at = column; at < column + static_cast<int>(to_sjis(text).size()); ++at)
-            if (screen.cell(at, HELP_ROW) != " "
-                && (screen.foreground(at, HELP_ROW) != colour || screen.reversed(at, HELP_ROW)))
-                return testing::AssertionFailure() << "\"" << text << "\" in colour " << colour;
-        column += static_cast<int>(to_sjis(text).size());
-    }
-    if (to_sjis(screen.row_text(HELP_ROW)).size() != static_cast<std::size_t>(column))
-        return testing::AssertionFailure() << "nothing after the key help";
+    return help_rows_shown(screen, KEY_HELP);
+}
+
+// The bottom edge with the page and the count on it, in white.
+testing::AssertionResult page_indicator_shown(const emulated_screen &screen, int page, int pages,
+                                              int persons)
+{
+    const std::string indicator = " " + std::to_string(page) + "/" + std::to_string(pages) + "ページ  "
+        + std::to_string(persons) + "人 ";
+    const int width = static_cast<int>(to_sjis(indicator).size());
+    const int column = 65 - width;
+    const std::string edge = "+" + std::string(column - 15, '-') + indicator + "-+";
+    if (!screen.shows(14, 19, edge))
+        return testing::AssertionFailure() << "the bottom edge \"" << edge << "\"";
+    for (int at = column + 1; at < column + width - 1; ++at)
+        if (screen.cell(at, 19) != " " && screen.foreground(at, 19) != COLOUR_WHITE)
+            return testing::AssertionFailure() << "the indicator white at column " << at;
     return testing::AssertionSuccess();
 }
 
@@ -109,7 +147,7 @@ testing::AssertionResult key_help_shown(const emulated_screen &screen)
 // that person_file_of writes) with row `highlighted` reversed (-1: none) and
 // the others white.
 testing::AssertionResult picker_shown(const emulated_screen &screen, const std::vector<int> &listed,
-                                      int page_top, int highlighted)
+                                      int page_top, int highlighted, bool with_key_help = true)
 {
     const int persons = static_cast<int>(listed.size());
     auto failure = [&](const std::string &what) {
@@ -118,8 +156,12 @@ testing::AssertionResult picker_shown(const emulated_screen &screen, const std::
     if (!screen.shows(30, 0, HEADING) || screen.foreground(30, 0) != COLOUR_WHITE)
         return failure("the white heading at (30, 0)");
     const std::string border = "+" + std::string(51, '-') + "+";
-    if (!screen.shows(14, 2, border) || !screen.shows(14, 19, border))
-        return failure("the borders on rows 2 and 19");
+    if (!screen.shows(14, 2, border))
+        return failure("the border on row 2");
+    if (testing::AssertionResult edge =
+            page_indicator_shown(screen, page_top / PAGE_ROWS + 1, (persons + PAGE_ROWS - 1) / PAGE_ROWS, persons);
+        !edge)
+        return failure(edge.message());
     for (int row = 2; row <= 19; ++row) {
         for (int column : {14, 66}) {
             if (screen.foreground(column, row) != COLOUR_GREEN || screen.reversed(column, row))
@@ -148,9 +190,27 @@ testing::AssertionResult picker_shown(const emulated_screen &screen, const std::
     }
     if (screen.cursor_visible())
         return failure("the cursor hidden");
+    if (!with_key_help)
+        return testing::AssertionSuccess();
     if (testing::AssertionResult help = key_help_shown(screen); !help)
         return failure("the key help: " + std::string(help.message()));
     return testing::AssertionSuccess();
+}
+
+// The search line in the key help's rows: the green label, the text typed
+// in yellow, the white word when no one matches, the line's keys under it.
+testing::AssertionResult search_line_shown(const emulated_screen &screen, const std::string &text,
+                                           bool no_match)
+{
+    const std::string line = "検索:" + text + (no_match ? "  見つかりません" : "");
+    if (screen.row_text(HELP_ROW) != std::string(14, ' ') + line)
+        return testing::AssertionFailure() << "the search line \"" << line << "\"";
+    if (screen.foreground(14, HELP_ROW) != COLOUR_GREEN
+        || (!text.empty() && screen.foreground(19, HELP_ROW) != COLOUR_YELLOW))
+        return testing::AssertionFailure() << "the search line's colours";
+    if (no_match && screen.foreground(19 + static_cast<int>(to_sjis(text).size()) + 2, HELP_ROW) != COLOUR_WHITE)
+        return testing::AssertionFailure() << "見つかりません in white";
+    return help_rows_shown(screen, SEARCH_KEY_HELP);
 }
 
 testing::AssertionResult wait_for_picker(screen_session &app, const std::vector<int> &listed,
@@ -167,6 +227,23 @@ testing::AssertionResult wait_for_picker(screen_session &app, const std::vector<
     if (!waited)
         return waited << "\nlast difference: " << last.message();
     return waited;
+}
+
+// The highlight on person index of the hundred, the search line open.
+testing::AssertionResult wait_for_search(screen_session &app, int index, const std::string &text,
+                                         bool no_match = false)
+{
+    testing::AssertionResult last = testing::AssertionFailure();
+    return app.wait_until(
+        [&] {
+            last = picker_shown(app.screen(), first_persons(100), index / PAGE_ROWS * PAGE_ROWS,
+                                index % PAGE_ROWS, false);
+            if (last)
+                last = search_line_shown(app.screen(), text, no_match);
+            return static_cast<bool>(last);
+        },
+        "the search line \"" + text + "\" and person " + std::to_string(index + 1) + " highlighted")
+        << "\nlast difference: " << last.message();
 }
 
 testing::AssertionResult wait_for_picker(screen_session &app, int persons, int page_top,
@@ -255,6 +332,38 @@ TEST_P(picker_paging, frame_rows_and_highlight_follow_the_keys)
 INSTANTIATE_TEST_SUITE_P(picker_screen, picker_paging, testing::ValuesIn(PAGING_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The search line on the real program: each key narrows, Enter keeps the
+// highlight, n goes on, Escape goes back, no match says so.
+TEST(picker_screen, the_search_line_finds_persons_as_they_are_typed)
+{
+    screen_session app(with_persons(100));
+    ASSERT_TRUE(open_picker(app, 100));
+    app.send(std::string(KEY_DOWN) + "/");
+    ASSERT_TRUE(wait_for_search(app, 1, ""));
+    app.send("姓2");
+    ASSERT_TRUE(wait_for_search(app, 2, "姓2"));
+    app.send("5");
+    ASSERT_TRUE(wait_for_search(app, 25, "姓25"));
+    app.send("\r");
+    ASSERT_TRUE(wait_for_picker(app, 100, 15, 10));
+    // 姓2 then 姓20 to 姓29: n goes on from 姓25.
+    app.send("/姓2\r");
+    ASSERT_TRUE(wait_for_picker(app, 100, 15, 10));
+    app.send("n");
+    ASSERT_TRUE(wait_for_picker(app, 100, 15, 11));
+    app.send(repeated("n", 4));
+    ASSERT_TRUE(wait_for_picker(app, 100, 0, 2));
+    // Escape puts the highlight back where the line was opened.
+    app.send("/姓99");
+    ASSERT_TRUE(wait_for_search(app, 99, "姓99"));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_picker(app, 100, 0, 2));
+    app.send("/x");
+    ASSERT_TRUE(wait_for_search(app, 2, "x", true));
+    app.send("\x7f");
+    ASSERT_TRUE(wait_for_search(app, 2, ""));
+}
+
 // The picture the picker leaves before the next screen clears it never
 // reaches the terminal, which is drawn only before a key is awaited: the
 // picker's own unit tests check that it takes the highlight off.
@@ -291,8 +400,8 @@ TEST(picker_screen, enter_goes_on_to_a_reading_without_a_highlight)
 }
 
 // From the picker back to the title, then the save item: the person file as
-// it then is.
-testing::AssertionResult save_after_picker(screen_session &app)
+// it then is, with the persons the picker left.
+testing::AssertionResult save_after_picker(screen_session &app, int persons)
 {
     app.send(KEY_ESCAPE);
     if (testing::AssertionResult shown = wait_for_title_screen(app, 1); !shown)
@@ -312,7 +421,7 @@ testing::AssertionResult save_after_picker(screen_session &app)
             app.wait_until([&] { return file_identity() != before; }, "the save done");
         !saved)
         return saved;
-    return wait_for_title_screen(app, 2);
+    return wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(persons, app.person_file_path()));
 }
 
 std::string lines_of(const std::vector<int> &persons)
@@ -328,9 +437,9 @@ testing::AssertionResult wait_for_question(screen_session &app)
     return app.wait_until(
         [&] {
             const emulated_screen &screen = app.screen();
-            return screen.shows(HELP_COLUMN, HELP_ROW, DELETE_QUESTION)
-                && screen.foreground(HELP_COLUMN, HELP_ROW) == COLOUR_WHITE
-                && to_sjis(screen.row_text(HELP_ROW)).size() == HELP_COLUMN + to_sjis(DELETE_QUESTION).size();
+            return screen.shows(QUESTION_COLUMN, HELP_ROW, DELETE_QUESTION)
+                && screen.foreground(QUESTION_COLUMN, HELP_ROW) == COLOUR_WHITE
+                && to_sjis(screen.row_text(HELP_ROW)).size() == QUESTION_COLUMN + to_sjis(DELETE_QUESTION).size();
         },
         "the deletion question on the help line");
 }
@@ -361,7 +470,7 @@ TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
     app.send("Y");
     ASSERT_TRUE(wait_for_picker(app, {1, 2, 4}, 0, 2));
 
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 3));
     EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
 }
 
@@ -413,7 +522,7 @@ TEST(picker_screen, a_deletion_keeps_the_lines_past_the_hundredth)
         if (person != 2)
             left.push_back(person);
     ASSERT_TRUE(wait_for_picker(app, left, 0, 2));
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, TABLE_SLOTS - 1));
     std::vector<int> kept;
     for (int person = TABLE_SLOTS; person < 120; ++person)
         kept.push_back(person);
@@ -432,7 +541,7 @@ TEST(picker_screen, a_deletion_answered_n_or_escape_keeps_everyone)
         app.send(std::string("x") + answer);
         ASSERT_TRUE(wait_for_picker(app, 3, 0, 1));
     }
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 3));
     EXPECT_EQ(app.read_person_file(), person_file_of(3));
 }
 
@@ -444,16 +553,17 @@ TEST(picker_screen, deleting_the_only_person_goes_back_to_the_title)
     ASSERT_TRUE(wait_for_question(app));
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 1));
-    // No one is left to read: the reading item only draws the title again.
+    // No one is left to read: the reading item draws the title again and
+    // says so, until the next key.
     app.send(KEY_ENTER);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    ASSERT_TRUE(wait_for_title_screen(app, 1, TITLE_DATE_1995_06_01, NOBODY_WORD));
     // Saving the empty table empties the file: the person must not return.
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_title_screen(app, 2));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == std::string(); },
                                "an empty person file saved"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(0, app.person_file_path())));
 }
 
 // E opens the form on the highlighted person; every reply left empty but
@@ -491,7 +601,7 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     ASSERT_TRUE(key_help_shown(app.screen()));
     EXPECT_FALSE(app.screen().cursor_visible());
 
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 20));
     std::string expected = person_file_of(20);
     const std::string line = to_sjis("姓16_ 名16_ sei_ mei_ 1966 5 17\r\n");
     expected.replace(expected.find(line), line.size(), to_sjis("姓16_ 名16_ sei_ mei_ 1966 10 17\r\n"));
@@ -510,7 +620,7 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
         app.send(end);
         ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
     }
-    ASSERT_TRUE(save_after_picker(app));
+    ASSERT_TRUE(save_after_picker(app, 2));
     EXPECT_EQ(app.read_person_file(), person_file_of(2));
 }
 

@@ -278,7 +278,7 @@ TEST_F(shared_folder, planted_recovery_files_are_named_and_never_read)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     // The table is the victim's: saving writes it back as it was.
     choose_save(app);
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, person_file));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(read_bytes(person_file), VICTIM_LINE);
@@ -312,7 +312,7 @@ TEST_F(shared_folder, planted_names_cannot_stop_a_save_or_a_recovery_write)
     choose_save(app);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == VICTIM_LINE + SECOND_LINE; },
                                "the save"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, person_file));
     ASSERT_TRUE(register_from_the_save_item(app));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
@@ -422,7 +422,7 @@ TEST_F(shared_folder, a_planted_lock_link_makes_nothing_and_new_files_are_privat
     ASSERT_TRUE(as_user(users->attacker, [&] { return unlink((person_file + ".lock").c_str()) == 0; }));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, person_file));
     ASSERT_TRUE(register_from_the_save_item(app));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
@@ -465,7 +465,7 @@ TEST(file_creation_trace, every_file_is_made_new_and_private_in_its_open_call)
     ASSERT_TRUE(register_person(app, SECOND));
     choose_save(app);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, person_file));
     ASSERT_TRUE(register_from_the_save_item(app));
     app.close_input();
     ASSERT_TRUE(app.wait_for_exit());

@@ -268,6 +268,52 @@ TEST_F(reading_screens, escape_in_the_picker_leaves_a_blank_screen_for_the_title
     EXPECT_EQ(output.find("個人データ", before_escape), std::string::npos);
 }
 
+// Escape on any screen of a reading, the page pause of a long list too,
+// goes back to the title; no later screen is drawn.
+struct escape_case {
+    const char *name;
+    const std::string *person;
+    int keys_before;    // keys that go on before Escape
+    int title_column;   // where the screen that takes Escape has its title
+    const char *title;  // null: the page pause, whose prompt stands on row 19
+};
+
+const escape_case ESCAPE_CASES[] = {
+    {"personal_data", &AKAUMA_TAROU_LINE, 0, 32, "【 個人データ 】"},
+    {"character_and_talent", &AKAUMA_TAROU_LINE, 1, 29, "【 誕生数で見る性格 】"},
+    {"destiny_tendency", &AKAUMA_TAROU_LINE, 2, 33, "【 運命傾向 】"},
+    {"destiny_page_pause", &NAMELESS_LINE, 2, 0, nullptr},
+    {"life_cycle_and_vocation", &AKAUMA_TAROU_LINE, 3, 24, "【 年齢数で見るライフサイクル 】"},
+    {"name_tendency", &AKAUMA_TAROU_LINE, 4, 29, "【 姓名数による傾向 】"},
+};
+
+class escape_in_a_reading : public reading_screens, public testing::WithParamInterface<escape_case> {};
+
+TEST_P(escape_in_a_reading, goes_back_to_the_title)
+{
+    const escape_case &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open_picker(*c.person));
+    app->send(KEY_ENTER);
+    ASSERT_TRUE(app->wait_for_text(32, 1, "【 個人データ 】"));
+    for (int key = 0; key < c.keys_before; ++key) {
+        app->send("x");
+        ASSERT_TRUE(app->wait_for_keys_read());
+    }
+    if (c.title)
+        ASSERT_TRUE(app->wait_for_text(c.title_column, 1, c.title));
+    else
+        ASSERT_TRUE(app->wait_for_text(22, 19, MORE_PROMPT));
+    const std::size_t before_escape = app->raw_output().size();
+    app->send(KEY_ESCAPE);
+    ASSERT_NO_FATAL_FAILURE(wait_for_title());
+    for (const char *later : {"【 誕生数で見る性格 】", "【 運命傾向 】", "【 年齢数で見るライフサイクル 】",
+                              "【 姓名数による傾向 】", "まだあるよ"})
+        EXPECT_EQ(app->raw_output().find(later, before_escape), std::string::npos) << later;
+}
+
+INSTANTIATE_TEST_SUITE_P(reading_screens, escape_in_a_reading, testing::ValuesIn(ESCAPE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Four marks of a sign the terminal may draw one cell wide still take eight
 // columns, and the next row's label stands at its own place.
 TEST_F(reading_screens, a_bar_of_four_marks_spans_eight_columns)

@@ -115,7 +115,7 @@ TEST(registration_screen, the_example_typed_in_kanji_is_saved_as_its_shift_jis_l
     EXPECT_FALSE(app.read_person_file().has_value());
     ASSERT_TRUE(save_from_menu(app, 0));
     EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, app.person_file_path())));
 }
 
 TEST(registration_screen, a_declined_registration_gives_the_defaults_of_the_next)

@@ -117,20 +117,62 @@ INSTANTIATE_TEST_SUITE_P(title_menu_screen, menu_moves, testing::ValuesIn(MOVES_
 
 // The title is drawn again over itself: the terminal is sent nothing, and
 // the menu goes on from the same item.
-TEST(title_menu_screen, reading_with_no_person_stays_on_the_title)
+std::string persons_file(int persons)
 {
-    screen_session app;
+    std::string lines;
+    for (int person = 0; person < persons; ++person)
+        lines += "sei_ mei_ sei_ mei_ 1970 1 1\r\n";
+    return lines;
+}
+
+// An item that cannot run says why under the frame, in the menu's white,
+// until the next key; the menu stays as it was.
+struct refused_item_case {
+    const char *name;
+    int persons;
+    int item;
+    const char *word;
+};
+
+const refused_item_case REFUSED_ITEMS[] = {
+    {"reading_with_no_person", 0, 1, NOBODY_WORD},
+    {"registration_with_99_persons", 99, 0, REGISTER_FULL_WORD},
+    {"registration_with_100_persons", 100, 0, REGISTER_FULL_WORD},
+};
+
+class refused_item : public testing::TestWithParam<refused_item_case> {};
+
+TEST_P(refused_item, says_why_until_the_next_key)
+{
+    const refused_item_case &c = GetParam();
+    session_options options;
+    if (c.persons > 0)
+        options.person_file = persons_file(c.persons);
+    screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    app.send(KEY_DOWN);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
-    const std::size_t before = app.raw_output().size();
+    for (int item = 0; item < c.item; ++item)
+        app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, c.item));
     app.send(KEY_ENTER);
-    ASSERT_TRUE(app.wait_for_keys_read());
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
-    EXPECT_EQ(app.raw_output().substr(before), "");
+    ASSERT_TRUE(wait_for_title_screen(app, c.item, TITLE_DATE_1995_06_01, c.word));
     // Still the menu, with the same selection to move from.
     app.send(KEY_DOWN);
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, c.item + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(title_menu_screen, refused_item, testing::ValuesIn(REFUSED_ITEMS),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// With 98 persons the form opens: the limit is 99.
+TEST(title_menu_screen, registration_with_98_persons_opens_the_form)
+{
+    session_options options;
+    options.person_file = persons_file(98);
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().row_text(app.screen().cursor().row) == "   :"; },
+                               "the registration form"));
 }
 
 // Keypad Enter as the terminal sends it in the keypad mode the program sets

@@ -1,5 +1,6 @@
 #include "title_screen_check.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -79,11 +80,32 @@ testing::AssertionResult piece_shown(const emulated_screen &screen, const char *
     return testing::AssertionSuccess();
 }
 
+
+// The word after an item: white, centred under the frame on row 14.
+constexpr int WORD_ROW = 14;
+constexpr int WORD_CENTRE_COLUMN = 38;
+
+int word_column(const std::string &word)
+{
+    int column = WORD_CENTRE_COLUMN - character_columns(0, word).back() / 2;
+    return column < 1 ? 1 : column;
+}
+
 }  // namespace
 
-std::string title_screen_text(const std::string &date_line)
+std::string saved_word(int persons, const std::string &path)
 {
-    std::vector<std::string> rows(13);
+    const std::string word = "保存しました（" + std::to_string(persons) + " 人）  ";
+    if (character_columns(0, word + path).back() <= 78)
+        return word + path;
+    return word + path.substr(path.rfind('/') + 1);
+}
+
+std::string title_screen_text(const std::string &date_line, const std::string &word)
+{
+    std::vector<std::string> rows(word.empty() ? 13 : WORD_ROW + 1);
+    if (!word.empty())
+        rows[WORD_ROW] = std::string(word_column(word), ' ') + word;
     rows[0] = std::string(60, ' ') + date_line;
     rows[2] = std::string(24, ' ') + "ヌメリア   Version 1.0";
     rows[3] = std::string(24, ' ') + "   Programed by ぬえもり";
@@ -105,9 +127,9 @@ std::string title_screen_text(const std::string &date_line)
 }
 
 testing::AssertionResult title_screen_shown(const emulated_screen &screen, int selected,
-                                            const std::string &date_line)
+                                            const std::string &date_line, const std::string &word)
 {
-    const std::string expected = title_screen_text(date_line);
+    const std::string expected = title_screen_text(date_line, word);
     if (screen.contents() != expected)
         return testing::AssertionFailure() << "the screen's text is not the title screen's; expected\n"
                                            << expected;
@@ -116,6 +138,10 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
             return shown;
     if (auto shown = piece_shown(screen, "date", 60, 0, date_line, COLOUR_WHITE, false); !shown)
         return shown;
+    if (!word.empty())
+        if (auto shown = piece_shown(screen, "word", word_column(word), WORD_ROW, word, COLOUR_WHITE, false);
+            !shown)
+            return shown;
     for (int index = 0; index < 6; ++index) {
         const std::string frame = FRAME_ROWS[index];
         const int row = FRAME_FIRST_ROW + index;
@@ -145,13 +171,32 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
-                                               const std::string &date_line)
+testing::AssertionResult wait_for_title_after_save(screen_session &app, int selected,
+                                                   const std::string &path)
 {
     testing::AssertionResult last = testing::AssertionFailure();
     auto waited = app.wait_until(
         [&] {
-            last = title_screen_shown(app.screen(), selected, date_line);
+            const std::string row = app.screen().row_text(WORD_ROW);
+            const std::size_t open = row.find("（");
+            const int persons = open == std::string::npos ? -1 : std::atoi(row.c_str() + open + 3);
+            last = title_screen_shown(app.screen(), selected, TITLE_DATE_1995_06_01,
+                                      saved_word(persons, path));
+            return static_cast<bool>(last);
+        },
+        "the title screen with item " + std::to_string(selected) + " and the word after a save");
+    if (!waited)
+        waited << "\nlast difference: " << last.message();
+    return waited;
+}
+
+testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
+                                               const std::string &date_line, const std::string &word)
+{
+    testing::AssertionResult last = testing::AssertionFailure();
+    auto waited = app.wait_until(
+        [&] {
+            last = title_screen_shown(app.screen(), selected, date_line, word);
             return static_cast<bool>(last);
         },
         "the title screen with item " + std::to_string(selected) + " highlighted");

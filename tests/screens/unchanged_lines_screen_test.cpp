@@ -56,7 +56,7 @@ TEST_P(odd_files, with_one_person_edited_only_that_line_differs)
     options.person_file = GetParam().bytes;
     screen_session app(options);
     ASSERT_TRUE(choose_reading_item(app));
-    ASSERT_TRUE(app.wait_for_text(22, 20, "Enter:占う"));
+    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     app.send("E");
     // Each reply starts with the first person's value; the year is typed anew.
     const std::vector<std::string> kept = {"a", "c", "b", "d", "1990", "1", "2"};
@@ -66,7 +66,7 @@ TEST_P(odd_files, with_one_person_edited_only_that_line_differs)
     }
     ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
     app.send("Y");
-    ASSERT_TRUE(app.wait_for_text(22, 20, "Enter:占う"));
+    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
     ASSERT_TRUE(save_from_title(app, 1));

@@ -26,7 +26,7 @@ testing::AssertionResult wait_for_picker_row(screen_session &app, int row, const
     return app.wait_until(
         [&] {
             return app.screen().shows(LIST_COLUMN, LIST_FIRST_ROW + row, text)
-                && app.screen().shows(22, 20, "Enter:占う");
+                && app.screen().shows(2, 20, "Enter:占う");
         },
         "the picker with row " + std::to_string(row) + " " + text);
 }

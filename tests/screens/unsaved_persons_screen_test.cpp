@@ -88,12 +88,70 @@ TEST(unsaved_persons_screen, after_a_save_quit_asks_nothing)
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == SECOND_LINE; },
                                "the person file written"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, app.person_file_path())));
     ASSERT_TRUE(move_to_item(app, 2, 3));
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), 0);
 }
+
+// The quit question names every kind of change not saved.
+struct unsaved_kind_case {
+    const char *name;
+    bool registration;
+    bool correction;  // the first person's year retyped in the picker
+    bool deletion;    // then the first person deleted
+    const char *question;
+};
+
+const unsaved_kind_case UNSAVED_KINDS[] = {
+    {"a_correction", false, true, false, "修正したデータがまだ記録されていません"},
+    {"a_deletion", false, false, true, "削除したデータがまだ記録されていません"},
+    {"a_correction_and_a_deletion", false, true, true, "修正・削除したデータがまだ記録されていません"},
+    {"a_registration_and_a_deletion", true, false, true, "登録・削除したデータがまだ記録されていません"},
+};
+
+class unsaved_kind : public testing::TestWithParam<unsaved_kind_case> {};
+
+TEST_P(unsaved_kind, is_named_by_the_quit_question)
+{
+    const unsaved_kind_case &c = GetParam();
+    session_options options;
+    options.person_file = FIRST_LINE + FIRST_LINE;
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    if (c.registration) {
+        ASSERT_TRUE(register_from_menu(app, SECOND));
+    }
+    ASSERT_TRUE(move_to_item(app, 0, 1));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    if (c.correction) {
+        app.send("E");
+        const char *const kept[] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+        for (int field = 0; field < FORM_FIELDS; ++field) {
+            ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[field]));
+            app.send(std::string(field == 4 ? "\x15" "1960" : "") + KEY_ENTER);
+        }
+        ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
+        app.send("Y");
+        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    }
+    if (c.deletion) {
+        app.send("D");
+        ASSERT_TRUE(app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"));
+        app.send("Y");
+        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    }
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    ASSERT_TRUE(move_to_item(app, 1, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(app, c.question, QUIT_ANSWERS));
+}
+
+INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, unsaved_kind, testing::ValuesIn(UNSAVED_KINDS),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A save that fails on the way out shows its reason and stays in the menu:
 // the person file, missing at the start, becomes a folder.
@@ -183,7 +241,7 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     ASSERT_TRUE(next.wait_until(
         [&] { return next.read_person_file() == *recovered && access(shown_path.c_str(), F_OK) != 0; },
         "the recovered table saved and its recovery file removed"));
-    ASSERT_TRUE(wait_for_title_screen(next, 2));
+    ASSERT_TRUE(wait_for_title_screen(next, 2, TITLE_DATE_1995_06_01, saved_word(2, next.person_file_path())));
 }
 
 INSTANTIATE_TEST_SUITE_P(unsaved_persons_screen, signal_with_changes,
@@ -283,7 +341,7 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     first.send(KEY_ENTER);
     ASSERT_TRUE(first.wait_until([&] { return first.read_person_file() == FIRST_LINE + SECOND_LINE; },
                                  "the first copy's save"));
-    ASSERT_TRUE(wait_for_title_screen(first, 2));
+    ASSERT_TRUE(wait_for_title_screen(first, 2, TITLE_DATE_1995_06_01, saved_word(2, first.person_file_path())));
 
     ASSERT_TRUE(register_from_menu(second, THIRD));
     ASSERT_TRUE(move_to_item(second, 0, 2));
@@ -291,7 +349,8 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
     ASSERT_TRUE(question_shown(second, CHANGED_QUESTION, CHANGED_ANSWERS));
     EXPECT_EQ(first.read_person_file(), FIRST_LINE + SECOND_LINE);
     second.send(GetParam().answer);
-    ASSERT_TRUE(wait_for_title_screen(second, 2));
+    ASSERT_TRUE(wait_for_title_screen(
+        second, 2, TITLE_DATE_1995_06_01, GetParam().overwritten ? saved_word(2, shared) : ""));
     EXPECT_EQ(first.read_person_file(),
               GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
 
@@ -302,7 +361,9 @@ TEST_P(second_copy, save_over_a_changed_file_asks_first)
         ASSERT_TRUE(question_shown(first, CHANGED_QUESTION, CHANGED_ANSWERS));
         first.send("N");
     }
-    ASSERT_TRUE(wait_for_title_screen(first, 2));
+    // Unchanged, the first copy's table is saved again as it stands.
+    ASSERT_TRUE(wait_for_title_screen(
+        first, 2, TITLE_DATE_1995_06_01, GetParam().overwritten ? "" : saved_word(2, first.person_file_path())));
     EXPECT_EQ(first.read_person_file(),
               GetParam().overwritten ? FIRST_LINE + THIRD_LINE : FIRST_LINE + SECOND_LINE);
 }
@@ -331,7 +392,7 @@ TEST(unsaved_persons_screen, a_file_of_120_lines_is_saved_back_byte_for_byte)
             return stat(app.person_file_path().c_str(), &now) == 0 && now.st_ino != before.st_ino;
         },
         "the person file replaced"));
-    ASSERT_TRUE(wait_for_title_screen(app, 2));
+    ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(100, app.person_file_path())));
     EXPECT_EQ(app.read_person_file(), lines);
 }
 

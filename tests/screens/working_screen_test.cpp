@@ -27,8 +27,9 @@ const std::string PERSON_FILE =
     "二二_ 夏_ momo_ tarou_ 1975 7 4\r\n"         // 4: year 22; momo adds up to 22; frequent 4 7
     "海_ 子_ umi_ tarou_ 1995 1 5\r\n"            // 5: age 0, age number 0; umi adds up to 11
     "空野_ 無名_ _ _ 1970 1 1\r\n"                 // 6: no letters, every value frequent
-    "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n";  // 7: control bytes
-constexpr int PERSONS = 7;
+    "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n"  // 7: control bytes
+    "全角_ 花_ ａｋａｕｍａ_ 花ko_ 1969 12 18\r\n";          // 8: full-width letters, a kanji
+constexpr int PERSONS = 8;
 
 constexpr int WORKING_COLUMN = 10;
 constexpr int WORKING_WIDTH = 62;

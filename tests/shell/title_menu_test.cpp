@@ -114,18 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"OtherKeysChangeNothing", "a\033", key_step(0, 0) + key_step(0, 0)}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(TitleMenu, ReadingWithNobodyRedrawsTheTitleWithTheSameItem)
+// An item that cannot run says why, centred under the frame, in white.
+const std::string NOBODY_WORD = "\033[37m\033[15;26Hまだ誰も登録されていません";
+const std::string FULL_WORD = "\033[37m\033[15;22Hこれ以上登録できません（99 人まで）";
+// The next key takes the word away first.
+const std::string WORD_CLEARED = "\033[37m\033[15;2H" + std::string(78, ' ');
+
+TEST_F(TitleMenu, ReadingWithNobodyRedrawsTheTitleWithTheSameItemAndSaysWhy)
 {
     std::string expected = MENU_START + title_screen(0) + key_step(0, 1) + key_step(1, 1)
-                           + "\033[2J" + title_screen(1) + QUIT;
-    EXPECT_EQ(run_menu("\n\r"), expected);
+                           + "\033[2J" + title_screen(1) + NOBODY_WORD + WORD_CLEARED + key_step(1, 2)
+                           + QUIT;
+    EXPECT_EQ(run_menu("\n\r\n"), expected);
 }
 
 TEST_F(TitleMenu, RegistrationIsNotOfferedAtTheLimit)
 {
     person_count = REGISTER_LIMIT;
     std::string expected = MENU_START + title_screen(0) + key_step(0, 0) + "\033[2J"
-                           + title_screen(0) + QUIT;
+                           + title_screen(0) + FULL_WORD + QUIT;
     EXPECT_EQ(run_menu("\r"), expected);
 }
 

@@ -12,6 +12,7 @@ namespace {
 std::string output;
 // Key bytes, and signals as their negated numbers.
 std::deque<int> keys;
+int last_trail_byte;  // of the last key read_key took
 int pending_signal;
 std::vector<std::size_t> waits;
 
@@ -81,9 +82,17 @@ int stream_read_key()
         return STREAM_END;
     int key = keys.front();
     keys.pop_front();
-    if (sjis_is_lead_byte(static_cast<unsigned char>(key)) && !keys.empty() && keys.front() >= 0)
+    last_trail_byte = 0;
+    if (sjis_is_lead_byte(static_cast<unsigned char>(key)) && !keys.empty() && keys.front() >= 0) {
+        last_trail_byte = keys.front();
         keys.pop_front();
+    }
     return key;
+}
+
+int stream_key_trail_byte()
+{
+    return last_trail_byte;
 }
 
 // The keys are the whole line: a text to start with is not echoed, as the
