@@ -379,8 +379,14 @@ write_counts count_writes(const std::vector<std::string> &arguments)
     std::string line;
     write_counts counts{};
     int since_read = 0;
+    // The terminal's descriptor: the one the alternate screen is entered on
+    // (standard output, or a copy of it).
+    std::string terminal_write;
     while (std::getline(file, line)) {
-        if (line.find("write(1,") != std::string::npos) {
+        std::size_t call = line.find("write(");
+        if (terminal_write.empty() && call != std::string::npos && line.find("\\33[?1049h") != std::string::npos)
+            terminal_write = line.substr(call, line.find(',', call) + 1 - call);
+        if (!terminal_write.empty() && line.find(terminal_write) != std::string::npos) {
             ++counts.writes;
             ++since_read;
         } else if (line.find("read(0,") != std::string::npos) {
