@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/sjis.h"
+#include "dialogues/kana_search.h"
 #include "dialogues/registration_form.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
@@ -241,11 +242,11 @@ void remove_last_character(char *text)
 // took it, or Escape puts it back. Each key moves the highlight to the
 // first person from the highlighted one on whose name begins with the
 // text. Enter leaves the search in found for n.
-void run_search(std::int16_t *page_top, std::int16_t *cursor_row, folded_name &found)
+void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_text &found)
 {
     int origin = *page_top + *cursor_row;
     char text[SEARCH_TEXT_BYTES] = "";
-    folded_name search{};
+    person_search_text search{};
     bool no_match = false;
     draw_row(*page_top, *cursor_row, true);
     draw_search_line(text, no_match);
@@ -253,7 +254,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, folded_name &f
         char character[3];
         std::int16_t key = read_key(character);
         if (key == KEY_ENTER) {
-            if (search.length > 0)
+            if (search.forms > 0)
                 found = search;
             break;
         }
@@ -269,8 +270,10 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, folded_name &f
         else
             continue;
         no_match = false;
-        if (!prepare_search(text, search)) {
-            search.length = 0;
+        char romaji[SEARCH_TEXT_BYTES * 3];
+        bool spelled = kana_as_romaji(text, romaji, sizeof romaji);
+        if (!prepare_search(text, spelled ? romaji : nullptr, search)) {
+            search.forms = 0;
             go_to_person(origin, page_top, cursor_row);
         } else if (std::int16_t next = next_matching_person(search, *page_top + *cursor_row, NAME_START);
                    next >= 0) {
@@ -313,7 +316,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
-    folded_name last_search{};
+    person_search_text last_search{};
     if (first > 0 && first < person_count)
         place_highlight(first, &page_top, &cursor_row);
     if (choice)
@@ -367,7 +370,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
         }
         if (key == '/')
             run_search(&page_top, &cursor_row, last_search);
-        if (key == 'n' && last_search.length > 0) {
+        if (key == 'n' && last_search.forms > 0) {
             std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
             if (next >= 0)
                 move_highlight(next, &page_top, &cursor_row);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,32 @@ constexpr char TEMPORARY_PREFIX[] = ".numeria-";
 constexpr char TEMPORARY_SUFFIX[] = ".tmp";
 constexpr std::size_t TEMPORARY_NAME_BYTES = 64;
 constexpr mode_t PERMISSION_BITS = 07777;
+// A person file of several names is written in place, after a copy of it
+// named after it with this between, which stays when the write fails.
+constexpr char COPY_INFIX[] = ".numeria-copy-";
+// Room for a file's extended attributes: their names, and one value.
+constexpr std::size_t ATTRIBUTE_NAMES_BYTES = 65536;
+constexpr std::size_t ATTRIBUTE_VALUE_BYTES = 65536;
+constexpr std::size_t COPY_CHUNK_BYTES = 65536;
+
+// The old file's extended attributes (ACLs and security labels among
+// them) onto the new one. A file system without any is no failure.
+int keep_extended_attributes(int old_descriptor, int descriptor)
+{
+    static char names[ATTRIBUTE_NAMES_BYTES];
+    static char value[ATTRIBUTE_VALUE_BYTES];
+    ssize_t length = flistxattr(old_descriptor, names, sizeof names);
+    if (length < 0)
+        return errno == ENOTSUP ? 0 : errno;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        ssize_t size = fgetxattr(old_descriptor, names + at, value, sizeof value);
+        if (size < 0)
+            return errno;
+        if (fsetxattr(descriptor, names + at, value, static_cast<std::size_t>(size), 0) != 0)
+            return errno;
+    }
+    return 0;
+}
 
 // The old file's owner and group, which another user's file keeps when root
 // saves it. OWNER_NOT_KEPT when that is not permitted.
@@ -40,14 +67,18 @@ int keep_owner(int descriptor, const struct stat &old_status)
 // file is private from its creation; only once it has the old file's owner
 // and group does it get the old file's bits, which the renamed file would
 // show anyway (a change of owner would clear set-user-ID bits).
-int fill_temporary(int descriptor, bool replaces_old, const struct stat &old_status,
+int fill_temporary(int descriptor, int old_descriptor, const struct stat &old_status,
                    const file_part *parts, std::size_t count)
 {
+    bool replaces_old = old_descriptor >= 0;
     int error = replaces_old ? keep_owner(descriptor, old_status) : 0;
     mode_t old_bits = old_status.st_mode & PERMISSION_BITS;
     if (error == 0 && replaces_old && old_bits != PRIVATE_FILE_MODE
         && fchmod(descriptor, old_bits) != 0)
         error = errno;
+    // After the bits: an access ACL sets them again as it has them.
+    if (error == 0 && replaces_old)
+        error = keep_extended_attributes(old_descriptor, descriptor);
     if (error == 0)
         error = write_parts(descriptor, parts, count);
     if (error == 0 && fsync(descriptor) != 0)
@@ -91,6 +122,78 @@ bool process_is_gone(long process)
     return process > 0 && kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
+int copy_bytes(int from, int to)
+{
+    static char chunk[COPY_CHUNK_BYTES];
+    for (;;) {
+        ssize_t got = read(from, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        const file_part part = {chunk, static_cast<std::size_t>(got)};
+        if (int error = write_parts(to, &part, 1); error != 0)
+            return error;
+    }
+}
+
+// The old bytes into a new file beside it, flushed to the disk. 0 or an
+// errno; the copy's name in copy.
+int make_durable_copy(int folder, const char *name, int old_descriptor, char *copy, std::size_t size)
+{
+    char prefix[NAME_MAX + 1];
+    int length = std::snprintf(prefix, sizeof prefix, "%s%s", name, COPY_INFIX);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof prefix)
+        return ENAMETOOLONG;
+    int descriptor = create_randomly_named_file(folder, nullptr, prefix, "", copy, size);
+    if (descriptor < 0)
+        return errno;
+    int error = copy_bytes(old_descriptor, descriptor);
+    if (error == 0 && fsync(descriptor) != 0)
+        error = errno;
+    if (close(descriptor) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        error = sync_folder(folder);
+    if (error != 0)
+        unlinkat(folder, copy, 0);
+    return error;
+}
+
+// A file of several names stays one file: written in place, after a
+// durable copy that is removed once the new bytes are on the disk. A
+// failure while writing leaves the copy, named in save_copy_left.
+int write_in_place(int folder, const char *name, const file_part *parts, std::size_t count)
+{
+    int descriptor = openat(folder, name, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    char copy[NAME_MAX + 1];
+    int error = make_durable_copy(folder, name, descriptor, copy, sizeof copy);
+    if (error != 0) {
+        close(descriptor);
+        return error;
+    }
+    off_t length = 0;
+    for (std::size_t part = 0; part < count; ++part)
+        length += static_cast<off_t>(parts[part].length);
+    error = lseek(descriptor, 0, SEEK_SET) < 0 ? errno : write_parts(descriptor, parts, count);
+    if (error == 0 && ftruncate(descriptor, length) != 0)
+        error = errno;
+    if (error == 0 && fsync(descriptor) != 0)
+        error = errno;
+    if (close(descriptor) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        std::snprintf(save_copy_left, sizeof save_copy_left, "%s", copy);
+        return error;
+    }
+    unlinkat(folder, copy, 0);
+    return sync_folder(folder);
+}
+
 int replace_in_folder(int folder, const char *name, const file_part *parts, std::size_t count)
 {
     struct stat old_status {};
@@ -102,6 +205,13 @@ int replace_in_folder(int folder, const char *name, const file_part *parts, std:
     // opened for writing: the rename alone would not ask.
     if (replaces_old && faccessat(folder, name, W_OK, AT_EACCESS) != 0)
         return errno;
+    if (replaces_old && old_status.st_nlink > 1)
+        return write_in_place(folder, name, parts, count);
+    // Its attributes are read from it.
+    int old_descriptor = -1;
+    if (replaces_old
+        && (old_descriptor = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0)
+        return errno;
 
     char prefix[TEMPORARY_NAME_BYTES];
     std::snprintf(prefix, sizeof prefix, "%s%ld-", TEMPORARY_PREFIX, static_cast<long>(getpid()));
@@ -109,9 +219,15 @@ int replace_in_folder(int folder, const char *name, const file_part *parts, std:
     int descriptor =
         create_randomly_named_file(folder, nullptr, prefix, TEMPORARY_SUFFIX, temporary,
                                    sizeof temporary);
-    if (descriptor < 0)
-        return errno;
-    error = fill_temporary(descriptor, replaces_old, old_status, parts, count);
+    if (descriptor < 0) {
+        error = errno;
+        if (old_descriptor >= 0)
+            close(old_descriptor);
+        return error;
+    }
+    error = fill_temporary(descriptor, old_descriptor, old_status, parts, count);
+    if (old_descriptor >= 0)
+        close(old_descriptor);
     if (error == 0 && renameat(folder, temporary, folder, name) != 0)
         error = errno;
     if (error != 0) {
@@ -147,8 +263,11 @@ void remove_stale_temporaries(const char *path)
     closedir(directory);
 }
 
+char save_copy_left[NAME_MAX + 1];
+
 int replace_file_atomically(const char *path, const file_part *parts, std::size_t count)
 {
+    save_copy_left[0] = '\0';
     if (path[0] == '\0')
         return ENOENT;
     int folder = -1;

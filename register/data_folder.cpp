@@ -11,13 +11,16 @@ constexpr mode_t DATA_FOLDER_MODE = 0700;
 } // namespace
 
 char data_folder[PATH_MAX];
+char user_data_folder[PATH_MAX];
 
-int make_data_folder()
+namespace {
+
+int make_folder_and_parents(const char *folder)
 {
-    if (data_folder[0] == '\0')
+    if (folder[0] == '\0')
         return 0;
     char prefix[PATH_MAX];
-    std::strcpy(prefix, data_folder);
+    std::strcpy(prefix, folder);
     // Each missing folder from the top down; those that exist keep their mode.
     for (char *slash = std::strchr(prefix + 1, '/');; slash = std::strchr(slash + 1, '/')) {
         if (slash != nullptr)
@@ -28,4 +31,16 @@ int make_data_folder()
             return 0;
         *slash = '/';
     }
+}
+
+} // namespace
+
+int make_data_folder()
+{
+    return make_folder_and_parents(data_folder);
+}
+
+int make_user_data_folder()
+{
+    return make_folder_and_parents(user_data_folder);
 }

@@ -12,3 +12,11 @@ extern char data_folder[PATH_MAX];
 // nothing when data_folder is empty. Returns 0 or the errno of the step
 // that failed.
 int make_data_folder();
+
+// The user's data folder wherever the person file lies, or empty when
+// there is none: where a recovery file goes that cannot be written beside
+// the person file.
+extern char user_data_folder[PATH_MAX];
+
+// The same for user_data_folder.
+int make_user_data_folder();

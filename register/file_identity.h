@@ -1,6 +1,8 @@
 // Which file a path names, as far as telling "the same file, unchanged" goes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
@@ -21,3 +23,11 @@ file_identity identity_of_path(const char *path);
 
 // Both name no file, or both the same file with the same size and time.
 bool same_identity(const file_identity &first, const file_identity &second);
+
+// A hash of a file's bytes (64-bit FNV-1a), to tell a file rewritten with
+// the same size within one tick of the clock into an inode used again.
+std::uint64_t hash_of_bytes(const char *bytes, std::size_t length);
+
+// The hash of the bytes of the person file at path now (links followed as
+// for reading it); false when it cannot be read.
+bool hash_of_file(const char *path, std::uint64_t *hash);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "register/person_table.h"
+#include "register/recovery_header.h"
 
 // The largest person file that is read: far more than 100 persons and their
 // kept lines, small enough to be read in a moment. A larger one is refused,
@@ -16,6 +17,9 @@ inline constexpr std::size_t PERSON_FILE_MAX_BYTES = 16 * 1024 * 1024;
 struct loaded_file_bytes {
     char bytes[PERSON_FILE_MAX_BYTES];
     std::size_t length;
+    // A recovery file's first line (never written into the person file).
+    recovery_header header;
+    std::size_t header_length;
     // Person line k (slot k when read) is bytes line_start[k] up to
     // line_end[k], its line end included; the rest are the lines kept.
     int lines;
@@ -26,3 +30,13 @@ struct loaded_file_bytes {
 };
 
 extern loaded_file_bytes loaded_file;
+
+// Lines a save writes after the table's new persons: what a merge put past
+// the hundred slots, as person lines, and the other copy's lines past the
+// hundredth where they differ from the file's.
+struct lines_past_table {
+    char bytes[PERSON_FILE_MAX_BYTES];
+    std::size_t length;
+};
+
+extern lines_past_table merged_past_table;

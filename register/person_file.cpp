@@ -9,6 +9,7 @@
 #include "console/stream.h"
 #include "register/atomic_file.h"
 #include "register/file_lock.h"
+#include "register/loaded_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
 #include "register/system_reason.h"
@@ -38,8 +39,6 @@ void fail_load(const char *path, int error)
     stream_exit(LOAD_FAILURE_STATUS, farewell);
 }
 
-namespace {
-
 void show_save_error(const char *path, int error)
 {
     print("\033[2J");
@@ -49,17 +48,35 @@ void show_save_error(const char *path, int error)
     text_from_host(path, shown, sizeof shown);
     print("%s\n", shown);
     print("%s\n", save_failure_reason(error));
+    // A write in place that failed: the old bytes are in a copy beside it.
+    if (save_copy_left[0] != '\0') {
+        text_from_host(save_copy_left, shown, sizeof shown);
+        print("元のデータは %s にあります\n", shown);
+    }
     wait_key_title();
 }
+
+namespace {
 
 // Under the lock: the check against the file as last seen, then the write.
 std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
 {
     file_identity now = identity_of_path(path);
-    bool as_seen = same_identity(now, person_file_seen.loaded)
-        || (overwrite_changed && same_identity(now, person_file_seen.found_changed));
+    // The same identity may be another file: one saved within the same tick
+    // of the clock, with the same size, into an inode used again. Its bytes
+    // tell.
+    // One that cannot be read (a folder now) counts as 0, as it was asked about.
+    std::uint64_t hash = 0;
+    bool hashed = now.exists && hash_of_file(path, &hash);
+    if (!hashed)
+        hash = 0;
+    bool as_seen = (same_identity(now, person_file_seen.loaded)
+                    && (!now.exists || (hashed && hash == person_file_seen.loaded_hash)))
+        || (overwrite_changed && same_identity(now, person_file_seen.found_changed)
+            && hash == person_file_seen.found_changed_hash);
     if (!as_seen) {
         person_file_seen.found_changed = now;
+        person_file_seen.found_changed_hash = hash;
         return SAVE_FILE_CHANGED;
     }
     remove_stale_temporaries(path);
@@ -67,6 +84,8 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
+    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.base_unknown = false;
     person_file_seen.loaded = identity_of_path(path);
     return SAVE_DONE;
 }
@@ -86,6 +105,8 @@ void load_person_file(const char *path)
     if (error != 0)
         fail_load(path, error);
     person_file_seen.loaded = loaded;
+    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.base_unknown = false;
     remember_table_as_saved();
     person_table_changed = false;
 }

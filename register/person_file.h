@@ -14,7 +14,12 @@ inline constexpr std::int16_t SAVE_FILE_CHANGED = 2;
 // found changed by the last save that refused to overwrite it.
 struct person_file_state {
     file_identity loaded;
+    std::uint64_t loaded_hash;  // of its bytes
+    // The table came from a recovery file whose base is not this file:
+    // what the table was made from is not known.
+    bool base_unknown;
     file_identity found_changed;
+    std::uint64_t found_changed_hash;
 };
 
 extern person_file_state person_file_seen;
@@ -39,3 +44,7 @@ int read_person_file(const char *path);
 // last loaded or saved, unless overwrite_changed is given and it is still
 // as the refused save found it.
 std::int16_t save_person_file(const char *path, bool overwrite_changed = false);
+
+// A failed save's screen: "File Open Error", the path and the reason, then
+// the key prompt.
+void show_save_error(const char *path, int error);

@@ -42,24 +42,29 @@ int field_length(const char *field, std::size_t size)
 
 } // namespace
 
-std::size_t format_person_line(int slot, char *line, std::size_t size)
+std::size_t format_slot_line(const person_slots &slots, int slot, char *line, std::size_t size)
 {
     int length = std::snprintf(
         line, size, "%.*s_ %.*s_ %.*s_ %.*s_ %ld %ld %ld\r\n",
-        field_length(person_table.family_kanji[slot], KANJI_NAME_BYTES),
-        person_table.family_kanji[slot],
-        field_length(person_table.given_kanji[slot], KANJI_NAME_BYTES),
-        person_table.given_kanji[slot],
-        field_length(person_table.family_romaji[slot], ROMAJI_NAME_BYTES),
-        person_table.family_romaji[slot],
-        field_length(person_table.given_romaji[slot], ROMAJI_NAME_BYTES),
-        person_table.given_romaji[slot], static_cast<long>(person_table.birth_year[slot]),
-        static_cast<long>(person_table.birth_month[slot]),
-        static_cast<long>(person_table.birth_day[slot]));
+        field_length(slots.family_kanji[slot], KANJI_NAME_BYTES),
+        slots.family_kanji[slot],
+        field_length(slots.given_kanji[slot], KANJI_NAME_BYTES),
+        slots.given_kanji[slot],
+        field_length(slots.family_romaji[slot], ROMAJI_NAME_BYTES),
+        slots.family_romaji[slot],
+        field_length(slots.given_romaji[slot], ROMAJI_NAME_BYTES),
+        slots.given_romaji[slot], static_cast<long>(slots.birth_year[slot]),
+        static_cast<long>(slots.birth_month[slot]),
+        static_cast<long>(slots.birth_day[slot]));
     if (length < 0)
         return 0;
     std::size_t written = static_cast<std::size_t>(length);
     return written < size ? written : size - 1;
+}
+
+std::size_t format_person_line(int slot, char *line, std::size_t size)
+{
+    return format_slot_line(person_table, slot, line, size);
 }
 
 void parse_person_line(const char *line, std::size_t length, int slot)

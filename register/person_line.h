@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "register/person_table.h"
+
 // The longest line the writer makes: names of 15 and 31 bytes with their
 // underscores, three numbers of 11 characters, CR LF.
 inline constexpr std::size_t PERSON_LINE_MAX_BYTES = 137;
@@ -11,6 +13,9 @@ inline constexpr std::size_t PERSON_LINE_MAX_BYTES = 137;
 // Writes slot's line, CR LF included, into line (at least
 // PERSON_LINE_MAX_BYTES + 1 bytes). Returns its length.
 std::size_t format_person_line(int slot, char *line, std::size_t size);
+
+// The same for slot of a table other than the person table.
+std::size_t format_slot_line(const person_slots &slots, int slot, char *line, std::size_t size);
 
 // Reads the seven fields of one line (without its line end) into slot, which
 // is cleared first. Reading stops at the first field that cannot be read.

@@ -57,18 +57,29 @@ bool read_number(const char *argument, long *number)
 
 } // namespace
 
-bool prepare_search(const char *text, folded_name &search)
+bool prepare_search(const char *text, const char *romaji, person_search_text &search)
 {
-    return fold_name(text, search) && search.length > 0;
+    search.forms = 0;
+    if (!fold_name(text, search.form[0]) || search.form[0].length == 0)
+        return false;
+    search.forms = 1;
+    if (romaji != nullptr && fold_name(romaji, search.form[1]) && search.form[1].length > 0)
+        search.forms = 2;
+    return true;
 }
 
-bool person_matches(int slot, const folded_name &search, name_match how)
+bool person_matches(int slot, const person_search_text &search, name_match how)
 {
-    return is_name(search, person_table.family_kanji[slot], person_table.given_kanji[slot], how)
-           || is_name(search, person_table.family_romaji[slot], person_table.given_romaji[slot], how);
+    for (int form = 0; form < search.forms; ++form) {
+        const folded_name &name = search.form[form];
+        if (is_name(name, person_table.family_kanji[slot], person_table.given_kanji[slot], how)
+            || is_name(name, person_table.family_romaji[slot], person_table.given_romaji[slot], how))
+            return true;
+    }
+    return false;
 }
 
-std::int16_t next_matching_person(const folded_name &search, int from, name_match how)
+std::int16_t next_matching_person(const person_search_text &search, int from, name_match how)
 {
     int count = registered_count();
     for (int step = 0; step < count; ++step) {
@@ -79,7 +90,7 @@ std::int16_t next_matching_person(const folded_name &search, int from, name_matc
     return -1;
 }
 
-int find_persons(const char *argument, std::int16_t *slots, int most)
+int find_persons(const char *argument, const char *romaji, std::int16_t *slots, int most)
 {
     int count = registered_count();
     long number = 0;
@@ -90,8 +101,8 @@ int find_persons(const char *argument, std::int16_t *slots, int most)
             slots[0] = static_cast<std::int16_t>(number - 1);
         return 1;
     }
-    folded_name search{};
-    if (!prepare_search(argument, search))
+    person_search_text search{};
+    if (!prepare_search(argument, romaji, search))
         return 0;
     int found = 0;
     for (int slot = 0; slot < count; ++slot)

@@ -16,18 +16,6 @@ reading_values reading_state;
 
 namespace {
 
-void copy_slot(int to, int from)
-{
-    std::memcpy(person_table.family_kanji[to], person_table.family_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.given_kanji[to], person_table.given_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.family_romaji[to], person_table.family_romaji[from], ROMAJI_NAME_BYTES);
-    std::memcpy(person_table.given_romaji[to], person_table.given_romaji[from], ROMAJI_NAME_BYTES);
-    person_table.birth_year[to] = person_table.birth_year[from];
-    person_table.birth_month[to] = person_table.birth_month[from];
-    person_table.birth_day[to] = person_table.birth_day[from];
-    person_table.file_line[to] = person_table.file_line[from];
-}
-
 bool same_name(const char *name, const char *other, std::size_t size)
 {
     return std::strncmp(name, other, size) == 0;
@@ -35,16 +23,32 @@ bool same_name(const char *name, const char *other, std::size_t size)
 
 } // namespace
 
+void copy_person_from(const person_slots &slots, int from, int to)
+{
+    std::memcpy(person_table.family_kanji[to], slots.family_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.given_kanji[to], slots.given_kanji[from], KANJI_NAME_BYTES);
+    std::memcpy(person_table.family_romaji[to], slots.family_romaji[from], ROMAJI_NAME_BYTES);
+    std::memcpy(person_table.given_romaji[to], slots.given_romaji[from], ROMAJI_NAME_BYTES);
+    person_table.birth_year[to] = slots.birth_year[from];
+    person_table.birth_month[to] = slots.birth_month[from];
+    person_table.birth_day[to] = slots.birth_day[from];
+    person_table.file_line[to] = slots.file_line[from];
+}
+
+bool same_slot(const person_slots &table, int index, const person_slots &slots, int other)
+{
+    return same_name(table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
+        && same_name(table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
+        && same_name(table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
+        && same_name(table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
+        && table.birth_year[index] == slots.birth_year[other]
+        && table.birth_month[index] == slots.birth_month[other]
+        && table.birth_day[index] == slots.birth_day[other];
+}
+
 bool same_person(int index, const table_copy &copy, int other)
 {
-    const person_slots &slots = copy.slots;
-    return same_name(person_table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
-        && same_name(person_table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
-        && same_name(person_table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
-        && same_name(person_table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
-        && person_table.birth_year[index] == slots.birth_year[other]
-        && person_table.birth_month[index] == slots.birth_month[other]
-        && person_table.birth_day[index] == slots.birth_day[other];
+    return same_slot(person_table, index, copy.slots, other);
 }
 
 void remember_table_as_saved()
@@ -83,7 +87,7 @@ void delete_person(int index)
     // moves up with the rest. A full table had none, so its new one is fresh.
     int last = person_count < PERSON_SLOTS ? person_count : PERSON_SLOTS - 1;
     for (int slot = index; slot < last; ++slot)
-        copy_slot(slot, slot + 1);
+        copy_person_from(person_table, slot + 1, slot);
     if (person_count == PERSON_SLOTS)
         clear_slot(PERSON_SLOTS - 1);
     --person_count;

@@ -78,6 +78,10 @@ void note_table_change(table_change kind);
 // True when person index of the table and person other of copy hold the
 // same names and date.
 bool same_person(int index, const table_copy &copy, int other);
+bool same_slot(const person_slots &slots, int index, const person_slots &others, int other);
+
+// Person from of slots into slot to of the person table.
+void copy_person_from(const person_slots &slots, int from, int to);
 
 // Empties slot: no names, the date 0 0 0.
 void clear_slot(int slot);

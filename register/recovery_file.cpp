@@ -5,14 +5,20 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
 #include "register/data_folder.h"
+#include "register/loaded_file.h"
+#include "register/person_file.h"
 #include "register/person_table.h"
+#include "register/recovery_header.h"
 #include "register/private_file.h"
 #include "register/system_reason.h"
 #include "register/table_file.h"
@@ -27,6 +33,23 @@ constexpr char RECOVERY_SUFFIX[] = ".save";
 // recognised, ".save.1" of old among them.
 constexpr std::size_t LONGEST_RANDOM_PART = 16;
 constexpr std::size_t NAME_BYTES = NAME_MAX + 1;
+// A recovery file a copy took is renamed ".save.claimed<PID>".
+constexpr char CLAIMED_MARK[] = "claimed";
+
+// True for the name of a recovery file that a copy still running took.
+bool claimed_by_a_running_copy(const char *name, const char *base)
+{
+    std::size_t prefix = std::strlen(base) + sizeof RECOVERY_SUFFIX - 1 + 1;
+    if (std::strncmp(name + prefix, CLAIMED_MARK, sizeof CLAIMED_MARK - 1) != 0)
+        return false;
+    long process = 0;
+    for (const char *digit = name + prefix + sizeof CLAIMED_MARK - 1; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return false;
+        process = process * 10 + (*digit - '0');
+    }
+    return process > 0 && (kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM);
+}
 
 bool is_name_letter(char letter)
 {
@@ -54,19 +77,20 @@ int recovery_rank(const char *name, const char *base)
     return letters > 0 ? 1 : -1;
 }
 
-// The person file's folder part as given ("" for a bare name) and name.
-void join_folder_path(const char *name, char *path, std::size_t size)
+// The folder part of anchor (the person file's path, or its stand-in in the
+// data folder) as given ("" for a bare name) and name.
+void join_folder_path(const char *anchor, const char *name, char *path, std::size_t size)
 {
-    const char *slash = std::strrchr(recovery_file.person_file, '/');
-    int folder_length = slash != nullptr ? static_cast<int>(slash - recovery_file.person_file) + 1 : 0;
-    std::snprintf(path, size, "%.*s%s", folder_length, recovery_file.person_file, name);
+    const char *slash = std::strrchr(anchor, '/');
+    int folder_length = slash != nullptr ? static_cast<int>(slash - anchor) + 1 : 0;
+    std::snprintf(path, size, "%.*s%s", folder_length, anchor, name);
 }
 
-void pass_over(const char *name, int reason)
+void pass_over(const char *anchor, const char *name, int reason)
 {
     if (recovery_file.passed_over_count < PASSED_OVER_NAMED) {
         passed_over_file &file = recovery_file.passed_over[recovery_file.passed_over_count];
-        join_folder_path(name, file.path, sizeof file.path);
+        join_folder_path(anchor, name, file.path, sizeof file.path);
         file.reason = reason;
     }
     ++recovery_file.passed_over_count;
@@ -90,6 +114,19 @@ bool comes_first(int rank, const timespec &time, const char *name, int best_rank
     if (time.tv_nsec != best_time.tv_nsec)
         return time.tv_nsec < best_time.tv_nsec;
     return std::strcmp(name, best_name) < 0;
+}
+
+// What the table now is and comes from, for a recovery file's first line.
+recovery_header header_of_table()
+{
+    recovery_header header{};
+    header.present = true;
+    header.written = static_cast<long long>(time(nullptr));
+    header.persons = person_count;
+    header.base_known = person_file_seen.loaded.exists;
+    header.base = person_file_seen.loaded;
+    header.base_hash = person_file_seen.loaded_hash;
+    return header;
 }
 
 // No wider than the person file's mode (0600 when there is none), and
@@ -117,13 +154,13 @@ int create_recovery_file(int folder, const char *base, char *name, std::size_t s
 // Writes the table to a recovery file of its own, its path into path.
 // Nothing is replaced, so no lock is needed: two copies ending at once
 // each make a file of their own. 0 or an errno.
-int write_recovery_file(char *path, std::size_t size)
+int write_recovery_file(const char *anchor, char *path, std::size_t size)
 {
     // The first name tried, for the farewell of a file not made.
-    std::snprintf(path, size, "%s%s", recovery_file.person_file, RECOVERY_SUFFIX);
+    std::snprintf(path, size, "%s%s", anchor, RECOVERY_SUFFIX);
     int folder = -1;
     const char *base = nullptr;
-    int error = open_folder_of(recovery_file.person_file, &folder, &base);
+    int error = open_folder_of(anchor, &folder, &base);
     if (error != 0)
         return error;
     char name[NAME_BYTES];
@@ -133,8 +170,10 @@ int write_recovery_file(char *path, std::size_t size)
         close(folder);
         return error;
     }
-    join_folder_path(name, path, size);
-    error = write_table_into(descriptor);
+    join_folder_path(anchor, name, path, size);
+    char header[RECOVERY_HEADER_MAX_BYTES];
+    std::size_t header_length = format_recovery_header(header_of_table(), header, sizeof header);
+    error = write_table_into(descriptor, header, header_length);
     if (close(descriptor) != 0 && error == 0)
         error = errno;
     if (error != 0)
@@ -148,37 +187,38 @@ int write_recovery_file(char *path, std::size_t size)
     return error;
 }
 
-} // namespace
-
-void set_recovery_target(const char *person_file_path)
+// The person file's full path as one name for the data folder, "%" as
+// "%25" and "/" as "%2F", so that two person files never share one; a
+// path too long for a name gives its last part and a hash of the whole.
+void data_folder_name(const char *person_file, char *name, std::size_t size)
 {
-    recovery_file.path[0] = '\0';
-    recovery_file.person_file[0] = '\0';
-    recovery_file.passed_over_count = 0;
-    std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
-    recovery_file.no_target_reason = length == 0 ? NO_PERSON_FILE_PATH : ENAMETOOLONG;
-    if (length == 0 || length >= sizeof recovery_file.person_file)
-        return;
-    std::memcpy(recovery_file.person_file, person_file_path, length + 1);
-    // Every name must fit, so that no recovery file is written to a name cut
-    // short: ".save." and the longest random part.
     std::size_t longest = sizeof RECOVERY_SUFFIX + LONGEST_RANDOM_PART;
-    if (std::strlen(name_of(person_file_path)) + longest >= NAME_BYTES
-        || length + longest >= PATH_MAX)
-        recovery_file.person_file[0] = '\0';
+    std::size_t length = 0;
+    const char *byte = person_file;
+    for (; *byte != '\0' && length + 3 + longest < size; ++byte) {
+        if (*byte == '/' || *byte == '%') {
+            std::snprintf(name + length, size - length, "%%%02X", static_cast<unsigned char>(*byte));
+            length += 3;
+        } else {
+            name[length++] = *byte;
+        }
+    }
+    name[length] = '\0';
+    if (*byte == '\0')
+        return;
+    constexpr int HASH_PART = 17;  // "-" and 16 hexadecimal digits
+    std::snprintf(name, size, "%.*s-%016llx", static_cast<int>(size - longest - HASH_PART - 1),
+                  name_of(person_file),
+                  static_cast<unsigned long long>(hash_of_bytes(person_file, std::strlen(person_file))));
 }
 
-bool recovery_file_exists()
+// The recovery file of least rank and age beside anchor into
+// recovery_file.path; false when there is none.
+bool find_recovery_file(const char *anchor)
 {
-    recovery_file.path[0] = '\0';
-    recovery_file.passed_over_count = 0;
-    if (recovery_file.person_file[0] == '\0')
-        return false;
-    // Every start asks this: one pass over the folder, not a look-up for
-    // each of the names a recovery file may have.
     int folder = -1;
     const char *base = nullptr;
-    if (open_folder_of(recovery_file.person_file, &folder, &base) != 0)
+    if (open_folder_of(anchor, &folder, &base) != 0)
         return false;
     // The listing takes the folder's descriptor, and closes it at the end.
     DIR *listing = fdopendir(folder);
@@ -191,12 +231,12 @@ bool recovery_file_exists()
     char best_name[NAME_BYTES] = {};
     while (const dirent *entry = readdir(listing)) {
         int rank = recovery_rank(entry->d_name, base);
-        if (rank < 0)
+        if (rank < 0 || (rank == 1 && claimed_by_a_running_copy(entry->d_name, base)))
             continue;
         int reason = 0;
         int descriptor = open_own_file(folder, entry->d_name, &reason);
         if (descriptor < 0) {
-            pass_over(entry->d_name, reason);
+            pass_over(anchor, entry->d_name, reason);
             continue;
         }
         struct stat status {};
@@ -211,8 +251,94 @@ bool recovery_file_exists()
     closedir(listing);
     if (best_name[0] == '\0')
         return false;
-    join_folder_path(best_name, recovery_file.path, sizeof recovery_file.path);
+    join_folder_path(anchor, best_name, recovery_file.path, sizeof recovery_file.path);
+    std::snprintf(recovery_file.found_anchor, sizeof recovery_file.found_anchor, "%s", anchor);
     return true;
+}
+
+// A path for the farewell, as the screen would show it.
+void shown_path(const char *path, char *shown, std::size_t size)
+{
+    stream_host_text(path, shown, size);
+    printable_copy(shown, size, shown);
+}
+
+} // namespace
+
+void set_recovery_target(const char *person_file_path)
+{
+    recovery_file.path[0] = '\0';
+    recovery_file.claimed_from[0] = '\0';
+    recovery_file.person_file[0] = '\0';
+    recovery_file.passed_over_count = 0;
+    std::size_t length = strnlen(person_file_path, sizeof recovery_file.person_file);
+    recovery_file.no_target_reason = length == 0 ? NO_PERSON_FILE_PATH : ENAMETOOLONG;
+    if (length == 0 || length >= sizeof recovery_file.person_file)
+        return;
+    std::memcpy(recovery_file.person_file, person_file_path, length + 1);
+    recovery_file.data_anchor[0] = '\0';
+    if (user_data_folder[0] != '\0') {
+        char name[NAME_BYTES];
+        data_folder_name(person_file_path, name, sizeof name);
+        int written = std::snprintf(recovery_file.data_anchor, sizeof recovery_file.data_anchor,
+                                    "%s/%s", user_data_folder, name);
+        if (written < 0 || static_cast<std::size_t>(written) + sizeof RECOVERY_SUFFIX
+                                   + LONGEST_RANDOM_PART >= sizeof recovery_file.data_anchor)
+            recovery_file.data_anchor[0] = '\0';
+    }
+    // Every name must fit, so that no recovery file is written to a name cut
+    // short: ".save." and the longest random part.
+    std::size_t longest = sizeof RECOVERY_SUFFIX + LONGEST_RANDOM_PART;
+    if (std::strlen(name_of(person_file_path)) + longest >= NAME_BYTES
+        || length + longest >= PATH_MAX)
+        recovery_file.person_file[0] = '\0';
+}
+
+bool recovery_file_exists()
+{
+    recovery_file.path[0] = '\0';
+    recovery_file.passed_over_count = 0;
+    if (recovery_file.person_file[0] == '\0')
+        return false;
+    // Every start asks this: one pass over each folder, not a look-up for
+    // each of the names a recovery file may have. Beside the person file
+    // first, then where one goes that could not be written there.
+    return find_recovery_file(recovery_file.person_file)
+        || (recovery_file.data_anchor[0] != '\0' && find_recovery_file(recovery_file.data_anchor));
+}
+
+int claim_recovery_file(int *reason)
+{
+    int folder = -1;
+    const char *name = nullptr;
+    *reason = open_folder_of(recovery_file.path, &folder, &name);
+    if (*reason != 0)
+        return -1;
+    char claimed[NAME_BYTES];
+    std::snprintf(claimed, sizeof claimed, "%s%s.%s%ld", name_of(recovery_file.found_anchor),
+                  RECOVERY_SUFFIX, CLAIMED_MARK, static_cast<long>(getpid()));
+    int descriptor = -1;
+    if (std::strcmp(claimed, name) != 0
+        && renameat2(folder, name, folder, claimed, RENAME_NOREPLACE) != 0) {
+        *reason = errno;
+    } else {
+        std::memcpy(recovery_file.claimed_from, recovery_file.path, sizeof recovery_file.path);
+        join_folder_path(recovery_file.found_anchor, claimed, recovery_file.path,
+                         sizeof recovery_file.path);
+        descriptor = open_own_file(folder, claimed, reason);
+    }
+    close(folder);
+    return descriptor;
+}
+
+void release_recovery_file()
+{
+    if (recovery_file.claimed_from[0] != '\0'
+        && renameat2(AT_FDCWD, recovery_file.path, AT_FDCWD, recovery_file.claimed_from,
+                     RENAME_NOREPLACE)
+               == 0)
+        std::memcpy(recovery_file.path, recovery_file.claimed_from, sizeof recovery_file.path);
+    recovery_file.claimed_from[0] = '\0';
 }
 
 int open_recovery_file(int *reason)
@@ -227,12 +353,49 @@ int open_recovery_file(int *reason)
     return descriptor;
 }
 
+namespace {
+
+// The person file loaded at start-up against the base a header names.
+bool base_changed(const recovery_header &header)
+{
+    if (header.base_known != person_file_seen.loaded.exists)
+        return true;
+    return header.base_known && header.base_hash != person_file_seen.loaded_hash;
+}
+
+} // namespace
+
+int describe_recovery_file(int descriptor, recovery_offer *offer)
+{
+    *offer = {};
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return errno;
+    offer->written = status.st_mtim;
+    char first[RECOVERY_HEADER_MAX_BYTES];
+    ssize_t got = pread(descriptor, first, sizeof first, 0);
+    if (got < 0)
+        return errno;
+    read_recovery_header(first, static_cast<std::size_t>(got), &offer->header);
+    offer->base_unknown = !offer->header.present;
+    offer->base_changed = offer->header.present && base_changed(offer->header);
+    if (offer->header.present)
+        offer->written = {static_cast<time_t>(offer->header.written), 0};
+    return 0;
+}
+
 int take_persons_from_recovery_file(int descriptor)
 {
     file_identity read_file{};
     int error = read_table_from(descriptor, &read_file);
     if (error != 0)
         return error;
+    // A person file saved since the table's base must not be overwritten
+    // unasked: no file is this identity, so the save finds it changed.
+    if (!loaded_file.header.present || base_changed(loaded_file.header)) {
+        person_file_seen.loaded = {true, 0, 0, -1, {0, 0}};
+        person_file_seen.base_unknown = true;
+    }
     person_table_changed = true;
     recovery_file.taken = true;
     return 0;
@@ -252,21 +415,41 @@ const char *keep_unsaved_persons()
 {
     if (!person_table_changed)
         return nullptr;
-    static char farewell[2 * PATH_MAX + 256];
+    static char farewell[3 * PATH_MAX + 256];
     static char path[PATH_MAX];
+    static char data_path[PATH_MAX + sizeof RECOVERY_SUFFIX];
     path[0] = '\0';
+    data_path[0] = '\0';
     stream_defer_breaks(true);
     // A new user's data folder is made by the first save; a recovery file
     // may come before it.
     make_data_folder();
-    int error = recovery_file.person_file[0] == '\0' ? recovery_file.no_target_reason
-                                                      : write_recovery_file(path, sizeof path);
+    int error = recovery_file.person_file[0] == '\0'
+                    ? recovery_file.no_target_reason
+                    : write_recovery_file(recovery_file.person_file, path, sizeof path);
+    // Beside a person file in a folder the user cannot write (a shared,
+    // read-only one), the data folder keeps them.
+    int data_error = 0;
+    if (error != 0 && recovery_file.data_anchor[0] != '\0') {
+        std::snprintf(data_path, sizeof data_path, "%s%s", recovery_file.data_anchor, RECOVERY_SUFFIX);
+        data_error = make_user_data_folder();
+        if (data_error == 0)
+            data_error = write_recovery_file(recovery_file.data_anchor, data_path, sizeof data_path);
+    }
     stream_defer_breaks(false);
     char shown[PATH_MAX];
-    stream_host_text(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
-    printable_copy(shown, sizeof shown, shown);
+    shown_path(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
+    char data_shown[PATH_MAX];
+    shown_path(data_path[0] != '\0' ? data_path : recovery_file.data_anchor, data_shown,
+               sizeof data_shown);
     if (error == 0)
         std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
+    else if (recovery_file.data_anchor[0] != '\0' && data_error == 0)
+        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", data_shown);
+    else if (recovery_file.data_anchor[0] != '\0')
+        std::snprintf(farewell, sizeof farewell,
+                      "記録していないデータを保存できませんでした: %s: %s; %s: %s\n", shown,
+                      save_failure_reason(error), data_shown, save_failure_reason(data_error));
     else
         std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
                       shown, save_failure_reason(error));

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <climits>
+#include <ctime>
+
+#include "register/recovery_header.h"
 
 // The recovery files passed over at a start that are named one by one.
 inline constexpr int PASSED_OVER_NAMED = 8;
@@ -28,6 +31,11 @@ struct recovery_file_state {
     passed_over_file passed_over[PASSED_OVER_NAMED];
     int passed_over_count;       // all of them, named or not
     int no_target_reason;        // why person_file is empty
+    char claimed_from[PATH_MAX]; // the name it had before this copy claimed it
+    // The path whose folder and name a recovery file takes in the user's
+    // data folder (empty: none), and the one path was found beside.
+    char data_anchor[PATH_MAX];
+    char found_anchor[PATH_MAX];
 };
 
 extern recovery_file_state recovery_file;
@@ -46,9 +54,35 @@ bool recovery_file_exists();
 // -1 with *reason set (the file changed since it was found).
 int open_recovery_file(int *reason);
 
+// What a recovery file says of itself: its first line (none in a file of
+// an older version), and when it was last written.
+struct recovery_offer {
+    recovery_header header;
+    timespec written;
+    bool base_changed;  // the person file is not the one its table came from
+    bool base_unknown;  // no first line: that cannot be told
+};
+
+// Reads that from the recovery file's descriptor, leaving it at its start.
+// 0 or an errno.
+int describe_recovery_file(int descriptor, recovery_offer *offer);
+
+// Claims the recovery file found for this copy alone: renamed to a name of
+// this process's (".save.claimed<PID>"), which no other copy offers while
+// the process lives, then opened with the checks of open_own_file. The
+// descriptor, or -1 with *reason set: ENOENT when another copy took it
+// first.
+int claim_recovery_file(int *reason);
+
+// Gives a claimed recovery file its name back, for the next start (it could
+// not be read).
+void release_recovery_file();
+
 // Loads the table from the recovery file's descriptor, which it closes. The
 // table then counts as unsaved, and the recovery file goes once a save of
-// the person file succeeded. Returns 0, or the errno of the read.
+// the person file succeeded. When the person file changed since the table's
+// base (or that cannot be told), the first save finds it changed and asks
+// before writing. Returns 0, or the errno of the read.
 int take_persons_from_recovery_file(int descriptor);
 
 // After a successful save of the person file.

@@ -71,7 +71,8 @@ void find_person_lines()
     const char *bytes = loaded_file.bytes;
     std::size_t length = loaded_file.length;
     int count = 0;
-    for (std::size_t start = 0; start < length && count < PERSON_SLOTS;) {
+    loaded_file.header_length = read_recovery_header(bytes, length, &loaded_file.header);
+    for (std::size_t start = loaded_file.header_length; start < length && count < PERSON_SLOTS;) {
         if (bytes[start] == END_OF_FILE_MARK)
             break;
         std::size_t next = 0;
@@ -178,7 +179,7 @@ void build_new_file()
 {
     new_file.length = 0;
     new_file.overflowed = false;
-    std::size_t position = 0;
+    std::size_t position = loaded_file.header_length;
     for (int line = 0; line < loaded_file.lines; ++line) {
         add_loaded(position, loaded_file.line_start[line]);
         position = loaded_file.line_end[line];
@@ -199,6 +200,11 @@ void build_new_file()
             add_bytes(LINE_END, sizeof LINE_END - 1);
         ended = true;
         add_formatted(slot);
+    }
+    if (merged_past_table.length > 0) {
+        if (!ended)
+            add_bytes(LINE_END, sizeof LINE_END - 1);
+        add_bytes(merged_past_table.bytes, merged_past_table.length);
     }
     add_loaded(position, loaded_file.length);
 }
@@ -241,13 +247,13 @@ int write_table_file(const char *path)
     return replace_file_atomically(path, parts, 1);
 }
 
-int write_table_into(int descriptor)
+int write_table_into(int descriptor, const char *first_line, std::size_t first_length)
 {
     build_new_file();
     if (new_file.overflowed)
         return LARGER_THAN_PERSON_FILE_BOUND;
-    const file_part parts[] = {{new_file.bytes, new_file.length}};
-    int error = write_parts(descriptor, parts, 1);
+    const file_part parts[] = {{first_line, first_length}, {new_file.bytes, new_file.length}};
+    int error = write_parts(descriptor, parts, 2);
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
     return error;
@@ -257,6 +263,8 @@ void take_written_file_as_loaded()
 {
     std::memcpy(loaded_file.bytes, new_file.bytes, new_file.length);
     loaded_file.length = new_file.length;
+    loaded_file.header_length = 0;
+    merged_past_table.length = 0;  // in the file now, past its persons
     // The table's lines are now those of the new file, in slot order.
     table_copy table{};
     std::memcpy(&table.slots, &person_table, sizeof person_table);

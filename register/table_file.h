@@ -3,6 +3,8 @@
 // read; written whole and atomically.
 #pragma once
 
+#include <cstddef>
+
 #include "register/file_identity.h"
 
 // Reads the file into loaded_file, and its persons into slots 0 upward, and
@@ -29,6 +31,7 @@ int write_table_file(const char *path);
 // loaded file, its lines the table's persons.
 void take_written_file_as_loaded();
 
-// Writes the same bytes into a new file's descriptor and flushes them to
-// the disk; the caller closes it. 0 or an errno.
-int write_table_into(int descriptor);
+// Writes first_line (a recovery file's header), then the same bytes, into
+// a new file's descriptor and flushes them to the disk; the caller closes
+// it. 0 or an errno.
+int write_table_into(int descriptor, const char *first_line, std::size_t first_length);

@@ -89,6 +89,8 @@ person_file_source find_person_file(const char *file_option, const char *argumen
 {
     data_folder[0] = '\0';
     path[0] = '\0';
+    if (!find_data_folder(user_data_folder, sizeof user_data_folder))
+        user_data_folder[0] = '\0';
     if (file_option != nullptr)
         return named(FROM_OPTION, absolute_path(file_option, path, size), path);
     const char *variable = std::getenv(FILE_VARIABLE);

@@ -19,7 +19,8 @@ enum person_file_source : unsigned char {
 // Fills path (size bytes; empty for the last two sources) by the order above.
 // file_option is the command line's file or null; a relative name, there or
 // in NUMERIA_FILE, is taken from the current directory and made absolute.
-// Sets data_folder (register/data_folder.h) when the path lies in it.
+// Sets data_folder (register/data_folder.h) when the path lies in it, and
+// user_data_folder whenever there is one.
 person_file_source find_person_file(const char *file_option, const char *argument_zero, char *path,
                                     std::size_t size);
 

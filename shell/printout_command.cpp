@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "console/messages.h"
+#include "dialogues/kana_search.h"
 #include "printout/host_text.h"
 #include "printout/html_printer.h"
 #include "printout/json_printer.h"
@@ -264,7 +265,9 @@ int run_printout(const printout_request &request, const char *person_file_path, 
         // cut argument could name someone; no name comes near this length.
         bool whole = std::strlen(wanted) + 2 < sizeof wanted;
         std::int16_t matched[PERSON_SLOTS];
-        int matches = whole ? find_persons(wanted, matched, PERSON_SLOTS) : 0;
+        char romaji[PERSON_ARGUMENT_BYTES * 3];
+        bool spelled = kana_as_romaji(wanted, romaji, sizeof romaji);
+        int matches = whole ? find_persons(wanted, spelled ? romaji : nullptr, matched, PERSON_SLOTS) : 0;
         std::int16_t index = matches > 0 ? matched[0] : -1;
         if (matches > 1)
             report_other_matches(request.person, matched + 1, matches - 1);

@@ -1,7 +1,10 @@
 #include "shell/recovery_question.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 #include "console/console.h"
@@ -36,6 +39,23 @@ bool show_files_passed_over()
     return count > 0;
 }
 
+// When the recovery file was written, how many persons it holds, and
+// whether the person file changed since its table was taken from it.
+void show_offer(const recovery_offer &offer)
+{
+    std::tm local{};
+    time_t written = offer.written.tv_sec;
+    localtime_r(&written, &local);
+    char count[32] = "人数不明";
+    if (offer.header.present)
+        std::snprintf(count, sizeof count, "%d 人", offer.header.persons);
+    print("  %d年%d月%d日 %02d:%02d に保存  %s\n", local.tm_year + 1900, local.tm_mon + 1,
+          local.tm_mday, local.tm_hour, local.tm_min, count);
+    print("  %s\n\n", offer.base_unknown   ? "DATAFILEがその後書き換えられたかはわかりません"
+                     : offer.base_changed ? "DATAFILEはその後書き換えられています"
+                                          : "DATAFILEはその後書き換えられていません");
+}
+
 } // namespace
 
 void ask_about_recovery_file(const char *person_file_path)
@@ -49,19 +69,36 @@ void ask_about_recovery_file(const char *person_file_path)
             wait_key_continue();
         return;
     }
-    char shown[PATH_MAX];
-    text_from_host(recovery_file.path, shown, sizeof shown);
-    print("\n記録していないデータ(\033[33m%s\033[37m)が残っています\n\n", shown);
-    print("このデータを読み込みますか？(Y/N):");
-    // N and Escape keep the file, to be asked about at the next start.
-    if (read_yes_no_key() != 'Y')
-        return;
     int reason = 0;
     int descriptor = open_recovery_file(&reason);
+    recovery_offer offer{};
+    if (descriptor >= 0 && (reason = describe_recovery_file(descriptor, &offer)) != 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
     if (descriptor < 0) {
         // It changed since it was found: the person file's table stays.
         print("\n\n");
         show_passed_over(recovery_file.path, reason);
+        wait_key_continue();
+        return;
+    }
+    char shown[PATH_MAX];
+    text_from_host(recovery_file.path, shown, sizeof shown);
+    print("\n記録していないデータ(\033[33m%s\033[37m)が残っています\n", shown);
+    show_offer(offer);
+    print("このデータを読み込みますか？(Y/N  ESC:N):");
+    // N and Escape keep the file, to be asked about at the next start.
+    bool taking = read_yes_no_key() == 'Y';
+    close(descriptor);
+    if (!taking)
+        return;
+    descriptor = claim_recovery_file(&reason);
+    if (descriptor < 0)
+        release_recovery_file();
+    if (descriptor < 0) {
+        print("\n\033[33m%s\033[37m",
+              reason == ENOENT ? "このデータはほかのコピーが読み込みました" : read_refusal_reason(reason));
         wait_key_continue();
         return;
     }
@@ -70,7 +107,8 @@ void ask_about_recovery_file(const char *person_file_path)
         return;
     // The recovery file stays for another start; the table is the person
     // file's again, as on N.
-    print(" \033[33m読めません（%s）\033[37m", save_failure_reason(error));
+    release_recovery_file();
+    print("\n\033[33m読めません（%s）\033[37m", save_failure_reason(error));
     wait_key_continue();
     person_count = 0;
     loaded_file.length = 0;

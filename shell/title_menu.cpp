@@ -9,7 +9,9 @@
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
 #include "register/data_folder.h"
+#include "dialogues/person_picker.h"
 #include "register/person_file.h"
+#include "register/person_merge.h"
 #include "register/person_table.h"
 #include "shell/title_question.h"
 
@@ -79,9 +81,21 @@ std::int16_t save_from_menu(const char *path)
         make_data_folder();
     std::int16_t result = save_person_file(path);
     while (result == SAVE_FILE_CHANGED) {
-        if (!ask_overwrite_changed_file())
+        changed_file_answer answer = ask_about_changed_file();
+        if (answer == CHANGED_KEEP)
             return SAVE_FILE_CHANGED;
-        result = save_person_file(path, true);
+        if (answer == CHANGED_OVERWRITE) {
+            result = save_person_file(path, true);
+            continue;
+        }
+        if (int error = merge_with_person_file(path); error != 0) {
+            show_save_error(path, error);
+            return SAVE_FAILED;
+        }
+        // The merged table is shown before it is written.
+        if (person_count > 0)
+            pick_person();
+        result = save_person_file(path);
     }
     return result;
 }

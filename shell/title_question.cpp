@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "register/person_table.h"
 
 namespace {
@@ -38,7 +39,7 @@ constexpr const char *QUIT_ANSWERS = "Y:記録して終了  N:記録しないで
 
 constexpr title_question OVERWRITE_QUESTION = {
     "DATAFILEが他のプログラムで書き換えられています",
-    "Y:上書きして記録  N:記録しないで戻る",
+    "Y:上書きして記録  M:両方を残す  N:記録しないで戻る",
 };
 
 // Shift-JIS characters take as many columns as bytes, so a text's width is
@@ -108,8 +109,16 @@ void clear_title_word()
     print("%s", BLANK_ROW);
 }
 
-bool ask_overwrite_changed_file()
+changed_file_answer ask_about_changed_file()
 {
     show_question(OVERWRITE_QUESTION);
-    return wait_answer() == ANSWER_YES;
+    for (;;) {
+        std::int16_t key = read_key();
+        if (key == 'Y' || key == 'y')
+            return CHANGED_OVERWRITE;
+        if (key == 'M' || key == 'm')
+            return CHANGED_MERGE;
+        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
+            return CHANGED_KEEP;
+    }
 }

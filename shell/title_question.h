@@ -9,9 +9,12 @@ enum title_answer { ANSWER_YES, ANSWER_NO, ANSWER_BACK };
 // saving, Escape back to the menu.
 title_answer ask_quit_with_unsaved_persons();
 
+enum changed_file_answer { CHANGED_OVERWRITE, CHANGED_MERGE, CHANGED_KEEP };
+
 // Saving over a person file that another program changed since it was
-// loaded or saved: true for Y (overwrite), false for N or Escape.
-bool ask_overwrite_changed_file();
+// loaded or saved: Y overwrites, M keeps both copies' persons (a merge),
+// N or Escape keeps the file on disk.
+changed_file_answer ask_about_changed_file();
 
 // The word after an item, centred under the frame in the menu's white; it
 // stays until clear_title_word.

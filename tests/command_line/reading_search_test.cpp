@@ -53,6 +53,8 @@ const reading_case READING_CASES[] = {
      "numeria: 1 more person matches '高橋': number 4\n"},
     {"several_persons_in_romaji", "TAKAHASHI", "髙橋 由美 （takahashi yumi）",
      "numeria: 1 more person matches 'TAKAHASHI': number 4\n"},
+    {"kana_for_a_name_in_romaji", "さとう はな", "佐藤 花 （sato hana）", ""},
+    {"half_width_kana_for_a_name_in_romaji", "ｻｲﾄｳ", "齋藤 一 （saitou hajime）", ""},
     {"no_one", "suzuka", nullptr, "numeria: no person matches 'suzuka'\n"},
 };
 

@@ -503,6 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
         search_case{"each_key_narrows", 20, "/sei1" + ENTER, 1},
         search_case{"narrowed_onto_the_next_page", 20, "/sei15" + ENTER, 15},
         search_case{"in_kanji", 20, "/姓12" + ENTER, 12},
+        search_case{"in_kana_for_the_romaji", 20, "/せい13" + ENTER, 13},
         search_case{"from_the_highlighted_on", 20, DOWN + DOWN + "/sei1" + ENTER, 10},
         search_case{"round_past_the_last", 20, END + "/sei0" + ENTER, 0},
         search_case{"n_goes_to_the_next_match", 20, "/sei1" + ENTER + "n", 10},

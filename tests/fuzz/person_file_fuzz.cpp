@@ -12,6 +12,7 @@
 #include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
+#include "register/recovery_header.h"
 
 namespace {
 
@@ -108,8 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int loaded_count = person_count;
     std::int16_t saved = save_person_file(person_file_path);
     FUZZ_CHECK(saved == (loaded_count == 0 ? SAVE_NOTHING_TO_DO : SAVE_DONE));
-    // Nothing changed: the file is written back byte for byte.
-    FUZZ_CHECK(read_back(size) && std::memcmp(read_bytes, data, size) == 0);
+    // Nothing changed: the file is written back byte for byte, but for the
+    // first line of a recovery file, which a person file does not keep.
+    recovery_header header{};
+    std::size_t first = loaded_count == 0
+                            ? 0
+                            : read_recovery_header(reinterpret_cast<const char *>(data), size, &header);
+    FUZZ_CHECK(read_back(size - first) && std::memcmp(read_bytes, data + first, size - first) == 0);
 
     load_fresh();
     check_fields();

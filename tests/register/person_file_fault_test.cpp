@@ -221,6 +221,32 @@ TEST(save_fault, onto_a_full_file_system_keeps_the_old_file_and_leaves_no_tempor
     EXPECT_EQ(directory.names(), std::vector<std::string>{"numeria.DAT"});
 }
 
+// A file of two names is written in place after a copy of it: a write that
+// fails midway leaves the copy, which the screen names.
+TEST(save_fault, a_failed_write_in_place_leaves_the_copy_and_names_it)
+{
+    scratch_directory directory;
+    std::string path = directory.path("numeria.DAT");
+    write_file(path, OLD_BYTES);
+    ASSERT_EQ(link(path.c_str(), directory.path("other.DAT").c_str()), 0);
+
+    child_save seen = save_in_child(path, [] {
+        // Room for the copy of the old bytes, not for the new file.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{OLD_BYTES.size() + 2, OLD_BYTES.size() + 2};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+
+    ASSERT_TRUE(seen.exited);
+    EXPECT_EQ(seen.result, SAVE_FAILED);
+    std::vector<std::string> names = directory.names();
+    ASSERT_EQ(names.size(), 3u) << testing::PrintToString(names);
+    const std::string copy = names[1];
+    EXPECT_EQ(copy.rfind("numeria.DAT.numeria-copy-", 0), 0u) << copy;
+    EXPECT_EQ(read_file(directory.path(copy)), OLD_BYTES);
+    EXPECT_NE(seen.output.find("元のデータは " + copy + " にあります"), std::string::npos) << seen.output;
+}
+
 // Root saving another user's file: the file stays that user's.
 TEST(save_fault, keeps_the_owner_and_group_of_another_users_file)
 {

@@ -13,6 +13,7 @@ struct search_case {
     const char *argument;  // Shift-JIS, as the program holds it
     name_match how;
     std::vector<int> slots;  // every person it names, in order
+    const char *romaji = nullptr;  // the argument's kana spelled, as the callers give it
 };
 
 // 髙 is held in NEC's code EE E0 in slot 1; typed, it comes as IBM's FB FC.
@@ -70,6 +71,10 @@ const search_case SEARCH_CASES[] = {
     {"start_in_kana", "ｽｽﾞ", NAME_START, {4}},
     {"start_with_a_long_vowel", "satou", NAME_START, {5}},
     {"start_past_the_end", "takahashiyumiko", NAME_START, {}},
+    {"kana_spelled_find_the_romaji", "いのうえ", WHOLE_NAME, {8}, "inoue"},
+    {"kana_spelled_find_the_kana_too", "すずき", WHOLE_NAME, {4}, "suzuki"},
+    {"kana_spelled_start", "たか", NAME_START, {1}, "taka"},
+    {"kana_spelled_and_a_long_vowel", "さとう はな", WHOLE_NAME, {5}, "satou hana"},
 };
 
 class person_search : public testing::TestWithParam<search_case> {};
@@ -91,11 +96,11 @@ TEST_P(person_search, finds_every_person_named)
     std::vector<int> found;
     if (c.how == WHOLE_NAME) {
         std::int16_t slots[PERSON_SLOTS];
-        int count = find_persons(c.argument, slots, PERSON_SLOTS);
+        int count = find_persons(c.argument, c.romaji, slots, PERSON_SLOTS);
         found.assign(slots, slots + count);
     } else {
-        folded_name search{};
-        ASSERT_TRUE(prepare_search(c.argument, search));
+        person_search_text search{};
+        ASSERT_TRUE(prepare_search(c.argument, c.romaji, search));
         for (int slot = 0; slot < person_count; ++slot)
             if (person_matches(slot, search, NAME_START))
                 found.push_back(slot);
@@ -114,14 +119,14 @@ TEST(person_search_order, goes_round_from_the_person_given)
     store_person(1, {"空野", "無名", "sora", "mumei", 1970, 1, 1});
     store_person(2, {"空野", "太郎", "sora", "tarou", 1970, 1, 1});
     person_count = 3;
-    folded_name search{};
-    ASSERT_TRUE(prepare_search("tarou", search));
+    person_search_text search{};
+    ASSERT_TRUE(prepare_search("tarou", nullptr, search));
     EXPECT_EQ(next_matching_person(search, 0, NAME_START), 0);
     EXPECT_EQ(next_matching_person(search, 1, NAME_START), 2);
     EXPECT_EQ(next_matching_person(search, 3 % person_count, NAME_START), 0);
-    ASSERT_TRUE(prepare_search("mumei", search));
+    ASSERT_TRUE(prepare_search("mumei", nullptr, search));
     EXPECT_EQ(next_matching_person(search, 2, WHOLE_NAME), 1);
-    ASSERT_TRUE(prepare_search("x", search));
+    ASSERT_TRUE(prepare_search("x", nullptr, search));
     EXPECT_EQ(next_matching_person(search, 0, NAME_START), -1);
 }
 

@@ -47,7 +47,7 @@ void expect_ended_as_on_a_hang_up(screen_session &app, int signal_number)
     EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
     EXPECT_FALSE(app.screen().alternate_screen());
     EXPECT_TRUE(app.screen().cursor_visible());
-    EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
 }
@@ -188,7 +188,7 @@ TEST(ending_signals_screen, a_termination_is_acted_on_while_the_terminal_reads_n
         EXPECT_EQ(app.exit_status(), 128 + SIGTERM);
         EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
         if (unsaved) {
-            EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+            EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
         }
     }
 }

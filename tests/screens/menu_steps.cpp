@@ -72,17 +72,34 @@ std::pair<ino_t, long long> written_state(const std::string &path)
 
 } // namespace
 
-testing::AssertionResult save_from_title(screen_session &app, int from)
+testing::AssertionResult save_from_title(screen_session &app, int from, std::string path)
 {
     if (testing::AssertionResult moved = move_to_item(app, from, 2); !moved)
         return moved;
-    const auto before = written_state(app.person_file_path());
+    if (path.empty())
+        path = app.person_file_path();
+    const auto before = written_state(path);
     app.send(KEY_ENTER);
     if (testing::AssertionResult saved = app.wait_until(
-            [&] { return written_state(app.person_file_path()) != before; }, "the save done");
+            [&] { return written_state(path) != before; }, "the save done");
         !saved)
         return saved;
-    return wait_for_title_after_save(app, 2, app.person_file_path());
+    return wait_for_title_after_save(app, 2, path);
+}
+
+std::string without_recovery_header(const std::string &bytes)
+{
+    if (bytes.empty() || bytes[0] != '\0' || bytes.find('\n') == std::string::npos)
+        return bytes;
+    return bytes.substr(bytes.find('\n') + 1);
+}
+
+std::optional<std::string> recovery_persons(const std::string &path)
+{
+    std::optional<std::string> bytes = read_bytes(path);
+    if (bytes)
+        *bytes = without_recovery_header(*bytes);
+    return bytes;
 }
 
 std::optional<std::string> read_bytes(const std::string &path)

@@ -26,8 +26,14 @@ testing::AssertionResult question_shown(screen_session &app, const char *questio
                                         const char *answers);
 
 // From the title screen with item `from` highlighted: the save item, and
-// back at the title once the person file has been written.
-testing::AssertionResult save_from_title(screen_session &app, int from);
+// back at the title once the person file (the session's own, or the one at
+// path) has been written.
+testing::AssertionResult save_from_title(screen_session &app, int from, std::string path = "");
+
+// A recovery file's person lines: its bytes without the first line that
+// says what its table was made from (a line beginning with a zero byte).
+std::string without_recovery_header(const std::string &bytes);
+std::optional<std::string> recovery_persons(const std::string &path);
 
 // The bytes of a file, none when it cannot be read.
 std::optional<std::string> read_bytes(const std::string &path);

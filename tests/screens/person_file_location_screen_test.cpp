@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "registration_form_check.h"
+#include "menu_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
 
@@ -210,7 +211,7 @@ TEST(person_file_location_screen, a_break_before_the_first_save_makes_the_data_f
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), 130);
     const fs::path folder = fs::path(app.home_directory()) / ".local/share/numeria";
-    EXPECT_EQ(read_bytes(folder / "numeria.DAT.save"),
+    EXPECT_EQ(without_recovery_header(read_bytes(folder / "numeria.DAT.save")),
               to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
     EXPECT_FALSE(fs::exists(folder / "numeria.DAT"));
     EXPECT_EQ(mode_of(folder), 0700u);

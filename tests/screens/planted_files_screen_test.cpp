@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_steps.h"
 #include "registration_form_check.h"
 #include "support/other_users.h"
 #include "screen_harness.h"
@@ -50,14 +51,6 @@ void write_bytes(const std::string &path, const std::string &bytes, mode_t mode)
         bytes.size();
     fchmod(descriptor, mode);
     close(descriptor);
-}
-
-std::optional<std::string> read_bytes(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Every entry below a folder: its kind, owner, mode and bytes, to tell
@@ -242,7 +235,7 @@ TEST_F(shared_folder, a_recovery_write_never_goes_through_a_planted_link)
     EXPECT_NE(app.standard_error().find("保存しました: " + written[0]), std::string::npos)
         << app.standard_error();
     std::string kept_persons = persons.substr(persons.find('\n') + 1);
-    EXPECT_EQ(read_bytes(written[0]), kept_persons + command);
+    EXPECT_EQ(recovery_persons(written[0]), kept_persons + command);
     expect_nothing_leaked();
 }
 
@@ -318,7 +311,7 @@ TEST_F(shared_folder, planted_names_cannot_stop_a_save_or_a_recovery_write)
     ASSERT_TRUE(app.wait_for_exit());
     const std::vector<std::string> written = entries_like(R"(family\.DAT\.save\.[A-Za-z0-9]{8})");
     ASSERT_EQ(written.size(), 1u) << app.standard_error();
-    EXPECT_EQ(read_bytes(written[0]), VICTIM_LINE + SECOND_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(written[0]), VICTIM_LINE + SECOND_LINE + SECOND_LINE);
     struct stat status {};
     ASSERT_EQ(stat(person_file.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, users->victim);
@@ -395,7 +388,7 @@ TEST_F(shared_folder, a_lock_held_by_the_attacker_only_delays_the_save)
         << "the recovery write waited for the lock";
     const std::vector<std::string> written = entries_like(R"(family\.DAT\.save)");
     ASSERT_EQ(written.size(), 1u) << app.standard_error();
-    EXPECT_EQ(read_bytes(written[0]), VICTIM_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(written[0]), VICTIM_LINE + SECOND_LINE);
     expect_nothing_leaked(true);
 }
 
@@ -469,7 +462,7 @@ TEST(file_creation_trace, every_file_is_made_new_and_private_in_its_open_call)
     ASSERT_TRUE(register_from_the_save_item(app));
     app.close_input();
     ASSERT_TRUE(app.wait_for_exit());
-    ASSERT_EQ(read_bytes(person_file + ".save"), SECOND_LINE + SECOND_LINE) << app.standard_error();
+    ASSERT_EQ(recovery_persons(person_file + ".save"), SECOND_LINE + SECOND_LINE) << app.standard_error();
 
     const std::string trace = read_bytes(app.directory() + "/trace").value_or("");
     int made = 0;

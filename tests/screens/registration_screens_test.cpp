@@ -194,7 +194,7 @@ TEST(registration_screen, escape_leaves_the_form_keeping_the_replies_before_it)
     app.send(KEY_DOWN);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
     app.send(KEY_ENTER);
-    ASSERT_TRUE(wait_for_title_screen(app, 1));
+    ASSERT_TRUE(wait_for_title_screen(app, 1, TITLE_DATE_1995_06_01, NOBODY_WORD));
     app.send(KEY_UP);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
 

@@ -1,6 +1,11 @@
 // A save changes only what was changed: every line of the person file that
 // is not a person registered, edited or deleted in this run goes back byte
 // for byte, whatever the table could or could not hold of it.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +113,63 @@ TEST(unchanged_lines_screen, a_save_past_the_size_bound_is_refused)
     ASSERT_TRUE(app.wait_for_text(19, 21, "何かキーを押したらタイトルに戻るのだぁ！"));
     EXPECT_EQ(app.screen().row_text(2), "16 MiB より大きいファイルです");
     EXPECT_EQ(app.read_person_file(), bytes);
+}
+
+// A save keeps what the file is besides its bytes: its extended
+// attributes, and all its names.
+TEST(unchanged_lines_screen, a_save_keeps_extended_attributes_and_hard_links)
+{
+    session_options options;
+    options.person_file = FIRST;
+    std::string other_name;
+    options.before_start = [&](const std::string &directory) {
+        const std::string path = directory + "/numeria.DAT";
+        ASSERT_EQ(setxattr(path.c_str(), "user.numeria.note", "kept", 4, 0), 0);
+        other_name = directory + "/other-name.DAT";
+        ASSERT_EQ(link(path.c_str(), other_name.c_str()), 0);
+    };
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    struct stat before {};
+    ASSERT_EQ(stat(app.person_file_path().c_str(), &before), 0);
+    ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
+    ASSERT_TRUE(move_to_item(app, 0, 2));
+    const std::string saved = FIRST + "e_ f_ g_ h_ 1 2 3\r\n";
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == saved; }, "the save done"));
+    ASSERT_TRUE(wait_for_title_after_save(app, 2, app.person_file_path()));
+    struct stat after {};
+    ASSERT_EQ(stat(app.person_file_path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(read_bytes(other_name), saved);
+    char value[16] = {};
+    EXPECT_EQ(getxattr(app.person_file_path().c_str(), "user.numeria.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    // The copy made before the write in place is gone.
+    int entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(app.directory()))
+        entries += entry.path().filename().string().find(".numeria-copy-") != std::string::npos;
+    EXPECT_EQ(entries, 0);
+}
+
+// A file of one name is replaced: its extended attributes go to the new one.
+TEST(unchanged_lines_screen, a_replaced_file_keeps_its_extended_attributes)
+{
+    session_options options;
+    options.person_file = FIRST;
+    options.before_start = [&](const std::string &directory) {
+        const std::string path = directory + "/numeria.DAT";
+        ASSERT_EQ(setxattr(path.c_str(), "user.numeria.note", "kept", 4, 0), 0);
+    };
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
+    ASSERT_TRUE(save_from_title(app, 0));
+    EXPECT_EQ(app.read_person_file(), FIRST + "e_ f_ g_ h_ 1 2 3\r\n");
+    char value[16] = {};
+    EXPECT_EQ(getxattr(app.person_file_path().c_str(), "user.numeria.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(unchanged_table_screen, an_unreadable_recovery_file_answered_y_says_why_and
     app.send("Y");
     ASSERT_TRUE(app.wait_until(
         [&] {
-            return app.screen().contents().find("このデータを読み込みますか？(Y/N): 読めません（16 MiB より大きいファイルです）")
+            return app.screen().contents().find("読めません（16 MiB より大きいファイルです）")
                 != std::string::npos;
         },
         "the reason"));

@@ -27,7 +27,7 @@ const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou",
 const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
 
 const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
-const char CHANGED_ANSWERS[] = "Y:上書きして記録  N:記録しないで戻る";
+const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方を残す  N:記録しないで戻る";
 
 std::string recovery_path(const screen_session &app)
 {
@@ -215,7 +215,7 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     EXPECT_FALSE(app.screen().alternate_screen());
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     const std::optional<std::string> recovered = read_bytes(recovery_path(app));
-    ASSERT_EQ(recovered, FIRST_LINE + SECOND_LINE);
+    ASSERT_EQ(without_recovery_header(*recovered), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
 
     session_options again;
@@ -225,7 +225,7 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     };
     screen_session next(again);
     const std::string shown_path = next.person_file_path() + ".save";
-    ASSERT_TRUE(next.wait_for_text(0, 4, "このデータを読み込みますか？(Y/N):"));
+    ASSERT_TRUE(next.wait_for_text(0, 6, "このデータを読み込みますか？(Y/N  ESC:N):"));
     EXPECT_EQ(next.screen().row_text(2), "記録していないデータ(" + shown_path + ")が残っています");
     EXPECT_EQ(next.screen().foreground(21, 2), COLOUR_YELLOW);
     next.send("Y");
@@ -239,7 +239,10 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     ASSERT_TRUE(move_to_item(next, 3, 2));
     next.send(KEY_ENTER);
     ASSERT_TRUE(next.wait_until(
-        [&] { return next.read_person_file() == *recovered && access(shown_path.c_str(), F_OK) != 0; },
+        [&] {
+            return next.read_person_file() == without_recovery_header(*recovered)
+                && access(shown_path.c_str(), F_OK) != 0;
+        },
         "the recovered table saved and its recovery file removed"));
     ASSERT_TRUE(wait_for_title_screen(next, 2, TITLE_DATE_1995_06_01, saved_word(2, next.person_file_path())));
 }
@@ -265,7 +268,7 @@ TEST(unsaved_persons_screen, a_hang_up_told_again_still_keeps_unsaved_persons)
         app.send_signal(second);
         ASSERT_TRUE(app.wait_for_exit());
         EXPECT_EQ(app.exit_status(), 128 + SIGHUP);
-        EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+        EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
         EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     }
 }
@@ -296,7 +299,7 @@ TEST(unsaved_persons_screen, declining_the_recovery_file_keeps_it)
         write_bytes(directory + "/numeria.DAT.save", SECOND_LINE);
     };
     screen_session app(options);
-    ASSERT_TRUE(app.wait_for_text(0, 4, "このデータを読み込みますか？(Y/N):"));
+    ASSERT_TRUE(app.wait_for_text(0, 6, "このデータを読み込みますか？(Y/N  ESC:N):"));
     app.send(std::string("x") + KEY_ENTER + "N");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     // Nothing is unsaved: quitting asks nothing.
@@ -410,7 +413,7 @@ TEST(unsaved_persons_screen, the_end_of_the_input_keeps_unsaved_persons)
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), 0);
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
-    EXPECT_EQ(read_bytes(recovery_path(app)), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
 }
 
@@ -421,7 +424,7 @@ std::vector<std::string> recovery_files(const std::string &person_file)
     std::filesystem::path path(person_file);
     for (const auto &entry : std::filesystem::directory_iterator(path.parent_path()))
         if (entry.path().filename().string().rfind(path.filename().string() + ".save", 0) == 0)
-            found.push_back(*read_bytes(entry.path().string()));
+            found.push_back(*recovery_persons(entry.path().string()));
     std::sort(found.begin(), found.end());
     return found;
 }

@@ -38,6 +38,16 @@ std::optional<std::string> read_bytes(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A recovery file's person lines, without the first line that says what
+// its table was made from (it begins with a zero byte).
+std::optional<std::string> recovery_persons(const std::string &path)
+{
+    std::optional<std::string> bytes = read_bytes(path);
+    if (bytes && !bytes->empty() && (*bytes)[0] == '\0')
+        *bytes = bytes->substr(bytes->find('\n') + 1);
+    return bytes;
+}
+
 class signal_flow : public testing::Test {
 protected:
     void SetUp() override
@@ -87,7 +97,7 @@ TEST_P(each_signal, after_a_registration_puts_the_table_in_the_recovery_file)
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + GetParam());
     EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + person_file + ".save\n");
-    EXPECT_EQ(read_bytes(person_file + ".save"), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(person_file + ".save"), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(read_bytes(person_file), FIRST_LINE);
 }
 
@@ -112,7 +122,7 @@ TEST_F(signal_flow, during_the_registration_form_keeps_the_persons_counted)
     capture_signal(SIGTERM);
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + SIGTERM);
-    EXPECT_EQ(read_bytes(person_file + ".save"), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(person_file + ".save"), FIRST_LINE + SECOND_LINE);
 }
 
 // The recovery file cannot be written: the farewell says so and why.
@@ -156,7 +166,7 @@ TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside
         << next;
     EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + next + "\n");
     EXPECT_EQ(read_bytes(person_file + ".save"), SECOND_LINE);
-    EXPECT_EQ(read_bytes(next), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(next), FIRST_LINE + SECOND_LINE);
 
     for (const std::string &offered : {person_file + ".save", next}) {
         SCOPED_TRACE(offered);
@@ -164,7 +174,10 @@ TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside
         capture_keys("Y");
         ask_about_recovery_file(person_file.c_str());
         EXPECT_NE(captured_output().find(offered + "\033[37m)"), std::string::npos);
-        EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_DONE);
+        // Its table's base is not the person file as it is now, or not
+        // known: the save asks before it overwrites.
+        EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_FILE_CHANGED);
+        EXPECT_EQ(save_person_file(person_file.c_str(), true), SAVE_DONE);
         EXPECT_FALSE(std::filesystem::exists(offered));
     }
     EXPECT_EQ(read_bytes(person_file), FIRST_LINE + SECOND_LINE);
@@ -204,7 +217,12 @@ TEST_F(signal_flow, the_recovery_file_goes_only_once_its_persons_are_saved)
         ask_about_recovery_file(person_file.c_str());
         EXPECT_EQ(person_table_changed, *answer == 'Y');
         person_table_changed = true;
-        EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_DONE);
+        // Taken, a recovery file of an older version has no base to tell
+        // the person file by: the save asks before it overwrites.
+        if (*answer == 'Y') {
+            EXPECT_EQ(save_person_file(person_file.c_str()), SAVE_FILE_CHANGED);
+        }
+        EXPECT_EQ(save_person_file(person_file.c_str(), *answer == 'Y'), SAVE_DONE);
         EXPECT_EQ(std::filesystem::exists(person_file + ".save"), *answer == 'N');
     }
     EXPECT_EQ(read_bytes(person_file), SECOND_LINE);
@@ -225,7 +243,7 @@ TEST_F(signal_flow, a_planted_recovery_link_is_never_written_through)
     std::vector<std::string> files = recovery_files(person_file);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + files[1] + "\n");
-    EXPECT_EQ(read_bytes(files[1]), FIRST_LINE + SECOND_LINE);
+    EXPECT_EQ(recovery_persons(files[1]), FIRST_LINE + SECOND_LINE);
     struct stat status {};
     ASSERT_EQ(stat(files[1].c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);

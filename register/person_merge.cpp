@@ -1,0 +1,162 @@
+#include "register/person_merge.h"
+
+#include <cstring>
+
+#include "register/person_file.h"
+#include "register/person_line.h"
+#include "register/person_table.h"
+#include "register/table_file.h"
+
+namespace {
+
+enum merge_source : unsigned char { FROM_OURS, FROM_THEIRS };
+
+struct merge_entry {
+    merge_source source;
+    std::int16_t index;
+};
+
+table_copy ours;
+table_copy base;
+table_copy theirs;
+bool base_used[PERSON_SLOTS];
+bool theirs_used[PERSON_SLOTS];
+merge_entry merged[2 * PERSON_SLOTS];
+int merged_count;
+// This copy's lines past its persons, kept while the file is read.
+lines_past_table our_tail;
+
+// The first person of table that equals person index of from and is not
+// used yet, marked used; -1 when there is none.
+int take_match(const table_copy &table, bool *used, const table_copy &from, int index)
+{
+    for (int other = 0; other < table.count; ++other) {
+        if (!used[other] && same_slot(table.slots, other, from.slots, index)) {
+            used[other] = true;
+            return other;
+        }
+    }
+    return -1;
+}
+
+void add_entry(merge_source source, int index)
+{
+    merged[merged_count++] = {source, static_cast<std::int16_t>(index)};
+}
+
+void merge_entries()
+{
+    std::memset(base_used, 0, sizeof base_used);
+    std::memset(theirs_used, 0, sizeof theirs_used);
+    merged_count = 0;
+    for (int index = 0; index < ours.count; ++index) {
+        bool in_base = take_match(base, base_used, ours, index) >= 0;
+        int in_theirs = take_match(theirs, theirs_used, ours, index);
+        if (in_theirs >= 0)
+            add_entry(FROM_THEIRS, in_theirs);  // its line stays as the file has it
+        else if (!in_base)
+            add_entry(FROM_OURS, index);        // this copy's new or changed person
+        // In the base and gone from theirs: the other copy deleted it.
+    }
+    for (int index = 0; index < theirs.count; ++index) {
+        if (theirs_used[index])
+            continue;
+        // In the base and not in ours: this copy deleted or changed it.
+        if (take_match(base, base_used, theirs, index) < 0)
+            add_entry(FROM_THEIRS, index);
+    }
+}
+
+void add_line(const char *bytes, std::size_t length)
+{
+    if (length > sizeof merged_past_table.bytes - merged_past_table.length)
+        return;  // past the bound: the save refuses the file anyway
+    std::memcpy(merged_past_table.bytes + merged_past_table.length, bytes, length);
+    merged_past_table.length += length;
+}
+
+// The merged persons into the table, those past its slots as lines.
+void take_entries()
+{
+    merged_past_table.length = 0;
+    int count = 0;
+    for (int entry = 0; entry < merged_count; ++entry) {
+        const table_copy &from = merged[entry].source == FROM_OURS ? ours : theirs;
+        int index = merged[entry].index;
+        if (count < PERSON_SLOTS) {
+            copy_person_from(from.slots, index, count);
+            if (merged[entry].source == FROM_OURS)
+                person_table.file_line[count] = 0;
+            ++count;
+            continue;
+        }
+        char line[PERSON_LINE_MAX_BYTES + 1];
+        add_line(line, format_slot_line(from.slots, index, line, sizeof line));
+    }
+    person_count = static_cast<std::int16_t>(count);
+}
+
+// The loaded file's bytes after its last person line.
+void tail_of_loaded(const char **bytes, std::size_t *length)
+{
+    std::size_t start = loaded_file.lines > 0 ? loaded_file.line_end[loaded_file.lines - 1]
+                                              : loaded_file.header_length;
+    *bytes = loaded_file.bytes + start;
+    *length = loaded_file.length - start;
+}
+
+void copy_table(table_copy *copy)
+{
+    std::memcpy(&copy->slots, &person_table, sizeof person_table);
+    copy->count = person_count;
+}
+
+} // namespace
+
+int merge_with_person_file(const char *path)
+{
+    copy_table(&ours);
+    base = saved_table;
+    if (person_file_seen.base_unknown)
+        base.count = 0;
+    const char *tail = nullptr;
+    std::size_t tail_length = 0;
+    tail_of_loaded(&tail, &tail_length);
+    std::memcpy(our_tail.bytes, tail, tail_length);
+    our_tail.length = tail_length;
+
+    file_identity identity{};
+    int error = read_table_file(path, &identity);
+    if (error != 0) {
+        // The table as it was. A read that failed midway took this copy's
+        // lines with it: the next save writes the table's own.
+        std::memcpy(&person_table, &ours.slots, sizeof person_table);
+        person_count = ours.count;
+        if (loaded_file.length != 0 || loaded_file.lines != 0) {
+            loaded_file.length = 0;
+            loaded_file.lines = 0;
+            loaded_file.header_length = 0;
+            for (int slot = 0; slot < PERSON_SLOTS; ++slot)
+                person_table.file_line[slot] = 0;
+        }
+        return error;
+    }
+    copy_table(&theirs);
+    merge_entries();
+    take_entries();
+    // This copy's lines past the hundredth, where the file has others.
+    tail_of_loaded(&tail, &tail_length);
+    if (our_tail.length > 0
+        && (our_tail.length != tail_length || std::memcmp(our_tail.bytes, tail, tail_length) != 0))
+        add_line(our_tail.bytes, our_tail.length);
+
+    person_file_seen.loaded = identity;
+    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.base_unknown = false;
+    saved_table = theirs;
+    // Against the other copy's file, this copy's changes are what is unsaved.
+    note_table_change(CHANGED_BY_REGISTRATION);
+    if (merged_past_table.length > 0)
+        person_table_changed = true;
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The first line of a recovery file: when it was written, how many persons
+// it holds, and the person file its table was loaded from or last saved to
+// (the base), so that the next start can tell whether that file changed
+// since. It begins with a zero byte, which no line a person can type or the
+// writer makes begins with; the loader passes over it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "register/file_identity.h"
+
+struct recovery_header {
+    bool present;
+    long long written;  // seconds since the epoch
+    int persons;
+    bool base_known;    // false: the person file did not exist
+    file_identity base;
+    std::uint64_t base_hash;
+};
+
+// The longest header line, its line end included.
+inline constexpr std::size_t RECOVERY_HEADER_MAX_BYTES = 256;
+
+// The header's line, CR LF included, into line (RECOVERY_HEADER_MAX_BYTES).
+// Returns its length.
+std::size_t format_recovery_header(const recovery_header &header, char *line, std::size_t size);
+
+// The length of the header line that bytes begin with, its line end
+// included, and *header; 0 (and no header present) when they begin with
+// none.
+std::size_t read_recovery_header(const char *bytes, std::size_t length, recovery_header *header);
