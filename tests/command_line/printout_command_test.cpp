@@ -48,6 +48,7 @@ struct locale_case {
     bool japanese;        // the messages in Japanese
     // How 髙 is printed: EUC-JP has no JIS X 0208 code for it.
     const char *tall_kanji;
+    friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const locale_case LOCALE_CASES[] = {
