@@ -1,7 +1,7 @@
 # Installing (cmake --install, DESTDIR) and the Debian package (cpack -G DEB).
 # Both hold the same files: bin/numeria, its manual page, and
-# share/doc/numeria/ with the README, its pictures, the copyright and the
-# package's changelog.
+# share/doc/numeria/ with the user's guide, its pictures, the copyright and
+# the package's changelog.
 include(GNUInstallDirs)
 
 set(NUMERIA_MAINTAINER "Numeria developers <numeria@example.org>")
@@ -30,11 +30,11 @@ add_custom_target(numeria_documents ALL
 install(TARGETS numeria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${NUMERIA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${NUMERIA_MAN_PAGE_JA} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/user_guide.cmake)
+install(FILES ${NUMERIA_GUIDE} packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${NUMERIA_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README shows its pictures from docs/, where docs/screenshots makes them.
-file(GLOB NUMERIA_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
-install(FILES ${NUMERIA_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The guide shows its pictures from docs/, where docs/screenshots makes them.
+install(FILES ${NUMERIA_GUIDE_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numeria)
@@ -49,7 +49,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps (dpkg-dev) finds the Depends; without it CPack would make
+# a package with none, so packaging.cmake stops it first and checks after.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaged_depends.cmake)
 file(READ ${CMAKE_SOURCE_DIR}/packaging/description NUMERIA_DESCRIPTION)
 string(STRIP "${NUMERIA_DESCRIPTION}" NUMERIA_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${NUMERIA_DESCRIPTION}")

@@ -41,11 +41,11 @@ unsigned char character_as_byte(const char *text, std::size_t *width)
     return NOT_A_LETTER;
 }
 
-} // namespace
-
-std::int32_t letter_value(unsigned char byte)
+// The value of the letter byte stands for, counted in the tally; the step
+// names the character as the name holds it, so that the working shows a
+// double-byte sign itself and not the byte it counts as.
+std::int32_t tally_character(unsigned char byte, std::int32_t character)
 {
-    const unsigned char given = byte;
     // Plain ASCII upper-casing: bytes from 0x80 up are never letters.
     if (byte >= 0x61 && byte <= 0x7A)
         byte = static_cast<unsigned char>(byte - 0x20);
@@ -53,8 +53,15 @@ std::int32_t letter_value(unsigned char byte)
     if (byte >= 0x41 && byte <= 0x5A)
         value = LETTER_VALUES[byte - 0x41];
     ++reading_state.letter_counts[value];
-    log_step(STEP_LETTER, given, value);
+    log_step(STEP_LETTER, character, value);
     return value;
+}
+
+} // namespace
+
+std::int32_t letter_value(unsigned char byte)
+{
+    return tally_character(byte, byte);
 }
 
 std::int32_t string_number(const char *text)
@@ -62,8 +69,14 @@ std::int32_t string_number(const char *text)
     // Summed as a 32-bit machine would, wrapping instead of overflowing.
     std::uint32_t sum = 0;
     std::size_t width = 1;
-    for (const char *character = text; *character != '\0'; character += width)
-        sum += static_cast<std::uint32_t>(letter_value(character_as_byte(character, &width)));
+    for (const char *character = text; *character != '\0'; character += width) {
+        const unsigned char byte = character_as_byte(character, &width);
+        // A full-width letter is shown as the letter it counts as.
+        const std::int32_t shown = width == 2 && byte == NOT_A_LETTER
+            ? static_cast<unsigned char>(character[0]) * 256 + static_cast<unsigned char>(character[1])
+            : byte;
+        sum += static_cast<std::uint32_t>(tally_character(byte, shown));
+    }
     const auto number = static_cast<std::int32_t>(sum);
     const std::int32_t result = number == 11 || number == 22 ? number : reduce_number(number);
     log_step(STEP_STRING_SUM, number, result);

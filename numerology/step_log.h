@@ -8,7 +8,7 @@
 
 enum step_kind : unsigned char {
     STEP_DIGIT_SUM,       // value, its digit sum (a reduction forms one)
-    STEP_LETTER,          // the byte, its value 0 to 8
+    STEP_LETTER,          // the byte, or a double-byte sign as lead * 256 + trail; its value 0 to 8
     STEP_STRING_SUM,      // the sum of a string's values, its number
     STEP_AGE,             // today's year, the year of birth, 1 when the birthday is still to come, the age
     STEP_BIRTH_PART,      // year 0, month 1 or day 2; the value, its reduction

@@ -124,8 +124,6 @@ void start_section(working_builder &builder, working_section section, const char
     add_working_line(builder, LINE_GREEN, "%s", heading);
 }
 
-// A byte of a romaji name as the working shows it: itself when it is a
-// printable ASCII character, else its code.
 void flush_letters(working_builder &builder)
 {
     if (builder.letters[0] != '\0')
@@ -133,10 +131,15 @@ void flush_letters(working_builder &builder)
     builder.letters[0] = '\0';
 }
 
+// A character of a romaji name as the working shows it: itself when it is
+// a printable ASCII character or a double-byte sign, else its code.
 void append_letter(working_builder &builder, std::int32_t byte, std::int32_t value)
 {
     char shown[32];
-    if (byte > 0x20 && byte < 0x7F)
+    if (byte > 0xFF)
+        std::snprintf(shown, sizeof shown, " %c%c=%ld", static_cast<char>(byte >> 8),
+                      static_cast<char>(byte & 0xFF), static_cast<long>(value));
+    else if (byte > 0x20 && byte < 0x7F)
         std::snprintf(shown, sizeof shown, " %c=%ld", static_cast<char>(byte), static_cast<long>(value));
     else
         std::snprintf(shown, sizeof shown, " <%02X>=%ld", static_cast<unsigned>(byte & 0xFF),

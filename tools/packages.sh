@@ -1,5 +1,30 @@
-# Sourced by tools/run and tools/test: makes sure the Debian packages they
-# need are installed, installing them as root, or naming the command to run.
+# Sourced by the scripts that build, test, package or picture the program:
+# the Debian packages each purpose needs, in one list each, and
+# need_packages, which installs the missing ones as root, or names the one
+# command to run.
+
+# Building the program alone (tools/run, the README's Install section).
+BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
+# The other lists hold what each purpose needs beyond the build.
+# Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its Depends.
+PACKAGING_PACKAGES=(dpkg-dev lintian)
+# Everything tools/test runs: the unit, command-line and screen tests, the
+# install check with the package and its manual page, and the fuzz targets
+# (clang). The HTML reading's test prints the page with Chromium (see
+# OPTIONAL_TEST_PACKAGES), reads the PDF back with poppler-utils and parses
+# the page with html5lib.
+TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev
+    locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk clang libclang-rt-14-dev)
+# Installed where they can be; the tests that use them skip elsewhere.
+OPTIONAL_TEST_PACKAGES=(chromium)
+# docs/screenshots: the program in a real xterm on a virtual display.
+PICTURE_PACKAGES=(python3 xvfb xterm imagemagick libfaketime fonts-dejavu-core fonts-noto-cjk
+    chromium poppler-utils)
+# bench/run: the reference programs and the driver's terminal emulator.
+BENCH_PACKAGES=(libvterm-dev strace)
+# tools/valgrind-session.
+MEMCHECK_PACKAGES=(valgrind tmux)
+
 need_packages() {
     local missing=()
     local package
@@ -15,18 +40,16 @@ need_packages() {
         exit 1
     fi
     echo "Installing ${missing[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+    # Quiet when it works; all of apt's words when it does not.
+    local log
+    log=$(mktemp)
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+           DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+           >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "apt-get could not install: ${missing[*]}" >&2
+        exit 1
+    fi
+    rm -f "$log"
 }
-
-BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
-# What tools/test needs beyond the build; the HTML reading's test prints the
-# page with Chromium (see OPTIONAL_TEST_PACKAGES), reads the PDF back with
-# poppler-utils and parses the page with html5lib.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev locales
-    tmux lintian dpkg-dev groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk)
-# Installed where they can be; the tests that use them skip elsewhere.
-OPTIONAL_TEST_PACKAGES=(chromium)
-# What docs/screenshots needs beyond the build.
-PICTURE_PACKAGES=(python3 xvfb xterm imagemagick libfaketime fonts-dejavu-core fonts-noto-cjk
-    chromium poppler-utils)

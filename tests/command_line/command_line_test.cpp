@@ -22,6 +22,7 @@ struct option_case {
     int status;
     stream written;       // the other stays empty
     const char *line;     // the first line written, as UTF-8
+    friend void PrintTo(const option_case &c, std::ostream *os) { *os << c.name; }
 };
 
 constexpr const char *HELP_LINE = "Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]";

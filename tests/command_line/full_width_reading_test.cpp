@@ -40,4 +40,18 @@ TEST(full_width_romaji, gives_the_numbers_of_the_ascii_person)
     EXPECT_NE(ascii.output.find("\"name_number\": 8"), std::string::npos) << ascii.output;
 }
 
+// A double-byte sign in a romaji counts once, as no letter: the working
+// names the sign itself beside its 0, not the byte it is counted as.
+TEST(full_width_romaji, a_sign_in_the_working_is_shown_as_itself)
+{
+    test_folder folder;
+    std::ofstream(folder.path / "persons.DAT", std::ios::binary)
+        << from_utf8("赤馬_ 太郎_ akaーma_ tarou_ 1969 12 18\r\n", "CP932");
+    run_result working = run_program({"--file=" + (folder.path / "persons.DAT").string(), "--explain",
+                                      "1", "--date=1995-06-01"},
+                                     {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder.path);
+    ASSERT_EQ(working.status, 0) << working.error;
+    EXPECT_NE(working.output.find("   a=1 k=2 a=1 ー=0 m=4 a=1\n"), std::string::npos) << working.output;
+}
+
 } // namespace

@@ -19,6 +19,7 @@ struct message_locale {
     const char *locale;   // LANG
     const char *codeset;  // of the output
     bool japanese;
+    friend void PrintTo(const message_locale &c, std::ostream *os) { *os << c.name; }
 };
 
 const message_locale MESSAGE_LOCALES[] = {
@@ -46,6 +47,7 @@ struct message_case {
     int status;
     const char *message;
     std::vector<message_part> parts;
+    friend void PrintTo(const message_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const message_case MESSAGE_CASES[] = {

@@ -46,6 +46,7 @@ struct locale_case {
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
     bool japanese;        // the messages in Japanese
+    friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const locale_case LOCALE_CASES[] = {

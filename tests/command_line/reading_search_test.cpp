@@ -33,6 +33,7 @@ struct reading_case {
     const char *argument;  // UTF-8
     const char *person;    // the name line of the reading; null: no one
     const char *others;    // what standard error says besides
+    friend void PrintTo(const reading_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const reading_case READING_CASES[] = {

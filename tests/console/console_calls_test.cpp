@@ -13,6 +13,7 @@ struct cursor_case {
     std::int16_t column;
     std::int16_t row;
     const char *expected;
+    friend void PrintTo(const cursor_case &c, std::ostream *os) { *os << "column " << c.column << ", row " << c.row; }
 };
 
 class cursor_addressing : public testing::TestWithParam<cursor_case> {};
@@ -100,6 +101,7 @@ struct cut_case {
     std::int16_t end_column;
     const char *text;
     const char *expected;
+    friend void PrintTo(const cut_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class cut_lines : public testing::TestWithParam<cut_case> {};

@@ -159,6 +159,7 @@ struct pick_case {
     int persons;
     std::string keys;
     int chosen;
+    friend void PrintTo(const pick_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class pick_cases : public picker_test, public testing::WithParamInterface<pick_case> {};

@@ -91,6 +91,7 @@ struct answer_case {
     std::string keys;
     bool counted;
     std::size_t keys_left;
+    friend void PrintTo(const answer_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class answer_test : public registration_form_test,
@@ -208,6 +209,7 @@ struct reply_case {
     std::int32_t year;
     std::int32_t month;
     std::int32_t day;
+    friend void PrintTo(const reply_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class reply_test : public registration_form_test,
@@ -272,6 +274,7 @@ struct age_case {
     std::int32_t month;
     std::int32_t day;
     std::int32_t age;
+    friend void PrintTo(const age_case &c, std::ostream *os) { *os << c.year << "-" << c.month << "-" << c.day; }
 };
 
 class age_test : public registration_form_test, public testing::WithParamInterface<age_case> {};
@@ -372,6 +375,7 @@ struct digits_case {
     std::string reply;
     std::int32_t year;  // 0: refused with reason
     std::string reason;
+    friend void PrintTo(const digits_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class full_width_digits : public registration_form_test,

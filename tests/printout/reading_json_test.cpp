@@ -20,6 +20,7 @@ using nlohmann::json;
 struct json_case {
     const char *name;
     printed_person person;
+    friend void PrintTo(const json_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // Today is 1995-06-01. Every fallback of the result screens is among them.

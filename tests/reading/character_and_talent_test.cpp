@@ -63,6 +63,7 @@ struct character_case {
     std::int32_t birth_number;
     const char *first_line; // null for the fallback
     const char *second_line;
+    friend void PrintTo(const character_case &c, std::ostream *os) { *os << "birth number " << c.birth_number; }
 };
 
 // Every key of the table; 11 and 22 keep their own lines and are never
@@ -123,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(birth_numbers, character_lines, testing::ValuesIn(CHARA
 struct talent_case {
     std::int32_t name_number;
     const char *line;
+    friend void PrintTo(const talent_case &c, std::ostream *os) { *os << "name number " << c.name_number; }
 };
 
 // Every key of the table, then numbers without a text.

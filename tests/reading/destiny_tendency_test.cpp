@@ -72,6 +72,7 @@ struct chart_case {
     std::vector<std::int16_t> frequent;
     std::vector<std::int16_t> missing;
     std::vector<int> label_colours; // values 1 to 8
+    friend void PrintTo(const chart_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const chart_case CHART_CASES[] = {
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(tallies, bar_chart, testing::ValuesIn(CHART_CASES),
 struct long_bar_case {
     std::int16_t count;
     int last_mark_column;
+    friend void PrintTo(const long_bar_case &c, std::ostream *os) { *os << c.count << " marks"; }
 };
 
 // Up to 28 marks stay inside the box; a longer bar runs over its border.
@@ -167,6 +169,7 @@ struct paging_case {
     const char *name;
     std::vector<std::int16_t> frequent;
     std::vector<std::int16_t> missing;
+    friend void PrintTo(const paging_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const paging_case PAGING_CASES[] = {
@@ -250,6 +253,7 @@ struct destiny_line_case {
     std::int16_t value;
     const char *frequent_line;
     const char *missing_line;
+    friend void PrintTo(const destiny_line_case &c, std::ostream *os) { *os << "value " << c.value; }
 };
 
 // The line of frequent value 1 has no full stop.

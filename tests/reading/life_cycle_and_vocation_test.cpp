@@ -62,6 +62,7 @@ struct life_cycle_case {
     std::int32_t age_number;
     const char *first_line; // null for the fallback
     const char *second_line;
+    friend void PrintTo(const life_cycle_case &c, std::ostream *os) { *os << "age number " << c.age_number; }
 };
 
 // Every age number with a text, then numbers without one.
@@ -118,6 +119,7 @@ struct vocation_line {
 struct vocation_case {
     std::int32_t birth_number;
     std::vector<vocation_line> lines;
+    friend void PrintTo(const vocation_case &c, std::ostream *os) { *os << "birth number " << c.birth_number; }
 };
 
 // Every birth number with vocations, each line with its row. Every line

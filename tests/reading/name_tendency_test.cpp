@@ -64,6 +64,7 @@ struct tendency_case {
     const char *number; // as shown from column 32
     const char *label;  // from column 36
     int label_colour;
+    friend void PrintTo(const tendency_case &c, std::ostream *os) { *os << c.label; }
 };
 
 const tendency_case TENDENCY_CASES[] = {

@@ -179,6 +179,7 @@ struct untouched_case {
     const char *name;
     bool (*screen)();
     const char *keys;
+    friend void PrintTo(const untouched_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const untouched_case UNTOUCHED_CASES[] = {

@@ -12,6 +12,7 @@ struct word_case {
     bool found;
     std::string word;
     std::size_t position_after;
+    friend void PrintTo(const word_case &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.text)); }
 };
 
 class scan_word_cases : public testing::TestWithParam<word_case> {};
@@ -45,6 +46,7 @@ struct number_case {
     bool found;
     std::int32_t value;
     std::size_t position_after;
+    friend void PrintTo(const number_case &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.text)); }
 };
 
 class scan_number_cases : public testing::TestWithParam<number_case> {};

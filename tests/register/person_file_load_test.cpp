@@ -42,6 +42,7 @@ struct load_case {
     const char *name;
     std::string bytes;
     std::vector<person_record> persons;
+    friend void PrintTo(const load_case &c, std::ostream *os) { *os << c.name; }
 };
 
 std::string repeated(const std::string &piece, int times)
@@ -182,6 +183,7 @@ struct unreadable_case {
     const char *name;
     const char *entry; // relative to the directory; "" is the directory itself
     const char *reason;
+    friend void PrintTo(const unreadable_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class unreadable_file_test : public testing::TestWithParam<unreadable_case> {
@@ -224,6 +226,7 @@ struct refused_case {
     // Makes the entry at path; false when that cannot be done here.
     std::function<bool(const std::string &path)> make;
     const char *reason;
+    friend void PrintTo(const refused_case &c, std::ostream *os) { *os << c.name; }
 };
 
 std::string own_program()

@@ -155,6 +155,7 @@ struct link_case {
     const char *link_text; // "@" stands for the directory's absolute path
     const char *target;    // relative to the directory
     bool target_exists;
+    friend void PrintTo(const link_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class save_through_link_test : public testing::TestWithParam<link_case> {

@@ -14,6 +14,7 @@ struct search_case {
     name_match how;
     std::vector<int> slots;  // every person it names, in order
     const char *romaji = nullptr;  // the argument's kana spelled, as the callers give it
+    friend void PrintTo(const search_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // 髙 is held in NEC's code EE E0 in slot 1; typed, it comes as IBM's FB FC.

@@ -52,6 +52,7 @@ void plant(const scratch_directory &directory, const std::string &name, planted_
 struct planted_case {
     const char *name;
     planted_kind kind;
+    friend void PrintTo(const planted_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const planted_case PLANTED_CASES[] = {
@@ -128,6 +129,7 @@ struct own_file_case {
     mode_t mode;       // for PLANT_FILE
     bool other_owner;  // for PLANT_FILE; needs root
     int reason;        // 0: opened
+    friend void PrintTo(const own_file_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const own_file_case OWN_FILE_CASES[] = {
@@ -177,6 +179,7 @@ struct link_rule_case {
     mode_t folder_mode;
     bool others_link;
     bool followed;
+    friend void PrintTo(const link_rule_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const link_rule_case LINK_RULE_CASES[] = {

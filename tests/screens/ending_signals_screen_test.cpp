@@ -67,6 +67,7 @@ bool has_ended(pid_t process)
 struct ending_signal {
     const char *name;
     int signal_number;
+    friend void PrintTo(const ending_signal &c, std::ostream *os) { *os << c.name; }
 };
 
 const ending_signal ENDING_SIGNALS[] = {

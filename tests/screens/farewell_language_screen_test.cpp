@@ -23,6 +23,7 @@ struct farewell_locale {
     const char *name;
     const char *locale;
     bool japanese;
+    friend void PrintTo(const farewell_locale &c, std::ostream *os) { *os << c.name; }
 };
 
 const farewell_locale FAREWELL_LOCALES[] = {
@@ -52,6 +53,7 @@ struct farewell_case {
     where_kept where;
     const char *message;
     int status;
+    friend void PrintTo(const farewell_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const farewell_case FAREWELL_CASES[] = {

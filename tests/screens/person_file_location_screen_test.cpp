@@ -34,6 +34,7 @@ struct location_case {
     std::vector<std::string> environment;
     std::vector<const char *> files;  // made before the start, one person each
     const char *chosen;               // the one the program must use
+    friend void PrintTo(const location_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const std::string D = SESSION_DIRECTORY;

@@ -278,6 +278,7 @@ struct paging_case {
     const char *name;
     int persons;
     std::vector<picker_step> steps;
+    friend void PrintTo(const paging_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const paging_case PAGING_CASES[] = {

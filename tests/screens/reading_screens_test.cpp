@@ -276,6 +276,7 @@ struct escape_case {
     int keys_before;    // keys that go on before Escape
     int title_column;   // where the screen that takes Escape has its title
     const char *title;  // null: the page pause, whose prompt stands on row 19
+    friend void PrintTo(const escape_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const escape_case ESCAPE_CASES[] = {

@@ -20,6 +20,7 @@ struct cell_case {
     int row;
     const char *text;
     bool shown;
+    friend void PrintTo(const cell_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // Each script draws and ends; the last screen is what is checked.
@@ -95,6 +96,7 @@ struct end_case {
     const char *script;
     int status;
     int signal_number;
+    friend void PrintTo(const end_case &c, std::ostream *os) { *os << c.name; }
 };
 
 constexpr end_case END_CASES[] = {
@@ -159,6 +161,7 @@ struct modes_case {
     const char *name;
     const char *script;
     bool same;
+    friend void PrintTo(const modes_case &c, std::ostream *os) { *os << c.name; }
 };
 
 constexpr modes_case MODES_CASES[] = {

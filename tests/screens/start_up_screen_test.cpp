@@ -14,6 +14,7 @@ struct person_file_case {
     const char *name;
     std::optional<std::string> person_file;
     const char *ending;
+    friend void PrintTo(const person_file_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const person_file_case PERSON_FILE_CASES[] = {
@@ -68,6 +69,7 @@ struct size_case {
     int columns;
     int rows;
     bool enough;
+    friend void PrintTo(const size_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // At least 80 columns and 22 rows.
@@ -133,6 +135,7 @@ struct terminfo_case {
     const char *entry;  // the capabilities after the entry's name
     bool runs;
     const char *message;  // the line on standard error when it does not run
+    friend void PrintTo(const terminfo_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // The user's own entries (TERMINFO): a cursor address that takes a string

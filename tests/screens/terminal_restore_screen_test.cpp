@@ -17,6 +17,7 @@ struct ending_case {
     const char *name;
     std::function<testing::AssertionResult(screen_session &)> leave;
     int status;
+    friend void PrintTo(const ending_case &c, std::ostream *os) { *os << c.name; }
 };
 
 testing::AssertionResult quit_from_the_menu(screen_session &app)

@@ -50,6 +50,7 @@ struct date_case {
     const char *name;
     const char *faked_time;
     const char *date_line;
+    friend void PrintTo(const date_case &c, std::ostream *os) { *os << c.name; }
 };
 
 // Month and day without leading zeros; the longest line ends at column 79.
@@ -83,6 +84,7 @@ struct menu_step {
 struct moves_case {
     const char *name;
     std::vector<menu_step> steps;
+    friend void PrintTo(const moves_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const moves_case MOVES_CASES[] = {
@@ -132,6 +134,7 @@ struct refused_item_case {
     int persons;
     int item;
     const char *word;
+    friend void PrintTo(const refused_item_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const refused_item_case REFUSED_ITEMS[] = {

@@ -39,6 +39,7 @@ struct quit_case {
     const char *answer;
     bool quits;
     bool saved;
+    friend void PrintTo(const quit_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const quit_case QUIT_CASES[] = {
@@ -102,6 +103,7 @@ struct unsaved_kind_case {
     bool correction;  // the first person's year retyped in the picker
     bool deletion;    // then the first person deleted
     const char *question;
+    friend void PrintTo(const unsaved_kind_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const unsaved_kind_case UNSAVED_KINDS[] = {
@@ -181,6 +183,7 @@ struct signal_case {
     const char *name;
     int signal_number;  // 0: Ctrl-C typed
     int status;
+    friend void PrintTo(const signal_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const signal_case SIGNAL_CASES[] = {
@@ -315,6 +318,7 @@ struct second_copy_case {
     const char *name;
     const char *answer;
     bool overwritten;
+    friend void PrintTo(const second_copy_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const second_copy_case SECOND_COPY_CASES[] = {

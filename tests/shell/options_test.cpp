@@ -15,6 +15,7 @@ struct parse_case {
     bool version;
     const char *file;     // null: no file given
     const char *problem;  // when not accepted
+    friend void PrintTo(const parse_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const parse_case PARSE_CASES[] = {

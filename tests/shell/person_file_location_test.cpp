@@ -17,6 +17,7 @@ namespace {
 struct path_case {
     const char *program;
     const char *person_file;
+    friend void PrintTo(const path_case &c, std::ostream *os) { *os << c.program; }
 };
 
 class PersonFilePath : public ::testing::TestWithParam<path_case> {};
@@ -86,6 +87,7 @@ struct data_home_case {
     const char *name;
     const char *xdg_data_home;  // null: unset; "@" stands for the test's folder
     const char *below_folder;
+    friend void PrintTo(const data_home_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const data_home_case DATA_HOME_CASES[] = {

@@ -17,6 +17,7 @@ struct request_case {
     colour_choice colour;
     long date;            // YYYYMMDD, 0: today
     const char *problem;  // null when accepted
+    friend void PrintTo(const request_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const request_case REQUEST_CASES[] = {
@@ -102,6 +103,7 @@ struct extra_case {
     bool from_given;
     int from_age;
     int years;
+    friend void PrintTo(const extra_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const extra_case EXTRA_CASES[] = {

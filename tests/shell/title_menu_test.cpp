@@ -95,6 +95,7 @@ struct key_case {
     const char *name;
     std::string keys;
     std::string steps;
+    friend void PrintTo(const key_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class MenuKeys : public TitleMenu, public ::testing::WithParamInterface<key_case> {};

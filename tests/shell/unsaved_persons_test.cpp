@@ -253,6 +253,7 @@ struct mode_case {
     const char *name;
     mode_t person_file;
     mode_t recovery_file;
+    friend void PrintTo(const mode_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const mode_case MODE_CASES[] = {
@@ -287,6 +288,7 @@ struct passed_over_case {
     const char *name;
     const char *suffix;
     const char *reason;
+    friend void PrintTo(const passed_over_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const passed_over_case PASSED_OVER_CASES[] = {

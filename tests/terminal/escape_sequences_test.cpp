@@ -80,6 +80,7 @@ TEST(terminal_sequences, fall_back_without_an_entry)
 struct delay_case {
     const char *text;
     const char *expected;
+    friend void PrintTo(const delay_case &c, std::ostream *os) { *os << testing::PrintToString(std::string(c.text)); }
 };
 
 class terminfo_delays : public testing::TestWithParam<delay_case> {};
@@ -100,6 +101,7 @@ struct format_case {
     const char *format;
     int parameters;
     bool takes_numbers;
+    friend void PrintTo(const format_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const format_case FORMAT_CASES[] = {

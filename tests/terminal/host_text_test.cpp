@@ -15,6 +15,7 @@ struct host_text_case {
     std::string text;
     std::size_t size;
     std::string shown;
+    friend void PrintTo(const host_text_case &c, std::ostream *os) { *os << c.name; }
 };
 
 class HostText : public ::testing::TestWithParam<host_text_case> {};

@@ -1,0 +1,9 @@
+# Read by cpack before it packages: without dpkg-shlibdeps the package
+# would have no Depends at all, so it stops here and names the cause.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(NUMERIA_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT NUMERIA_SHLIBDEPS)
+    message(FATAL_ERROR "dpkg-shlibdeps not found: install dpkg-dev "
+                        "(apt-get install dpkg-dev) to find the package's Depends")
+  endif()
+endif()
