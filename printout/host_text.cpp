@@ -1,6 +1,7 @@
 #include "printout/host_text.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <langinfo.h>
 
@@ -90,4 +91,20 @@ void write_raw(host_writer &writer, const char *text)
 void sjis_from_host(host_writer &writer, const char *text, char *shown, std::size_t size)
 {
     convert_for_screen(writer.to_cp932, text, shown, size);
+}
+
+void host_message_reason(int error, reason_use use, char *text, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const char *reason = message_reason(error, use);
+    terminal_charset host = charset_from_codeset(nl_langinfo(CODESET));
+    iconv_t to_host = iconv_open(host.iconv_name, "CP932");
+    long length = convert_whole(to_host, reason, std::strlen(reason), text, size - 1);
+    if (to_host != NO_CONVERTER)
+        iconv_close(to_host);
+    if (length < 0)
+        std::snprintf(text, size, "%s", system_reason(error));
+    else
+        text[length] = '\0';
 }

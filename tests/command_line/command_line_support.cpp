@@ -164,3 +164,16 @@ std::string catalogue_text(const std::string &english)
     }
     return found() ? text : "(no entry in the catalogue for " + english + ")";
 }
+
+std::string filled(std::string format, const std::vector<std::string> &parts)
+{
+    std::size_t at = 0;
+    for (const std::string &part : parts) {
+        at = format.find("%s", at);
+        if (at == std::string::npos)
+            return format + " (more parts than places)";
+        format.replace(at, 2, part);
+        at += part.size();
+    }
+    return format;
+}

@@ -45,3 +45,6 @@ std::string first_line(const std::string &text);
 
 // The Japanese of a message as the catalogue (po/ja.po) gives it, in UTF-8.
 std::string catalogue_text(const std::string &english);
+
+// A message's format with each "%s" filled from parts in turn.
+std::string filled(std::string format, const std::vector<std::string> &parts);

@@ -481,6 +481,9 @@ screen_session::screen_session(session_options options)
     const std::string program = directory_ + "/numeria";
     const std::string working = directory_ + "/elsewhere";
     fs::copy_file(options.program, program);
+    if (options.with_catalogues)
+        fs::copy(fs::path(options.program).parent_path() / "locale", directory_ + "/locale",
+                 fs::copy_options::recursive);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);

@@ -199,6 +199,9 @@ struct session_options {
     std::optional<std::string> person_file;
     // "NAME=value" sets or replaces a variable, "NAME" alone removes it.
     std::vector<std::string> environment;
+    // True: the built message catalogues (the folder locale beside the
+    // program) are copied beside the copy, where it looks for them first.
+    bool with_catalogues = false;
     // False: standard input is a pipe fed by send() and ended by close_input().
     bool stdin_is_terminal = true;
     // True: standard error is the terminal too, and standard_error() is empty.
