@@ -2,9 +2,13 @@
 // and the floor (the title's bytes in one write), each run on a
 // pseudo-terminal of 80 by 25 with scripted keys, its output read into a
 // terminal emulator (libvterm) to tell when a screen is complete. Prints
-// a table of figures in Markdown.
+// a table of figures in Markdown, each with its goal and whether it is met,
+// and the load average at the start and at the end.
 //
-//     bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS]
+//     bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS] [TERM]
+//
+// TERM is the terminal type the programs get (xterm-256color unless
+// given); the goals are for xterm-256color.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -39,6 +43,7 @@ constexpr int QUIET_MS = 60;       // no output for this long: the program waits
 constexpr int DEADLINE_MS = 10000;
 
 std::string directory;
+std::string terminal_variable = "TERM=xterm-256color";
 
 // The program on a pseudo-terminal, its output kept and fed to libvterm.
 struct session {
@@ -64,7 +69,7 @@ struct session {
             argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);
         const std::string home = "HOME=" + directory;
-        char *envp[] = {const_cast<char *>("TERM=xterm-256color"), const_cast<char *>("LANG=C.UTF-8"),
+        char *envp[] = {const_cast<char *>(terminal_variable.c_str()), const_cast<char *>("LANG=C.UTF-8"),
                         const_cast<char *>(home.c_str()), const_cast<char *>("PATH=/usr/bin:/bin"),
                         nullptr};
         started = clock_type::now();
@@ -124,6 +129,19 @@ struct session {
     }
 
     void send(const std::string &keys) { (void)!write(master, keys.data(), keys.size()); }
+
+    // Ends the program where it waits, and takes its resources: the CPU
+    // time it took until then, in milliseconds.
+    double kill_for_cpu_time()
+    {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+        ended = true;
+        auto milliseconds = [](const timeval &time) {
+            return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+        };
+        return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    }
 
     void finish()
     {
@@ -198,58 +216,93 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// One start to the complete title.
 struct start_up {
-    double milliseconds;
-    std::size_t bytes;
+    double milliseconds;      // wall time from the fork
+    double cpu_milliseconds;  // user and system time until then (wait4)
+    std::size_t bytes;        // the first screen's
 };
 
-// One start to the complete title: its time, and the first screen's bytes.
-std::pair<double, std::size_t> start_once(const std::vector<std::string> &arguments)
+start_up start_once(const std::vector<std::string> &arguments)
 {
-    {
-        session program(arguments);
-        if (!program.wait_until([&] { return title_shown(program, 0); })) {
-            std::fprintf(stderr, "bench: %s never showed the title; it wrote:\n%s\n", arguments[0].c_str(),
-                         program.output.c_str());
-            std::exit(1);
-        }
-        double time = std::chrono::duration<double, std::milli>(clock_type::now() - program.started).count();
-        program.settle();
-        return {time, program.output.size()};
+    session program(arguments);
+    if (!program.wait_until([&] { return title_shown(program, 0); })) {
+        std::fprintf(stderr, "bench: %s never showed the title; it wrote:\n%s\n", arguments[0].c_str(),
+                     program.output.c_str());
+        std::exit(1);
     }
+    double time = std::chrono::duration<double, std::milli>(clock_type::now() - program.started).count();
+    program.settle();
+    double cpu = program.kill_for_cpu_time();
+    return {time, cpu, program.output.size()};
 }
 
-// Start-up to the complete title for each program, the median of runs
-// taken in turns, so that all three meet the machine's load alike.
-std::vector<start_up> measure_start_up(const std::vector<std::vector<std::string>> &programs, int runs)
+// The start-up figures: each program's median, and numeria's ratios to the
+// others as the median of ratios taken within one round, in which the
+// three start in turn, so that each ratio compares runs under one load.
+struct start_up_figures {
+    std::vector<start_up> medians;          // numeria, curses, floor
+    double to_curses, to_floor;             // wall time
+    double cpu_to_curses, cpu_to_floor;     // CPU time
+};
+
+start_up_figures measure_start_up(const std::vector<std::vector<std::string>> &programs, int runs)
 {
     std::vector<std::vector<double>> times(programs.size());
-    std::vector<start_up> figures(programs.size());
-    for (int run = 0; run < runs; ++run)
+    std::vector<std::vector<double>> cpu_times(programs.size());
+    std::vector<double> to_curses, to_floor, cpu_to_curses, cpu_to_floor;
+    start_up_figures figures{};
+    figures.medians.resize(programs.size());
+    for (int run = 0; run < runs; ++run) {
+        std::vector<start_up> round;
         for (std::size_t index = 0; index < programs.size(); ++index) {
-            auto [time, bytes] = start_once(programs[index]);
-            times[index].push_back(time);
-            figures[index].bytes = bytes;
+            round.push_back(start_once(programs[index]));
+            times[index].push_back(round.back().milliseconds);
+            cpu_times[index].push_back(round.back().cpu_milliseconds);
+            figures.medians[index].bytes = round.back().bytes;
         }
-    for (std::size_t index = 0; index < programs.size(); ++index)
-        figures[index].milliseconds = median(times[index]);
+        to_curses.push_back(round[0].milliseconds / round[1].milliseconds);
+        to_floor.push_back(round[0].milliseconds / round[2].milliseconds);
+        cpu_to_curses.push_back(round[0].cpu_milliseconds / round[1].cpu_milliseconds);
+        cpu_to_floor.push_back(round[0].cpu_milliseconds / round[2].cpu_milliseconds);
+    }
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+        figures.medians[index].milliseconds = median(times[index]);
+        figures.medians[index].cpu_milliseconds = median(cpu_times[index]);
+    }
+    figures.to_curses = median(to_curses);
+    figures.to_floor = median(to_floor);
+    figures.cpu_to_curses = median(cpu_to_curses);
+    figures.cpu_to_floor = median(cpu_to_floor);
     return figures;
 }
 
-// The bytes a menu key sends: cursor down on the title (as the terminal
-// sends it: in the keypad mode that curses sets, "ESC O B").
-std::size_t menu_key_bytes(const std::vector<std::string> &arguments, const std::string &down)
+// The bytes each menu key sends: cursor down on the title (as the terminal
+// sends it in the keypad mode both programs set, "ESC O B") to the last
+// item, and up to the first again. The first move, then the later ones.
+std::vector<std::size_t> menu_key_bytes(const std::vector<std::string> &arguments)
 {
     session program(arguments);
     program.wait_until([&] { return title_shown(program, 0); });
     program.settle();
-    std::size_t before = program.output.size();
-    program.send(down);
-    program.wait_until([&] { return title_shown(program, 1); });
-    program.settle();
-    if (getenv("BENCH_SHOW"))
-        std::fprintf(stderr, "%s\n", program.output.substr(before).c_str());
-    return program.output.size() - before;
+    std::vector<std::size_t> moves;
+    const std::pair<const char *, int> keys[] = {
+        {"\033OB", 1}, {"\033OB", 2}, {"\033OB", 3}, {"\033OA", 2}, {"\033OA", 1}, {"\033OA", 0}};
+    for (const auto &[key, selected] : keys) {
+        std::size_t before = program.output.size();
+        program.send(key);
+        program.wait_until([&] { return title_shown(program, selected); });
+        program.settle();
+        if (getenv("BENCH_SHOW"))
+            std::fprintf(stderr, "%s\n", program.output.substr(before).c_str());
+        moves.push_back(program.output.size() - before);
+    }
+    return moves;
+}
+
+std::size_t most_after_the_first(const std::vector<std::size_t> &moves)
+{
+    return *std::max_element(moves.begin() + 1, moves.end());
 }
 
 struct numeria_run {
@@ -326,8 +379,14 @@ write_counts count_writes(const std::vector<std::string> &arguments)
     std::string line;
     write_counts counts{};
     int since_read = 0;
+    // The terminal's descriptor: the one the alternate screen is entered on
+    // (standard output, or a copy of it).
+    std::string terminal_write;
     while (std::getline(file, line)) {
-        if (line.find("write(1,") != std::string::npos) {
+        std::size_t call = line.find("write(");
+        if (terminal_write.empty() && call != std::string::npos && line.find("\\33[?1049h") != std::string::npos)
+            terminal_write = line.substr(call, line.find(',', call) + 1 - call);
+        if (!terminal_write.empty() && line.find(terminal_write) != std::string::npos) {
             ++counts.writes;
             ++since_read;
         } else if (line.find("read(0,") != std::string::npos) {
@@ -355,54 +414,84 @@ long peak_of(const std::vector<std::string> &arguments)
     return program.usage.ru_maxrss;
 }
 
+// The load average over the last minute.
+double load_now()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+const char *met(bool goal)
+{
+    return goal ? "met" : "not met";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS] [TERM]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/numeria-bench-XXXXXX";
     directory = mkdtemp(pattern);
     const int runs = argc > 4 ? std::atoi(argv[4]) : 51;
+    if (argc > 5)
+        terminal_variable = std::string("TERM=") + argv[5];
     const std::vector<std::string> numeria = {argv[1], "--file", person_file()};
     const std::vector<std::string> curses = {argv[2]};
     const std::vector<std::string> floor = {argv[3]};
 
-    const std::vector<start_up> starts = measure_start_up({numeria, curses, floor}, runs);
-    const start_up &numeria_start = starts[0];
-    const start_up &curses_start = starts[1];
-    const start_up &floor_start = starts[2];
+    const double load_at_start = load_now();
+    const start_up_figures starts = measure_start_up({numeria, curses, floor}, runs);
+    const start_up &numeria_start = starts.medians[0];
+    const start_up &curses_start = starts.medians[1];
+    const start_up &floor_start = starts.medians[2];
     std::fprintf(stderr, "bench: start-up measured\n");
-    std::size_t numeria_key = menu_key_bytes(numeria, "\033[B");
-    std::size_t curses_key = menu_key_bytes(curses, "\033OB");
+    std::vector<std::size_t> numeria_keys = menu_key_bytes(numeria);
+    std::vector<std::size_t> curses_keys = menu_key_bytes(curses);
     numeria_run whole = measure_numeria(numeria);
     write_counts writes = count_writes(numeria);
     long curses_peak = peak_of(curses);
     long floor_peak = peak_of(floor);
+    const double load_at_end = load_now();
 
-    std::printf("| figure | numeria | curses | floor | numeria's goal |\n");
-    std::printf("|---|---:|---:|---:|---|\n");
-    std::printf("| start-up to the complete title, 100 persons, median of %d (ms) | %.2f | %.2f | %.2f | "
-                "%.2f x curses, %.2f x floor (at most 0.8 and 1.3) |\n",
-                runs, numeria_start.milliseconds, curses_start.milliseconds, floor_start.milliseconds,
-                numeria_start.milliseconds / curses_start.milliseconds,
-                numeria_start.milliseconds / floor_start.milliseconds);
-    std::printf("| first screen (bytes) | %zu | %zu | %zu | %.2f x curses (at most 0.8) |\n",
-                numeria_start.bytes, curses_start.bytes, floor_start.bytes,
-                static_cast<double>(numeria_start.bytes) / static_cast<double>(curses_start.bytes));
-    std::printf("| a menu key (bytes) | %zu | %zu | | at most 60 |\n", numeria_key, curses_key);
-    std::printf("| a picker move within a page (bytes) | %zu | | | at most 120 |\n", whole.picker_move);
-    std::printf("| a whole reading, Enter on 占い開始 to the title, %d pause keys (bytes) | %zu | | | at most 8192 |\n",
-                whole.reading_keys, whole.reading);
-    std::printf("| write calls for one key, the most (%d writes for %d keys read) | %d | | | 1 |\n",
-                writes.writes, writes.waits, writes.most_per_key);
-    std::printf("| write calls before the first key (the start-up message, the title) | %d | | | 1 per screen |\n",
-                writes.at_start);
-    std::printf("| peak resident memory, VmHWM (KiB) | %ld | %ld | %ld | under 4096 |\n", whole.peak_kib,
-                curses_peak, floor_peak);
+    const double first_screen_ratio =
+        static_cast<double>(numeria_start.bytes) / static_cast<double>(curses_start.bytes);
+    std::printf("%s, load average %.2f at the start and %.2f at the end\n\n", terminal_variable.c_str(),
+                load_at_start, load_at_end);
+    std::printf("| figure | numeria | curses | floor | numeria's goal | |\n");
+    std::printf("|---|---:|---:|---:|---|---|\n");
+    std::printf("| start-up to the complete title, 100 persons, median of %d (ms) | %.2f | %.2f | %.2f | | |\n",
+                runs, numeria_start.milliseconds, curses_start.milliseconds, floor_start.milliseconds);
+    std::printf("| its CPU time, user and system, median (ms) | %.2f | %.2f | %.2f | | |\n",
+                numeria_start.cpu_milliseconds, curses_start.cpu_milliseconds, floor_start.cpu_milliseconds);
+    std::printf("| start-up, median of the paired ratios | | %.2f x | %.2f x | at most 0.7 x curses, 1.25 x floor "
+                "| %s |\n",
+                starts.to_curses, starts.to_floor, met(starts.to_curses <= 0.7 && starts.to_floor <= 1.25));
+    std::printf("| its CPU time, median of the paired ratios | | %.2f x | %.2f x | | |\n", starts.cpu_to_curses,
+                starts.cpu_to_floor);
+    std::printf("| first screen (bytes) | %zu | %zu | %zu | at most 0.6 x curses (%.2f x) | %s |\n",
+                numeria_start.bytes, curses_start.bytes, floor_start.bytes, first_screen_ratio,
+                met(first_screen_ratio <= 0.6));
+    std::printf("| a menu key, the first move (bytes) | %zu | %zu | | at most 63 | %s |\n", numeria_keys[0],
+                curses_keys[0], met(numeria_keys[0] <= 63));
+    std::printf("| a menu key, the later moves, the most (bytes) | %zu | %zu | | at most 64 | %s |\n",
+                most_after_the_first(numeria_keys), most_after_the_first(curses_keys),
+                met(most_after_the_first(numeria_keys) <= 64));
+    std::printf("| a picker move within a page (bytes) | %zu | | | at most 100 | %s |\n", whole.picker_move,
+                met(whole.picker_move <= 100));
+    std::printf("| a whole reading, Enter on 占い開始 to the title, %d pause keys (bytes) | %zu | | | at most 5000 "
+                "| %s |\n",
+                whole.reading_keys, whole.reading, met(whole.reading <= 5000));
+    std::printf("| write calls for one key, the most (%d writes for %d keys read) | %d | | | 1 | %s |\n",
+                writes.writes, writes.waits, writes.most_per_key, met(writes.most_per_key <= 1));
+    std::printf("| write calls before the first key (the start-up message and the title) | %d | | | 1 | %s |\n",
+                writes.at_start, met(writes.at_start <= 1));
+    std::printf("| peak resident memory, VmHWM (KiB) | %ld | %ld | %ld | under 2048 | %s |\n", whole.peak_kib,
+                curses_peak, floor_peak, met(whole.peak_kib < 2048));
     if (!getenv("BENCH_KEEP"))
         std::filesystem::remove_all(directory);
 }

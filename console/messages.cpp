@@ -68,3 +68,24 @@ const char *translated_count(const char *one, const char *many, unsigned long co
 {
     return dngettext(TEXT_DOMAIN, one, many, count);
 }
+
+bool messages_in_language(const char *language)
+{
+    // The translation of "" is the catalogue's header; without a catalogue
+    // (the C locale) it stays "".
+    const char *header = dgettext(TEXT_DOMAIN, "");
+    constexpr char FIELD[] = "Language: ";
+    for (const char *line = header; line != nullptr && *line != '\0';) {
+        if (std::strncmp(line, FIELD, sizeof FIELD - 1) == 0) {
+            const char *value = line + sizeof FIELD - 1;
+            std::size_t length = std::strlen(language);
+            // "ja" also names "ja_JP".
+            return std::strncmp(value, language, length) == 0
+                && (value[length] == '\n' || value[length] == '_' || value[length] == '\0');
+        }
+        line = std::strchr(line, '\n');
+        if (line != nullptr)
+            ++line;
+    }
+    return false;
+}

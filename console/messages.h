@@ -17,6 +17,11 @@ const char *translated(const char *english) __attribute__((format_arg(1)));
 const char *translated_count(const char *one, const char *many, unsigned long count)
     __attribute__((format_arg(1))) __attribute__((format_arg(2)));
 
+// True when the messages come from the catalogue of language (its
+// "Language:" field, as "ja"): for texts that are not messages of their own
+// but must be in the messages' language, such as the reasons of a failure.
+bool messages_in_language(const char *language);
+
 // Marks a text of a table as a message, so that the catalogue has it; the
 // table's user hands it to translated() where it is written.
 constexpr const char *message_text(const char *english)

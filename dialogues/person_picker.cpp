@@ -76,13 +76,15 @@ constexpr const char *NO_MATCH = "見つかりません";
 constexpr std::size_t SEARCH_TEXT_BYTES = 41;
 
 // Row r of the page, in the given colour: a person, or blanks past the last.
+// The blanks cover the frame's whole inside, as a person row does: one
+// fewer would leave the last cell of a highlight that stood there reversed.
 void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
 {
     print(highlighted ? "\033[47m" : "\033[37m");
     move_cursor(LIST_COLUMN, static_cast<std::int16_t>(LIST_FIRST_ROW + row));
     int index = page_top + row;
     if (index >= person_count) {
-        print("%50s", " ");
+        print("%51s", " ");
         return;
     }
     char family[KANJI_NAME_BYTES];

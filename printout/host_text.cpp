@@ -1,6 +1,7 @@
 #include "printout/host_text.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <langinfo.h>
 
@@ -27,7 +28,7 @@ bool open_host_writer(host_writer &writer, std::FILE *out, bool utf8)
     terminal_charset host = charset_from_codeset(nl_langinfo(CODESET));
     terminal_charset charset = utf8 ? charset_from_codeset("UTF-8") : host;
     writer.out = out;
-    writer.to_cp932 = iconv_open("CP932", host.iconv_name);
+    writer.to_cp932 = open_conversion("CP932", host.iconv_name);
     if (!renderer_open(writer.state, &NO_SEQUENCES, charset)) {
         close_host_writer(writer);
         return false;
@@ -39,7 +40,7 @@ void close_host_writer(host_writer &writer)
 {
     renderer_close(writer.state);
     if (writer.to_cp932 != NO_CONVERTER)
-        iconv_close(writer.to_cp932);
+        close_conversion(writer.to_cp932);
     writer.to_cp932 = NO_CONVERTER;
 }
 
@@ -90,4 +91,20 @@ void write_raw(host_writer &writer, const char *text)
 void sjis_from_host(host_writer &writer, const char *text, char *shown, std::size_t size)
 {
     convert_for_screen(writer.to_cp932, text, shown, size);
+}
+
+void host_message_reason(int error, reason_use use, char *text, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const char *reason = message_reason(error, use);
+    terminal_charset host = charset_from_codeset(nl_langinfo(CODESET));
+    iconv_t to_host = iconv_open(host.iconv_name, "CP932");
+    long length = convert_whole(to_host, reason, std::strlen(reason), text, size - 1);
+    if (to_host != NO_CONVERTER)
+        iconv_close(to_host);
+    if (length < 0)
+        std::snprintf(text, size, "%s", system_reason(error));
+    else
+        text[length] = '\0';
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "register/system_reason.h"
 #include "terminal/renderer.h"
 
 struct host_writer {
@@ -32,3 +33,8 @@ void write_raw(host_writer &writer, const char *text);
 
 // A host text (an argument) as Shift-JIS; what Shift-JIS lacks becomes "?".
 void sjis_from_host(host_writer &writer, const char *text, char *shown, std::size_t size);
+
+// Why a file operation failed (message_reason) in the locale's codeset, for
+// a line on standard error; the system's English where it cannot be
+// converted.
+void host_message_reason(int error, reason_use use, char *text, std::size_t size);

@@ -33,7 +33,7 @@ void fail_load(const char *path, int error)
     char format[256];
     text_from_host(translated("File Open Error: %s: %s"), format, sizeof format);
     char line[PATH_MAX + 512];
-    std::snprintf(line, sizeof line, format, shown, system_reason(error));
+    std::snprintf(line, sizeof line, format, shown, message_reason(error, REASON_OF_A_READ));
     char farewell[sizeof line + 1];
     std::snprintf(farewell, sizeof farewell, "%s\n", line);
     stream_exit(LOAD_FAILURE_STATUS, farewell);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "console/messages.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -35,6 +36,8 @@ constexpr std::size_t LONGEST_RANDOM_PART = 16;
 constexpr std::size_t NAME_BYTES = NAME_MAX + 1;
 // A recovery file a copy took is renamed ".save.claimed<PID>".
 constexpr char CLAIMED_MARK[] = "claimed";
+// A farewell's format, as the catalogue gives it, in Shift-JIS.
+constexpr std::size_t FORMAT_BYTES = 256;
 
 // True for the name of a recovery file that a copy still running took.
 bool claimed_by_a_running_copy(const char *name, const char *base)
@@ -437,21 +440,28 @@ const char *keep_unsaved_persons()
             data_error = write_recovery_file(recovery_file.data_anchor, data_path, sizeof data_path);
     }
     stream_defer_breaks(false);
+    char format[FORMAT_BYTES];
     char shown[PATH_MAX];
     shown_path(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
     char data_shown[PATH_MAX];
     shown_path(data_path[0] != '\0' ? data_path : recovery_file.data_anchor, data_shown,
                sizeof data_shown);
-    if (error == 0)
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", shown);
-    else if (recovery_file.data_anchor[0] != '\0' && data_error == 0)
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存しました: %s\n", data_shown);
-    else if (recovery_file.data_anchor[0] != '\0')
-        std::snprintf(farewell, sizeof farewell,
-                      "記録していないデータを保存できませんでした: %s: %s; %s: %s\n", shown,
-                      save_failure_reason(error), data_shown, save_failure_reason(data_error));
-    else
-        std::snprintf(farewell, sizeof farewell, "記録していないデータを保存できませんでした: %s: %s\n",
-                      shown, save_failure_reason(error));
+    // A message in the user's language, shown as the screens are: the
+    // catalogue's text comes in the locale's codeset.
+    if (error == 0 || (recovery_file.data_anchor[0] != '\0' && data_error == 0)) {
+        stream_host_text(translated("Saved the unsaved data: %s\n"), format, sizeof format);
+        std::snprintf(farewell, sizeof farewell, format, error == 0 ? shown : data_shown);
+    } else if (recovery_file.data_anchor[0] != '\0') {
+        stream_host_text(translated("Could not save the unsaved data: %s: %s; %s: %s\n"), format,
+                         sizeof format);
+        std::snprintf(farewell, sizeof farewell, format, shown,
+                      message_reason(error, REASON_OF_A_WRITE), data_shown,
+                      message_reason(data_error, REASON_OF_A_WRITE));
+    } else {
+        stream_host_text(translated("Could not save the unsaved data: %s: %s\n"), format,
+                         sizeof format);
+        std::snprintf(farewell, sizeof farewell, format, shown,
+                      message_reason(error, REASON_OF_A_WRITE));
+    }
     return farewell;
 }

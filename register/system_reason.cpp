@@ -4,6 +4,7 @@
 #include <cstring>
 #include <locale.h>
 
+#include "console/messages.h"
 #include "register/loaded_file.h"
 
 namespace {
@@ -93,4 +94,11 @@ const char *read_refusal_reason(int error)
         if (reason.error == error)
             return reason.text;
     return save_failure_reason(error);
+}
+
+const char *message_reason(int error, reason_use use)
+{
+    if (!messages_in_language("ja"))
+        return system_reason(error);
+    return use == REASON_OF_A_READ ? read_refusal_reason(error) : save_failure_reason(error);
 }

@@ -26,3 +26,12 @@ const char *save_failure_reason(int error);
 
 // In Japanese, why a file was not read (a recovery file passed over).
 const char *read_refusal_reason(int error);
+
+// What a failed file operation was: the same errno reads differently.
+enum reason_use : unsigned char { REASON_OF_A_READ, REASON_OF_A_WRITE };
+
+// The reason in the language of the messages outside the full screen
+// (console/messages.h), as PC-98 text: the screen's own Japanese words where
+// the messages are Japanese, else the system's English. One copy of each
+// text: the catalogue does not repeat the Japanese.
+const char *message_reason(int error, reason_use use);

@@ -234,8 +234,10 @@ int run_printout(const printout_request &request, const char *person_file_path, 
     if (error != 0 && (error != ENOENT || named_file)) {
         char shown[SHOWN_BYTES];
         printable_argument(person_file_path, shown, sizeof shown);
+        char reason[SHOWN_BYTES];
+        host_message_reason(error, REASON_OF_A_READ, reason, sizeof reason);
         std::fprintf(stderr, translated("numeria: cannot read the person file '%s': %s\n"), shown,
-                     system_reason(error));
+                     reason);
         return UNREADABLE_FILE_STATUS;
     }
     if (request.dated) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "console/messages.h"
+#include "printout/host_text.h"
 #include "terminal/tty_session.h"
 
 namespace {
@@ -106,8 +107,9 @@ int print_version()
 int report_write_error(int error)
 {
     char line[256];
-    std::snprintf(line, sizeof line, translated("numeria: cannot write the output: %s\n"),
-                  std::strerror(error));
+    char reason[128];
+    host_message_reason(error, REASON_OF_A_WRITE, reason, sizeof reason);
+    std::snprintf(line, sizeof line, translated("numeria: cannot write the output: %s\n"), reason);
     write_all(STDERR_FILENO, line, std::strlen(line));
     return STATUS_NOT_WRITTEN;
 }

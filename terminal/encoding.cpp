@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/sjis.h"
+#include "terminal/conversion_tables.h"
 
 namespace {
 
@@ -33,7 +34,262 @@ constexpr wide_range WIDE_RANGES[] = {
     {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6},
 };
 
+// The codesets the tables convert between: CP932 on one side.
+enum table_codeset : unsigned char { TABLE_CP932, TABLE_EUC_JP, TABLE_UTF8, TABLE_UCS4LE };
+
+struct table_codeset_name {
+    const char *name;  // as iconv_open takes it
+    table_codeset codeset;
+};
+
+constexpr table_codeset_name TABLE_CODESET_NAMES[] = {
+    {"CP932", TABLE_CP932}, {"EUC-JP-MS", TABLE_EUC_JP}, {"UTF-8", TABLE_UTF8}, {"UCS-4LE", TABLE_UCS4LE}};
+
+struct table_conversion {
+    table_codeset to;
+    table_codeset from;
+};
+
+// A converter of the tables is the address of its entry here.
+constexpr table_conversion TABLE_CONVERSIONS[] = {
+    {TABLE_CP932, TABLE_CP932},  {TABLE_CP932, TABLE_EUC_JP}, {TABLE_CP932, TABLE_UTF8},
+    {TABLE_CP932, TABLE_UCS4LE}, {TABLE_EUC_JP, TABLE_CP932}, {TABLE_UTF8, TABLE_CP932},
+    {TABLE_UCS4LE, TABLE_CP932},
+};
+
+constexpr std::uint32_t NO_CHARACTER = 0xFFFFFFFF;
+constexpr unsigned char EUC_JP_THREE_BYTE_LEAD = 0x8F;
+
+const table_conversion *table_of(iconv_t converter)
+{
+    for (const table_conversion &conversion : TABLE_CONVERSIONS)
+        if (static_cast<const void *>(&conversion) == converter)
+            return &conversion;
+    return nullptr;
+}
+
+bool same_name(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+bool table_codeset_named(const char *name, table_codeset *codeset)
+{
+    for (const table_codeset_name &known : TABLE_CODESET_NAMES)
+        if (same_name(known.name, name)) {
+            *codeset = known.codeset;
+            return true;
+        }
+    return false;
+}
+
+// The value for key in a table, NO_CHARACTER when it has none.
+std::uint32_t look_up(const code_table &table, std::uint32_t key)
+{
+    std::size_t low = 0;
+    std::size_t high = table.count;
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (table.pairs[middle].key < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < table.count && table.pairs[low].key == key ? table.pairs[low].value : NO_CHARACTER;
+}
+
+// One character of a double-byte codeset at bytes: its length, 0 when the
+// bytes begin none.
+std::size_t decode_double_byte(const unsigned char *lengths, const code_table &table, const code_table &three,
+                               const unsigned char *bytes, std::size_t length, std::uint32_t *code_point)
+{
+    std::size_t need = lengths[bytes[0]];
+    if (need > length)
+        return 0;
+    if (need == 1)
+        *code_point = look_up(table, bytes[0]);
+    else if (need == 2)
+        *code_point = look_up(table, static_cast<std::uint32_t>(bytes[0]) << 8 | bytes[1]);
+    else
+        *code_point = look_up(three, static_cast<std::uint32_t>(bytes[1]) << 8 | bytes[2]);
+    return *code_point == NO_CHARACTER ? 0 : need;
+}
+
+// One UTF-8 character, as glibc takes it: no overlong form, no surrogate,
+// nothing past U+10FFFF.
+std::size_t decode_utf8(const unsigned char *bytes, std::size_t length, std::uint32_t *code_point)
+{
+    unsigned char first = bytes[0];
+    std::size_t need = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                                                                     : first >= 0xF0 && first <= 0xF4 ? 4
+                                                                                                      : 0;
+    if (need == 0 || need > length)
+        return 0;
+    constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    std::uint32_t value = first & LEAD_BITS[need];
+    for (std::size_t at = 1; at < need; ++at) {
+        if ((bytes[at] & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (bytes[at] & 0x3F);
+    }
+    constexpr std::uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < SMALLEST[need] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *code_point = value;
+    return need;
+}
+
+// One character of the codeset at bytes (length of them left): its length,
+// 0 when they begin none.
+std::size_t decode_from(table_codeset codeset, const unsigned char *bytes, std::size_t length,
+                        std::uint32_t *code_point)
+{
+    switch (codeset) {
+    case TABLE_CP932:
+        return decode_double_byte(CP932_LENGTHS, CP932_DECODING, CP932_DECODING_THREE, bytes, length, code_point);
+    case TABLE_EUC_JP:
+        return decode_double_byte(EUC_JP_LENGTHS, EUC_JP_DECODING, EUC_JP_DECODING_THREE, bytes, length,
+                                  code_point);
+    case TABLE_UTF8:
+        return decode_utf8(bytes, length, code_point);
+    case TABLE_UCS4LE:
+        if (length < 4)
+            return 0;
+        *code_point = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
+                      | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        return *code_point <= 0x7FFFFFFF ? 4 : 0;
+    }
+    return 0;
+}
+
+// A code point in a double-byte codeset (at most 3 bytes): its length, 0
+// when the codeset lacks it.
+std::size_t encode_double_byte(const code_table &table, const code_table &three, std::uint32_t code_point,
+                               unsigned char *bytes)
+{
+    if (code_point > 0xFFFF)
+        return 0;
+    std::uint32_t value = look_up(table, code_point);
+    if (value != NO_CHARACTER && value < 0x100) {
+        bytes[0] = static_cast<unsigned char>(value);
+        return 1;
+    }
+    if (value != NO_CHARACTER) {
+        bytes[0] = static_cast<unsigned char>(value >> 8);
+        bytes[1] = static_cast<unsigned char>(value);
+        return 2;
+    }
+    value = look_up(three, code_point);
+    if (value == NO_CHARACTER)
+        return 0;
+    bytes[0] = EUC_JP_THREE_BYTE_LEAD;
+    bytes[1] = static_cast<unsigned char>(value >> 8);
+    bytes[2] = static_cast<unsigned char>(value);
+    return 3;
+}
+
+std::size_t encode_to(table_codeset codeset, std::uint32_t code_point, unsigned char *bytes)
+{
+    switch (codeset) {
+    case TABLE_CP932:
+        return encode_double_byte(CP932_ENCODING, CP932_ENCODING_THREE, code_point, bytes);
+    case TABLE_EUC_JP:
+        return encode_double_byte(EUC_JP_ENCODING, EUC_JP_ENCODING_THREE, code_point, bytes);
+    case TABLE_UTF8:
+        if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+            return 0;
+        return encode_utf8(code_point, reinterpret_cast<char *>(bytes));
+    case TABLE_UCS4LE:
+        for (std::size_t at = 0; at < 4; ++at)
+            bytes[at] = static_cast<unsigned char>(code_point >> (8 * at));
+        return 4;
+    }
+    return 0;
+}
+
+// One character from input converted into output: the input's length
+// taken, 0 when it cannot be converted; *written the output's, 0 when it
+// does not fit.
+std::size_t convert_one(const table_conversion &conversion, const unsigned char *input, std::size_t length,
+                        std::size_t room, unsigned char *output, std::size_t *written)
+{
+    std::uint32_t code_point = 0;
+    std::size_t taken = decode_from(conversion.from, input, length, &code_point);
+    unsigned char bytes[8];
+    std::size_t encoded = taken == 0 ? 0 : encode_to(conversion.to, code_point, bytes);
+    if (encoded == 0)
+        return 0;
+    *written = 0;
+    if (encoded <= room) {
+        std::memcpy(output, bytes, encoded);
+        *written = encoded;
+    }
+    return taken;
+}
+
+long convert_by_table(const table_conversion &conversion, const char *input, std::size_t length, char *output,
+                      std::size_t size)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(input);
+    auto *out = reinterpret_cast<unsigned char *>(output);
+    std::size_t done = 0;
+    for (std::size_t at = 0; at < length;) {
+        std::size_t written = 0;
+        std::size_t taken = convert_one(conversion, in + at, length - at, size - done, out + done, &written);
+        if (taken == 0 || written == 0)
+            return -1;
+        at += taken;
+        done += written;
+    }
+    return static_cast<long>(done);
+}
+
+// As convert_for_screen does it through iconv: "?" for a byte where no
+// character can be taken, the rest converted until it does not fit.
+void convert_for_screen_by_table(const table_conversion &conversion, const char *text, char *shown,
+                                 std::size_t size)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(text);
+    std::size_t length = std::strlen(text);
+    auto *out = reinterpret_cast<unsigned char *>(shown);
+    std::size_t done = 0;
+    for (std::size_t at = 0; at < length && done < size - 1;) {
+        std::size_t written = 0;
+        std::size_t taken = convert_one(conversion, in + at, length - at, size - 1 - done, out + done, &written);
+        if (taken == 0) {
+            out[done++] = '?';
+            ++at;
+            continue;
+        }
+        if (written == 0)
+            break;
+        at += taken;
+        done += written;
+    }
+    shown[done] = '\0';
+}
+
 } // namespace
+
+iconv_t open_conversion(const char *to, const char *from)
+{
+    table_codeset to_codeset{};
+    table_codeset from_codeset{};
+    if (table_codeset_named(to, &to_codeset) && table_codeset_named(from, &from_codeset))
+        for (const table_conversion &conversion : TABLE_CONVERSIONS)
+            if (conversion.to == to_codeset && conversion.from == from_codeset)
+                return const_cast<table_conversion *>(&conversion);
+    return iconv_open(to, from);
+}
+
+void close_conversion(iconv_t converter)
+{
+    if (converter != NO_CONVERTER && !table_of(converter))
+        iconv_close(converter);
+}
 
 terminal_charset charset_from_codeset(const char *codeset)
 {
@@ -74,6 +330,8 @@ long convert_whole(iconv_t converter, const char *input, std::size_t length, cha
 {
     if (converter == NO_CONVERTER)
         return -1;
+    if (const table_conversion *table = table_of(converter))
+        return convert_by_table(*table, input, length, output, size);
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char *in = const_cast<char *>(input);
     std::size_t in_left = length;
@@ -97,6 +355,10 @@ void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::si
         sjis_copy_cut(shown, size, text, length);
         return;
     }
+    if (const table_conversion *table = table_of(to_cp932)) {
+        convert_for_screen_by_table(*table, text, shown, size);
+        return;
+    }
     iconv(to_cp932, nullptr, nullptr, nullptr, nullptr);
     char *in = const_cast<char *>(text);
     std::size_t in_left = length;
@@ -118,6 +380,19 @@ void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::si
         iconv(to_cp932, nullptr, nullptr, nullptr, nullptr);
     }
     *out = '\0';
+}
+
+bool euc_jp_shows(const char *bytes, std::size_t length)
+{
+    constexpr unsigned char HALF_WIDTH_KANA = 0x8E;
+    // Rows 1 to 8 and 16 to 84 of JIS X 0208, plus 0xA0 in their lead byte.
+    auto jis_row = [](unsigned char lead) {
+        return (lead >= 0xA1 && lead <= 0xA8) || (lead >= 0xB0 && lead <= 0xF4);
+    };
+    if (length != 2)
+        return false;
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    return lead == HALF_WIDTH_KANA || jis_row(lead);
 }
 
 bool is_surely_wide(std::uint32_t code_point)

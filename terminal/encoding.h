@@ -1,5 +1,7 @@
 // The terminal's character set, and the conversions between it and the
-// program's Shift-JIS (CP932) through iconv.
+// program's Shift-JIS (CP932): between CP932 and UTF-8, UCS-4LE or EUC-JP-MS
+// by tables made from glibc's iconv when the program is built (no gconv
+// module is loaded), between CP932 and any other codeset through iconv.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,9 @@ enum terminal_encoding : unsigned char {
 
 inline constexpr std::size_t CODESET_NAME_BYTES = 40;
 
+// "〓" in CP932: in place of a character that cannot be had or shown.
+inline constexpr unsigned char GETA_MARK[2] = {0x81, 0xAC};
+
 struct terminal_charset {
     terminal_encoding encoding;
     char iconv_name[CODESET_NAME_BYTES];  // the name to give iconv
@@ -27,6 +32,11 @@ inline const iconv_t NO_CONVERTER = reinterpret_cast<iconv_t>(-1);
 // The charset for a codeset name as nl_langinfo(CODESET) gives it.
 terminal_charset charset_from_codeset(const char *codeset);
 
+// A conversion, as iconv_open names it (to, from): by the tables where they
+// hold it, else iconv's own. NO_CONVERTER when neither has it.
+iconv_t open_conversion(const char *to, const char *from);
+void close_conversion(iconv_t converter);
+
 // Converts all of input (length bytes) into output (at most size bytes).
 // The length written, or -1 when any of it cannot be converted.
 long convert_whole(iconv_t converter, const char *input, std::size_t length, char *output,
@@ -37,6 +47,12 @@ long convert_whole(iconv_t converter, const char *input, std::size_t length, cha
 // per byte. NO_CONVERTER: the text is Shift-JIS already. Always ends shown
 // with a zero byte, cut at a character boundary where it does not fit.
 void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::size_t size);
+
+// True when EUC-JP bytes (as EUC-JP-MS gives them) are a character of JIS X
+// 0208 (rows 1 to 8 and 16 to 84) or a half-width kana: what the locale's
+// EUC-JP and its terminals show. NEC's row 13, the user rows 85 to 94 and
+// everything through JIS X 0212's prefix (IBM's kanji, 髙 and 﨑) are not.
+bool euc_jp_shows(const char *bytes, std::size_t length);
 
 // True for code points that every terminal draws two columns wide (East
 // Asian Wide and Fullwidth). Ambiguous ones ("■", "☆", Greek, Cyrillic, box

@@ -75,6 +75,16 @@ constexpr capability_fallback HIDE_CURSOR = {"civis", "\033[?25l"};
 constexpr capability_fallback SHOW_CURSOR = {"cnorm", "\033[?25h"};
 constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", "\033[?1049h"};
 constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
+// Sent only where the entry has them: a terminal without them has no
+// keypad mode to leave.
+constexpr capability_fallback KEYPAD_ON = {"smkx", ""};
+constexpr capability_fallback KEYPAD_OFF = {"rmkx", ""};
+// Shortcuts, taken only where the entry has them.
+constexpr capability_fallback STANDOUT = {"smso", ""};
+constexpr capability_fallback STANDOUT_OFF = {"rmso", ""};
+constexpr char POSITIVE_IMAGE[] = "\033[27m";
+constexpr capability_fallback REPEAT = {"rep", ""};
+constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
 
 // The highest parameter a format names (%p1 to %p9); 0 for a plain string.
 int parameters_of(const char *format)
@@ -175,7 +185,20 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
         {&sequences.show_cursor, SHOW_CURSOR},
         {&sequences.enter_full_screen, ENTER_FULL_SCREEN},
         {&sequences.leave_full_screen, LEAVE_FULL_SCREEN},
+        {&sequences.keypad_on, KEYPAD_ON},
+        {&sequences.keypad_off, KEYPAD_OFF},
+        {&sequences.repeat, REPEAT},
+        {&sequences.erase_characters, ERASE_CHARACTERS},
     };
     for (const loaded &one : every)
         load_capability(*one.target, one.capability, use_terminfo);
+    // The end of standout ends reverse alone only where standout is reverse
+    // and its end is ECMA-48's positive image: elsewhere (vt100's "\033[m")
+    // it ends the colours too.
+    char standout[SEQUENCE_BYTES];
+    load_capability(standout, STANDOUT, use_terminfo);
+    load_capability(sequences.reverse_off, STANDOUT_OFF, use_terminfo);
+    if (std::strcmp(standout, sequences.reverse) != 0
+        || std::strcmp(sequences.reverse_off, POSITIVE_IMAGE) != 0)
+        sequences.reverse_off[0] = '\0';
 }

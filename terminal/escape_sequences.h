@@ -21,7 +21,8 @@
 //   home    "\033[H"                   cursor to the top-left corner
 //   cr      "\r"                       cursor to column 0
 //   cuu1 cud1 cuf1 cub1                cursor one up, down, right, left
-//           "\033[A" "\n" "\033[C" "\b"
+//           "\033[A" "\n" "\033[C" "\b"  (a line feed as cud1 only keeps
+//                                      the column with output processing off)
 //   cuu cud cuf cub                    cursor n up, down, right, left
 //           "\033[%p1%dA" "\033[%p1%dB" "\033[%p1%dC" "\033[%p1%dD"
 //   sgr0    "\033[0m"                  normal attributes: then setab 0 and
@@ -31,12 +32,22 @@
 //   setaf   "\033[3%p1%dm"             character colour 1, 2, 3, 5, 6 or 7,
 //                                      alone when only the colour changes
 //   rev     "\033[7m"                  reverse, for the highlight
+//   rmso    (none)                     the end of reverse alone, taken only
+//                                      where smso is rev and rmso "\033[27m"
+//                                      (xterm; screen's smso is italics)
+//   rep     (none)                     a one-byte character and its repeats,
+//                                      where shorter than the run itself
+//   ech     (none)                     a run of blanks erased, where shorter
 //   civis   "\033[?25l"                hide the cursor
 //   cnorm   "\033[?25h"                show the cursor
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
 //                                      and on resuming after a suspend
 //   rmcup   "\033[?1049l"              leave it on every way out and on a
 //                                      suspend
+//   smkx    (none)                     the keypad's application mode, with
+//                                      smcup, when the entry has it: keypad
+//                                      Enter then sends SS3 M, not a line feed
+//   rmkx    (none)                     its end, with rmcup
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
 //           handler, ending any sequence that a write cut short
 //
@@ -50,6 +61,8 @@
 //   CSI 3 ~                            Delete: key 4
 //   CSI 5 ~, CSI 6 ~                   Page Up (25) and Page Down (22)
 //   SS3 M                              keypad Enter: key 13
+//   SS3 j k l m n o p-y X              the keypad's * + , - . / 0-9 =, as
+//                                      those characters
 //   ESC alone for 50 ms                Escape: key 27 (once a sequence has
 //                                      begun, its next byte is awaited 500 ms)
 //   ESC ESC ...                        Alt with the key that follows
@@ -89,6 +102,11 @@ struct terminal_sequences {
     char show_cursor[SEQUENCE_BYTES];
     char enter_full_screen[SEQUENCE_BYTES];
     char leave_full_screen[SEQUENCE_BYTES];
+    char keypad_on[SEQUENCE_BYTES];   // empty when the entry lacks it
+    char keypad_off[SEQUENCE_BYTES];  // empty when the entry lacks it
+    char reverse_off[SEQUENCE_BYTES];  // empty unless the entry's standout is rev
+    char repeat[SEQUENCE_BYTES];       // format: character, count; empty when lacking
+    char erase_characters[SEQUENCE_BYTES];  // format: count; empty when lacking
 };
 
 // Fills sequences from the terminfo entry set up by setupterm when

@@ -9,8 +9,6 @@ constexpr unsigned char ESCAPE = 0x1B;
 constexpr unsigned char BELL = 0x07;
 constexpr unsigned char CARRIAGE_RETURN = 0x0D;
 constexpr unsigned char CTRL_K = 0x0B;
-// "〓", for a typed character that CP932 cannot hold.
-constexpr unsigned char GETA_MARK[2] = {0x81, 0xAC};
 
 // Stands for a code point that the terminal's encoding does not tell.
 constexpr std::uint32_t UNKNOWN_CODE_POINT = 0xFFFD;
@@ -66,6 +64,18 @@ bool editing_key(int number, key_event &key)
     default:
         return false;
     }
+}
+
+// The final byte after SS3 of a key on the numeric keypad in its
+// application mode: the character the key bears, 0 for none.
+unsigned char keypad_character(unsigned char final)
+{
+    constexpr char KEYPAD_FINALS[] = "jklmnopqrstuvwxyX";
+    constexpr char KEYPAD_CHARACTERS[] = "*+,-./0123456789=";
+    for (std::size_t index = 0; KEYPAD_FINALS[index] != '\0'; ++index)
+        if (KEYPAD_FINALS[index] == final)
+            return static_cast<unsigned char>(KEYPAD_CHARACTERS[index]);
+    return 0;
 }
 
 // The code point of a whole UTF-8 character (2 to 4 bytes, as
@@ -270,6 +280,8 @@ bool feed_ss3(key_decoder &decoder, unsigned char byte, key_event &key)
     if (byte >= 0x20 && byte <= 0x7E) {
         if (byte == 'M')
             return single_key(KEY_ENTER, key);
+        if (unsigned char character = keypad_character(byte); character != 0)
+            return single_key(character, key);
         return cursor_key(byte, key);
     }
     return feed_key_byte(decoder, byte, key);
@@ -298,14 +310,14 @@ bool key_decoder_open(key_decoder &decoder, const terminal_charset &charset, key
     decoder.to_cp932 = NO_CONVERTER;
     if (charset.encoding == ENCODING_CP932)
         return true;
-    decoder.to_cp932 = iconv_open("CP932", charset.iconv_name);
+    decoder.to_cp932 = open_conversion("CP932", charset.iconv_name);
     return decoder.to_cp932 != NO_CONVERTER;
 }
 
 void key_decoder_close(key_decoder &decoder)
 {
     if (decoder.to_cp932 != NO_CONVERTER)
-        iconv_close(decoder.to_cp932);
+        close_conversion(decoder.to_cp932);
     decoder.to_cp932 = NO_CONVERTER;
 }
 

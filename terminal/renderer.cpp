@@ -43,9 +43,11 @@ bool decode_character(const renderer &state, const unsigned char *bytes, std::si
 }
 
 // The terminal's bytes for a character (at most 8); false when its codeset
-// lacks it.
+// lacks it. An EUC-JP terminal is given "〓" for a character beyond JIS X
+// 0208, which its locale cannot show: the row keeps its columns.
 bool encode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
-                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length)
+                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length,
+                      bool *substituted = nullptr)
 {
     switch (state.encoding) {
     case ENCODING_UTF8:
@@ -64,6 +66,15 @@ bool encode_character(const renderer &state, const unsigned char *bytes, std::si
     if (converted <= 0)
         return false;
     *encoded_length = static_cast<std::size_t>(converted);
+    if (state.encoding == ENCODING_EUC_JP && length == 2
+        && !euc_jp_shows(encoded, *encoded_length)) {
+        if (substituted)
+            *substituted = true;
+        converted = convert_whole(state.to_terminal, reinterpret_cast<const char *>(GETA_MARK), 2,
+                                  encoded, 8);
+        *encoded_length = static_cast<std::size_t>(converted > 0 ? converted : 0);
+        return converted > 0;
+    }
     return true;
 }
 
@@ -86,13 +97,16 @@ cell_text text_of(const renderer &state, const screen_cell &cell)
         return text;
     }
     std::uint32_t code_point = 0;
+    bool substituted = false;
     if (!decode_character(state, cell.bytes, length, &code_point)
-        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length)) {
+        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length,
+                             &substituted)) {
         text.bytes[0] = text.bytes[1] = '?';
         text.length = length;
         return text;
     }
-    text.over_blanks = length == 2 && !is_surely_wide(code_point);
+    // "〓" in place of a character the terminal cannot show is wide.
+    text.over_blanks = length == 2 && !is_surely_wide(code_point) && !substituted;
     return text;
 }
 
@@ -107,21 +121,37 @@ bool look_alike(const screen_cell &a, const screen_cell &b)
            && a.attribute == b.attribute;
 }
 
-// The pen to the attribute, with as little as changes.
+void append(char (&target)[4 * SEQUENCE_BYTES], const char *text)
+{
+    if (std::strlen(target) + std::strlen(text) < sizeof target)
+        std::strcat(target, text);
+}
+
+// The pen to the attribute by the shortest way: the changes alone (the
+// colour, reverse on, or reverse off where the terminal can end it alone),
+// or normal attributes and all of the attribute anew.
 void set_pen(renderer &state, int attribute, output_buffer &out)
 {
     if (state.pen == attribute)
         return;
-    const attribute_code &to = ATTRIBUTE_CODES[attribute];
-    if (state.pen >= 0 && !is_reversed(state.pen)) {
-        if (ATTRIBUTE_CODES[state.pen].colour != to.colour)
-            put_text(out, state.colour_pen[attribute]);
-        if (to.reversed)
-            put_text(out, state.sequences->reverse);
-    } else {
-        // Reverse can only be ended by normal attributes.
-        put_text(out, state.full_pen[attribute]);
+    const char *chosen = state.full_pen[attribute];
+    char changes[4 * SEQUENCE_BYTES] = "";
+    if (state.pen >= 0) {
+        const attribute_code &from = ATTRIBUTE_CODES[state.pen];
+        const attribute_code &to = ATTRIBUTE_CODES[attribute];
+        bool reachable = true;
+        if (from.reversed && !to.reversed) {
+            reachable = state.sequences->reverse_off[0] != '\0';
+            append(changes, state.sequences->reverse_off);
+        }
+        if (from.colour != to.colour)
+            append(changes, state.colour_pen[attribute]);
+        if (to.reversed && !from.reversed)
+            append(changes, state.sequences->reverse);
+        if (reachable && std::strlen(changes) < std::strlen(chosen))
+            chosen = changes;
     }
+    put_text(out, chosen);
     state.pen = attribute;
 }
 
@@ -162,14 +192,14 @@ void add_steps(motion &move, const char *one, const char *counted, int count)
 }
 
 // A line feed as cud1 goes to column 0 as well where the terminal's output
-// processing adds a carriage return (keys from a pipe leave it on): it is
-// taken only where the cursor is at column 0 anyway.
+// processing adds a carriage return (keys from a pipe leave it on): there it
+// is taken only where the cursor is at column 0 anyway.
 void add_relative(const renderer &state, motion &move, int from_column, int from_row, int column,
                   int row)
 {
     const terminal_sequences &sequences = *state.sequences;
     bool line_feed = std::strcmp(sequences.down_one, "\n") == 0;
-    if (line_feed && from_column != 0) {
+    if (line_feed && from_column != 0 && !state.line_feed_keeps_column) {
         if (row > from_row) {
             char formatted[SEQUENCE_BYTES];
             format_sequence(formatted, sequences.down, row - from_row);
@@ -267,6 +297,19 @@ screen_cell blank_in(int attribute)
     return {{' ', 0}, static_cast<unsigned char>(attribute), CELL_SINGLE};
 }
 
+// The terminal shows the model's cells from column on, width of them; a
+// double-byte character written over by half is gone on the terminal.
+void note_drawn(renderer &state, const screen_cell *model_row, int row, int column, int width)
+{
+    screen_cell *shown = state.shown[row];
+    if (shown[column].part == CELL_RIGHT && column > 0)
+        shown[column - 1] = blank_in(shown[column - 1].attribute);
+    if (shown[column + width - 1].part == CELL_LEFT && column + width < SCREEN_COLUMNS)
+        shown[column + width] = blank_in(shown[column + width].attribute);
+    for (int at = column; at < column + width; ++at)
+        shown[at] = model_row[at];
+}
+
 // Draws the character of the model that starts at column.
 void draw_character(renderer &state, const screen_cell *model_row, const bool *dirty, int column,
                     int row, output_buffer &out)
@@ -286,14 +329,81 @@ void draw_character(renderer &state, const screen_cell *model_row, const bool *d
         put(out, text.bytes, text.length);
         advance_cursor(state, width);
     }
-    // A double-byte character written over by half is gone on the terminal.
-    screen_cell *shown = state.shown[row];
-    if (shown[column].part == CELL_RIGHT && column > 0)
-        shown[column - 1] = blank_in(shown[column - 1].attribute);
-    if (shown[column + width - 1].part == CELL_LEFT && column + width < SCREEN_COLUMNS)
-        shown[column + width] = blank_in(shown[column + width].attribute);
-    for (int at = column; at < column + width; ++at)
-        shown[at] = model_row[at];
+    note_drawn(state, model_row, row, column, width);
+}
+
+// Cells of the model (one-byte ones, alike) from column on that may be
+// drawn as one run: dirty, and the same character in the same attribute.
+int run_length(const screen_cell *model_row, const bool *dirty, int column)
+{
+    const screen_cell &first = model_row[column];
+    int end = column;
+    while (end < SCREEN_COLUMNS && dirty[end] && look_alike(model_row[end], first))
+        ++end;
+    return end - column;
+}
+
+// True when a dirty cell follows on the row after column.
+bool more_to_draw(const screen_cell *model_row, const bool *dirty, int column)
+{
+    for (int at = column; at < SCREEN_COLUMNS; ++at)
+        if (dirty[at] && model_row[at].part != CELL_RIGHT)
+            return true;
+    return false;
+}
+
+// A run of one printable one-byte character, count long, drawn at the
+// cursor by the shortest of: the characters themselves, the character and
+// its repeats (rep), or, for blanks, an erase (ech) that leaves the cursor
+// where it is, with the move over the run when more follows. False when
+// the characters themselves are shortest: the caller draws them.
+bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, int column,
+              int row, int count, output_buffer &out)
+{
+    const terminal_sequences &sequences = *state.sequences;
+    const screen_cell &cell = model_row[column];
+    unsigned char character = cell.bytes[0];
+    if (count < 2 || cell.part != CELL_SINGLE || character < 0x20 || character >= 0x7F)
+        return false;
+    std::size_t best = static_cast<std::size_t>(count);
+    char repeated[SEQUENCE_BYTES] = "";
+    if (sequences.repeat[0] != '\0')
+        format_sequence(repeated, sequences.repeat, character, count);
+    if (repeated[0] != '\0' && std::strlen(repeated) < best)
+        best = std::strlen(repeated);
+    else
+        repeated[0] = '\0';
+    motion erase{};
+    if (character == ' ' && !is_reversed(cell.attribute) && sequences.erase_characters[0] != '\0') {
+        char erased[SEQUENCE_BYTES];
+        format_sequence(erased, sequences.erase_characters, count);
+        if (erased[0] != '\0') {
+            add_text(erase, erased);
+            if (more_to_draw(model_row, dirty, column + count))
+                add_relative(state, erase, column, row, column + count, row);
+        }
+    }
+    bool erasing = erase.length > 0 && erase.length < best;
+    if (!erasing && repeated[0] == '\0')
+        return false;
+    move_to(state, column, row, model_row, dirty, out);
+    set_pen(state, cell.attribute, out);
+    if (erasing) {
+        put(out, erase.bytes, erase.length);
+        if (!more_to_draw(model_row, dirty, column + count))
+            advance_cursor(state, 0);
+        else
+            advance_cursor(state, count);
+    } else {
+        put_text(out, repeated);
+        advance_cursor(state, count);
+        // Some terminals (libvterm) take a repeat that stops on the last
+        // column as one past it: the next character would wrap.
+        if (state.cursor_column == SCREEN_COLUMNS - 1)
+            state.cursor_column = state.cursor_row = -1;
+    }
+    note_drawn(state, model_row, row, column, count);
+    return true;
 }
 
 // The cells of a row that must be drawn: those that look different, and
@@ -360,6 +470,11 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
                 state.shown[row][at] = blank_in(state.pen);
             return;
         }
+        int run = run_length(model_row, dirty, column);
+        if (draw_run(state, model_row, dirty, column, row, run, out)) {
+            column += run;
+            continue;
+        }
         draw_character(state, model_row, dirty, column, row, out);
         column += model_row[column].part == CELL_LEFT ? 2 : 1;
     }
@@ -395,9 +510,12 @@ void clear_terminal(renderer &state, const screen_model &model, output_buffer &o
     state.known = true;
 }
 
-void draw_difference(renderer &state, const screen_model &model, output_buffer &out)
+// The cells that differ and the cursor where the model has it; with
+// show_cursor, the cursor hidden or shown as the model has it too.
+void draw_difference(renderer &state, const screen_model &model, bool show_cursor,
+                     output_buffer &out)
 {
-    if (!model.cursor_visible && state.cursor_shown != 0) {
+    if (show_cursor && !model.cursor_visible && state.cursor_shown != 0) {
         put_text(out, state.sequences->hide_cursor);
         state.cursor_shown = 0;
     }
@@ -406,7 +524,7 @@ void draw_difference(renderer &state, const screen_model &model, output_buffer &
     if (model.cursor_visible) {
         int column = model.column < SCREEN_COLUMNS ? model.column : SCREEN_COLUMNS - 1;
         move_to(state, column, model.row, model.cells[model.row], nullptr, out);
-        if (state.cursor_shown != 1) {
+        if (show_cursor && state.cursor_shown != 1) {
             put_text(out, state.sequences->show_cursor);
             state.cursor_shown = 1;
         }
@@ -423,11 +541,12 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
                    const terminal_charset &charset)
 {
     state.sequences = sequences;
+    state.line_feed_keeps_column = false;
     state.encoding = charset.encoding;
-    state.to_unicode = iconv_open("UCS-4LE", "CP932");
+    state.to_unicode = open_conversion("UCS-4LE", "CP932");
     state.to_terminal = NO_CONVERTER;
     if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
-        state.to_terminal = iconv_open(charset.iconv_name, "CP932");
+        state.to_terminal = open_conversion(charset.iconv_name, "CP932");
     for (int index = 0; index < ATTRIBUTE_COUNT; ++index) {
         char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
@@ -449,9 +568,9 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
 void renderer_close(renderer &state)
 {
     if (state.to_unicode != NO_CONVERTER)
-        iconv_close(state.to_unicode);
+        close_conversion(state.to_unicode);
     if (state.to_terminal != NO_CONVERTER)
-        iconv_close(state.to_terminal);
+        close_conversion(state.to_terminal);
     state.to_unicode = NO_CONVERTER;
     state.to_terminal = NO_CONVERTER;
 }
@@ -465,27 +584,41 @@ void renderer_forget(renderer &state)
     state.cursor_shown = -1;
 }
 
-void render(renderer &state, const screen_model &model, output_buffer &out)
+namespace {
+
+void render_with(renderer &state, const screen_model &model, bool show_cursor, output_buffer &out)
 {
     if (!state.known) {
         clear_terminal(state, model, out);
-        draw_difference(state, model, out);
+        draw_difference(state, model, show_cursor, out);
         return;
     }
     std::size_t start = out.length;
     scratch_state = state;
-    draw_difference(state, model, out);
+    draw_difference(state, model, show_cursor, out);
     std::size_t direct = out.length - start;
     if (direct <= CLEAR_WORTH_TRYING_BYTES)
         return;
     scratch_output.length = 0;
     clear_terminal(scratch_state, model, scratch_output);
-    draw_difference(scratch_state, model, scratch_output);
+    draw_difference(scratch_state, model, show_cursor, scratch_output);
     if (scratch_output.length >= direct)
         return;
     out.length = start;
     put(out, scratch_output.bytes, scratch_output.length);
     state = scratch_state;
+}
+
+} // namespace
+
+void render(renderer &state, const screen_model &model, output_buffer &out)
+{
+    render_with(state, model, true, out);
+}
+
+void render_cells(renderer &state, const screen_model &model, output_buffer &out)
+{
+    render_with(state, model, false, out);
 }
 
 void render_notice(renderer &state, const char *text, output_buffer &out)

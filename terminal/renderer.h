@@ -30,6 +30,9 @@ struct output_buffer {
 
 struct renderer {
     const terminal_sequences *sequences;
+    // Output processing is off (raw mode): a line feed only goes down.
+    // False after renderer_open; the caller sets it once it knows.
+    bool line_feed_keeps_column;
     terminal_encoding encoding;
     iconv_t to_unicode;   // CP932 to UCS-4LE: checks a character and finds its width
     iconv_t to_terminal;  // CP932 to the terminal's codeset, when neither UTF-8 nor CP932
@@ -58,6 +61,11 @@ void renderer_forget(renderer &state);
 
 // Appends to out what turns the terminal's picture into the model's.
 void render(renderer &state, const screen_model &model, output_buffer &out);
+
+// The same but for the cursor's visibility, for a picture that another
+// render follows in the same write: showing the cursor in between would
+// only flicker.
+void render_cells(renderer &state, const screen_model &model, output_buffer &out);
 
 // A text of PC-98 bytes alone on a cleared screen at the top-left corner,
 // in white (a notice in place of the screen); the picture is then unknown.

@@ -41,6 +41,9 @@ bool drawn_once;
 bool enter_pending;  // the alternate screen, at the first picture
 bool output_to_terminal;
 output_buffer frame;
+// The frame holds a picture not yet written (the start-up message), which
+// the next frame goes on from, so that both reach the terminal in one write.
+bool frame_held;
 
 unsigned char input[256];
 std::size_t input_length;
@@ -133,7 +136,9 @@ void add_to_frame(const char *text)
 void compose()
 {
     follow_terminal();
-    frame.length = 0;
+    if (!frame_held)
+        frame.length = 0;
+    frame_held = false;
     if (enter_pending) {
         add_to_frame(tty_enter_sequence());
         enter_pending = false;
@@ -150,6 +155,22 @@ void compose()
     } else {
         render(painter, screen, frame);
     }
+}
+
+// The picture into the frame, held for the next frame to go on from; its
+// cursor is shown or hidden by that frame alone.
+void compose_cells()
+{
+    follow_terminal();
+    if (!frame_held)
+        frame.length = 0;
+    if (enter_pending) {
+        add_to_frame(tty_enter_sequence());
+        enter_pending = false;
+    }
+    if (!too_small)
+        render_cells(painter, screen, frame);
+    frame_held = true;
 }
 
 void draw()
@@ -295,6 +316,7 @@ void open_terminal()
     if (output_is_terminal)
         model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
     tty_start(sequences, output_is_terminal);
+    painter.line_feed_keeps_column = output_is_terminal && !tty_output_processed();
     enter_pending = output_is_terminal;
     output_to_terminal = output_is_terminal;
 }
@@ -305,11 +327,15 @@ void write_screen(const char *bytes, std::size_t length)
         open_terminal();
     // The run's first picture (the start-up message) is shown before a clear
     // takes it away, as the console shows every write at once; after that,
-    // what a screen shows before its wait is enough.
+    // what a screen shows before its wait is enough. The message is held
+    // and goes out in one write with the picture after it: with the screen
+    // that follows, or with a question's before its wait.
     for (; !drawn_once && length > 0; ++bytes, --length) {
         unsigned char byte = static_cast<unsigned char>(*bytes);
-        if (model_clears_at(screen, byte) && model_holds_text(screen))
-            draw();
+        if (model_clears_at(screen, byte) && model_holds_text(screen)) {
+            compose_cells();
+            drawn_once = true;
+        }
         model_write(screen, bytes, 1);
     }
     model_write(screen, bytes, length);

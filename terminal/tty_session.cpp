@@ -57,10 +57,12 @@ bool output_cut;  // a write was given up in the middle
 // Written to by the handler, so that a wait in poll() wakes up even when the
 // signal came just before it began.
 int signal_pipe[2] = {-1, -1};
-// CAN, normal attributes, cursor shown, the alternate screen left.
-char restore_bytes[3 * SEQUENCE_BYTES + 2];
+// CAN, normal attributes, cursor shown, the keypad's mode ended, the
+// alternate screen left.
+char restore_bytes[4 * SEQUENCE_BYTES + 2];
 std::size_t restore_length;
-char enter_bytes[SEQUENCE_BYTES];
+// The alternate screen and the keypad's application mode.
+char enter_bytes[2 * SEQUENCE_BYTES];
 std::size_t enter_length;
 
 // Async-signal-safe: tcsetattr and write of bytes prepared at start-up.
@@ -220,9 +222,11 @@ void prepare_restore_bytes(const terminal_sequences &sequences)
     restore_bytes[1] = '\0';
     std::strcat(restore_bytes, sequences.normal);
     std::strcat(restore_bytes, sequences.show_cursor);
+    std::strcat(restore_bytes, sequences.keypad_off);
     std::strcat(restore_bytes, sequences.leave_full_screen);
     restore_length = std::strlen(restore_bytes);
     std::strcpy(enter_bytes, sequences.enter_full_screen);
+    std::strcat(enter_bytes, sequences.keypad_on);
     enter_length = std::strlen(enter_bytes);
 }
 
@@ -308,6 +312,12 @@ void tty_restore_modes()
     restored = 1;
     if (modes_changed)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+bool tty_output_processed()
+{
+    termios modes{};
+    return tcgetattr(STDOUT_FILENO, &modes) != 0 || (modes.c_oflag & OPOST) != 0;
 }
 
 terminal_size tty_size()

@@ -23,11 +23,11 @@ struct terminal_size {
 void tty_start(const terminal_sequences &sequences, bool output_is_terminal);
 
 // Puts the terminal back as it was: tty modes, cursor shown, attributes
-// normal, the alternate screen left. Does it once; later calls do nothing.
+// normal, the keypad's mode ended, the alternate screen left. Does it once; later calls do nothing.
 void tty_restore();
 
-// The sequences that enter the alternate screen (for the first picture to
-// begin with), and that restore the terminal's screen (for the last
+// The sequences that enter the alternate screen and the keypad's
+// application mode (for the first picture to begin with), and that restore the terminal's screen (for the last
 // picture to end with, before tty_restore_modes).
 const char *tty_enter_sequence();
 const char *tty_restore_sequence();
@@ -35,6 +35,11 @@ const char *tty_restore_sequence();
 // Puts the tty modes back, once, the restoring sequence having been
 // written already; later restores do nothing.
 void tty_restore_modes();
+
+// True unless standard output is a terminal whose output processing is off
+// (raw mode, taken by tty_start when the keyboard is the same terminal):
+// only then does a line feed keep the cursor's column.
+bool tty_output_processed();
 
 // The size of the terminal on standard output now.
 terminal_size tty_size();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/japanese_locales.h"
+
 struct run_result {
     int status = -1;
     std::string output;
@@ -41,14 +43,8 @@ std::string from_utf8(const std::string &text, const char *codeset);
 
 std::string first_line(const std::string &text);
 
-// The folder for LOCPATH that holds ja_JP.EUC-JP, ja_JP.SJIS, ja_JP.UTF-8
-// and the 8-bit en_US.ISO-8859-1, made with localedef on first use.
-std::filesystem::path japanese_locales();
-
-// Whether a test can run in the locale LANG names: one that is not C must
-// have been made in locales (C.UTF-8 is always there).
-testing::AssertionResult locale_ready(const std::filesystem::path &locales,
-                                      const std::string &locale);
-
 // The Japanese of a message as the catalogue (po/ja.po) gives it, in UTF-8.
 std::string catalogue_text(const std::string &english);
+
+// A message's format with each "%s" filled from parts in turn.
+std::string filled(std::string format, const std::vector<std::string> &parts);

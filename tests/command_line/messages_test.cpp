@@ -29,35 +29,48 @@ const message_locale MESSAGE_LOCALES[] = {
     {"ja_euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", true},
 };
 
+// A part of a message in English, and what stands for it in Japanese: the
+// same text (a name), the catalogue's (a message), or the screen's own
+// words (the reason of a failure, which the catalogue does not repeat).
+struct message_part {
+    std::string english;
+    const char *japanese = nullptr;  // null: as in English
+};
+constexpr const char *FROM_CATALOGUE = "(the catalogue's)";
+
 // One message: what to run, and the line as the English source text gives
-// it, each "%s" filled from parts (themselves messages where translated).
+// it, each "%s" filled from parts.
 struct message_case {
     const char *name;
     std::vector<std::string> arguments;  // "@" stands for the test's folder
     std::vector<std::string> environment;
     int status;
     const char *message;
-    std::vector<std::string> parts;
-    std::vector<bool> parts_translated;
+    std::vector<message_part> parts;
     friend void PrintTo(const message_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const message_case MESSAGE_CASES[] = {
     {"unknown_option", {"--frobnicate"}, {}, 2, "numeria: %s (see 'numeria --help')\n",
-     {"unknown option '--%s'"}, {true}},
+     {{"unknown option '--%s'", FROM_CATALOGUE}}},
     {"needs_a_value", {"--reading"}, {}, 2, "numeria: %s (see 'numeria --help')\n",
-     {"option '--%s' needs a value"}, {true}},
+     {{"option '--%s' needs a value", FROM_CATALOGUE}}},
     {"options_that_exclude_each_other", {"--list", "--reading=1"}, {}, 2,
      "numeria: %s (see 'numeria --help')\n",
-     {"options '--%s' and '--%s' exclude each other"}, {true}},
+     {{"options '--%s' and '--%s' exclude each other", FROM_CATALOGUE}}},
     {"no_match", {"--file=@/persons.DAT", "--reading", "suzuki"}, {}, 1,
-     "numeria: no person matches '%s'\n", {"suzuki"}, {false}},
+     "numeria: no person matches '%s'\n", {{"suzuki"}}},
     {"missing_file_of_the_option", {"--file=@/mistyped.DAT", "--list"}, {}, 255,
      "numeria: cannot read the person file '%s': %s\n",
-     {"@/mistyped.DAT", "No such file or directory"}, {false, false}},
+     {{"@/mistyped.DAT"}, {"No such file or directory", "ファイルまたはディレクトリがありません"}}},
     {"missing_file_of_the_variable", {"--reading", "1"}, {"NUMERIA_FILE=@/mistyped.DAT"}, 255,
      "numeria: cannot read the person file '%s': %s\n",
-     {"@/mistyped.DAT", "No such file or directory"}, {false, false}},
+     {{"@/mistyped.DAT"}, {"No such file or directory", "ファイルまたはディレクトリがありません"}}},
+    {"person_file_that_is_a_folder", {"--file=@", "--list"}, {}, 255,
+     "numeria: cannot read the person file '%s': %s\n", {{"@"}, {"Is a directory", "ディレクトリです"}}},
+    {"person_file_of_another_kind", {"--file=/dev/null", "--reading", "1"}, {}, 255,
+     "numeria: cannot read the person file '%s': %s\n",
+     {{"/dev/null"}, {"not a regular file", "通常のファイルではありません"}}},
 };
 
 std::string in_folder(std::string text, const fs::path &folder)
@@ -65,19 +78,6 @@ std::string in_folder(std::string text, const fs::path &folder)
     for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@'))
         text.replace(at, 1, folder.string());
     return text;
-}
-
-std::string filled(std::string format, const std::vector<std::string> &parts)
-{
-    std::size_t at = 0;
-    for (const std::string &part : parts) {
-        at = format.find("%s", at);
-        if (at == std::string::npos)
-            return format + " (more parts than places)";
-        format.replace(at, 2, part);
-        at += part.size();
-    }
-    return format;
 }
 
 class message_in_locale
@@ -110,8 +110,10 @@ TEST_P(message_in_locale, is_the_catalogues_line_in_the_locales_encoding)
     for (const std::string &variable : c.environment)
         environment.push_back(in_folder(variable, folder));
     std::vector<std::string> parts;
-    for (std::size_t part = 0; part < c.parts.size(); ++part) {
-        std::string text = c.parts_translated[part] ? language(c.parts[part]) : c.parts[part];
+    for (const message_part &part : c.parts) {
+        std::string text = !where.japanese || part.japanese == nullptr ? part.english
+                           : part.japanese == FROM_CATALOGUE           ? catalogue_text(part.english)
+                                                                       : part.japanese;
         parts.push_back(in_folder(text, folder));
     }
     // The options' names fill the inner message of a usage error.

@@ -46,13 +46,15 @@ struct locale_case {
     const char *locale;   // LANG
     const char *codeset;  // of the output, for iconv
     bool japanese;        // the messages in Japanese
+    // How 髙 is printed: EUC-JP has no JIS X 0208 code for it.
+    const char *tall_kanji;
     friend void PrintTo(const locale_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const locale_case LOCALE_CASES[] = {
-    {"utf8", "C.UTF-8", "UTF-8", false},
-    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", true},
-    {"shift_jis", "ja_JP.SJIS", "CP932", true},
+    {"utf8", "C.UTF-8", "UTF-8", false, "髙"},
+    {"euc_jp", "ja_JP.EUC-JP", "EUC-JP-MS", true, "〓"},
+    {"shift_jis", "ja_JP.SJIS", "CP932", true, "髙"},
 };
 
 class printout_command : public testing::TestWithParam<locale_case> {
@@ -91,7 +93,9 @@ TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
     run_result list = run({"--list"});
     EXPECT_EQ(list.status, 0) << list.error;
     EXPECT_EQ(list.error, "");
-    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
+    std::string expected = LIST_UTF8;
+    expected.replace(expected.find("髙"), std::string("髙").size(), GetParam().tall_kanji);
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), expected);
 }
 
 // A person file that an editor saved in UTF-8 is read converted.
@@ -131,7 +135,7 @@ TEST_P(printout_command, prints_the_working_and_the_timeline_in_the_locales_enco
         "   1995-12-18  26歳   9   あらゆる事に恵まれる実りの豊かな時期\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> printouts = {
         {{"--explain", "1"}, " 赤馬 太郎\n 1969年12月18日生まれ、1995年6月1日の占い\n"},
-        {{"--explain", "3"}, " 髙?橋 由?美\n"},
+        {{"--explain", "3"}, " " + std::string(GetParam().tall_kanji) + "?橋 由?美\n"},
         {{"--timeline", "1"}, timeline_start},
     };
     for (const auto &[arguments, start] : printouts) {
@@ -142,7 +146,11 @@ TEST_P(printout_command, prints_the_working_and_the_timeline_in_the_locales_enco
         EXPECT_EQ(in_locale.status, 0) << in_locale.error;
         EXPECT_EQ(in_locale.error, "");
         const std::string text = to_utf8(in_locale.output, GetParam().codeset);
-        EXPECT_EQ(text, in_utf8.output) << arguments[0];
+        std::string expected = in_utf8.output;
+        const std::string tall = GetParam().tall_kanji;
+        for (std::size_t at = 0; (at = expected.find("髙", at)) != std::string::npos; at += tall.size())
+            expected.replace(at, std::string("髙").size(), tall);
+        EXPECT_EQ(text, expected) << arguments[0];
         EXPECT_EQ(text.substr(0, start.size()), start) << arguments[0];
         EXPECT_EQ(in_locale.output.find_first_of("\033\001\177"), std::string::npos) << arguments[0];
     }

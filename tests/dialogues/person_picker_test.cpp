@@ -75,11 +75,11 @@ void fill_persons(int count)
     person_count = static_cast<std::int16_t>(count);
 }
 
-// The text of one list row: the person's row, or 50 blanks past the last.
+// The text of one list row: the person's row, or 51 blanks past the last (the frame's inside).
 std::string row_text(int index)
 {
     if (index >= person_count)
-        return std::string(50, ' ');
+        return std::string(51, ' ');
     char row[128];
     std::snprintf(row, sizeof row, " %3d %-16s %-16s  %4d/%2d/%2d ", index + 1,
                   person_table.family_kanji[index], person_table.given_kanji[index],
@@ -148,7 +148,7 @@ TEST_F(picker_test, draws_the_frame_and_the_first_page_with_one_person)
         "   1 赤馬" + std::string(13, ' ') + "太郎" + std::string(14, ' ') + "1969/12/18 ";
     std::string expected = "\033[2J" + frame_bytes() + "\033[47m" + at(15, 3) + row;
     for (int r = 1; r < PICKER_ROWS; ++r)
-        expected += "\033[37m" + at(15, 3 + r) + std::string(50, ' ');
+        expected += "\033[37m" + at(15, 3 + r) + std::string(51, ' ');
     expected += "\033[32m" + at(14, 19) + BORDER + "\033[37m" + at(49, 19) + " 1/1ページ  1人 ";
     expected += "\033[37m" + at(15, 3) + row;
     EXPECT_EQ(captured_output(), expected);
@@ -244,7 +244,7 @@ TEST_F(picker_test, sixteen_persons_page_down_and_back_up)
     expected += row_bytes(0, 14, false);
     EXPECT_EQ(captured_output(), expected);
     EXPECT_EQ(row_text(15).substr(0, 5), "  16 ");
-    EXPECT_EQ(row_text(16), std::string(50, ' '));
+    EXPECT_EQ(row_text(16), std::string(51, ' '));
 }
 
 TEST_F(picker_test, the_last_of_seven_pages_shows_91_to_100_and_five_empty_rows)
@@ -266,7 +266,7 @@ TEST_F(picker_test, the_last_of_seven_pages_shows_91_to_100_and_five_empty_rows)
                 + std::string(12, ' ') + " 名" + std::to_string(index) + std::string(12, ' ')
                 + "  " + date + " ";
         } else {
-            last_page += std::string(50, ' ');
+            last_page += std::string(51, ' ');
         }
     }
     EXPECT_NE(captured_output().find(row_bytes(75, 14, false) + last_page), std::string::npos);

@@ -1,7 +1,8 @@
 // The conversion of a host text (a file path) for the screen, from any of
 // several locales' codesets into a buffer of any size: the zero byte always
 // lands inside the buffer, nothing is written past it, and what it holds is
-// whole Shift-JIS characters.
+// whole Shift-JIS characters; where the conversion goes by the program's
+// own tables (UTF-8, EUC-JP-MS), it gives what iconv gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@ constexpr std::size_t GUARD_BYTES = 16;
 constexpr unsigned char GUARD = 0xA5;
 
 iconv_t converters[CODESET_COUNT];
+iconv_t iconv_converters[CODESET_COUNT];
 
 bool whole_characters(const char *text, std::size_t length)
 {
@@ -46,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t which = data[0] % (CODESET_COUNT + 1);
     iconv_t converter = NO_CONVERTER;
     if (which < CODESET_COUNT) {
-        if (converters[which] == static_cast<iconv_t>(nullptr))
-            converters[which] = iconv_open("CP932", CODESETS[which]);
+        if (converters[which] == static_cast<iconv_t>(nullptr)) {
+            converters[which] = open_conversion("CP932", CODESETS[which]);
+            iconv_converters[which] = iconv_open("CP932", CODESETS[which]);
+        }
         converter = converters[which];
         FUZZ_CHECK(converter != NO_CONVERTER);
     }
@@ -72,5 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(std::strncmp(shown, text, std::strlen(shown)) == 0);
     else
         FUZZ_CHECK(whole_characters(shown, std::strlen(shown)));
+    if (converter != NO_CONVERTER && iconv_converters[which] != converter) {
+        static char by_iconv[256 + GUARD_BYTES];
+        convert_for_screen(iconv_converters[which], text, by_iconv, shown_size);
+        FUZZ_CHECK(std::strcmp(shown, by_iconv) == 0);
+    }
     return 0;
 }

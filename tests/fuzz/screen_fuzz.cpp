@@ -6,7 +6,9 @@
 // reverse, and the cursor where it is shown.
 //
 // The first byte chooses the terminal's codeset: UTF-8 (drawn on libvterm),
-// EUC-JP or Shift-JIS (the bytes checked alone). In the stream, 0xFF is no
+// EUC-JP or Shift-JIS (the bytes checked alone); and whether the terminal
+// has xterm's shortcuts (the end of reverse alone, rep, ech) and output
+// processing off, so that a line feed keeps the column. In the stream, 0xFF is no
 // byte of it but a point where the program waits and the screen is drawn.
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +29,7 @@ constexpr unsigned char ESCAPE = 0x1B;
 
 // The sequences the table's fallback forms are made of: CSI, parameters,
 // one of these final bytes.
-constexpr const char *TABLE_FINALS = "HJKABCDmlh";
+constexpr const char *TABLE_FINALS = "HJKABCDmlhbX";
 
 // Checks the bytes sent to the terminal.
 void check_vocabulary(const char *bytes, std::size_t length, bool utf8)
@@ -147,20 +149,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static terminal_sequences sequences;
+    static terminal_sequences plain;
+    static terminal_sequences shortcuts;
     static iconv_t to_unicode = iconv_open("UCS-4LE", "CP932");
     static bool loaded = false;
     if (!loaded) {
-        load_terminal_sequences(sequences, false);
+        load_terminal_sequences(plain, false);
+        shortcuts = plain;
+        std::strcpy(shortcuts.reverse_off, "\033[27m");
+        std::strcpy(shortcuts.repeat, "%p1%c\033[%p2%{1}%-%db");
+        std::strcpy(shortcuts.erase_characters, "\033[%p1%dX");
         loaded = true;
     }
     terminal_charset charset = charset_from_codeset(CODESETS[data[0] % 3]);
+    bool raw = data[0] / 3 % 2 == 1;
+    const terminal_sequences &sequences = raw ? shortcuts : plain;
     bool utf8 = charset.encoding == ENCODING_UTF8;
     static screen_model model;
     static renderer painter;
     static output_buffer out;
     model_open(model);
     FUZZ_CHECK(renderer_open(painter, &sequences, charset));
+    painter.line_feed_keeps_column = raw;
     VTerm *terminal = vterm_new(SCREEN_ROWS, SCREEN_COLUMNS);
     vterm_set_utf8(terminal, 1);
     vterm_screen_reset(vterm_obtain_screen(terminal), 1);

@@ -49,7 +49,7 @@ void expect_ended_as_on_a_hang_up(screen_session &app, int signal_number)
     EXPECT_TRUE(app.screen().cursor_visible());
     EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
-    EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
+    EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + recovery_path(app) + "\n");
 }
 
 // True once the process has ended (a zombie not yet waited for, or gone).

@@ -1,12 +1,20 @@
 // The person picker as a terminal shows it: frame, rows, highlight, pages.
+#include <iconv.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "registration_form_check.h"
 #include "screen_harness.h"
+#include "support/japanese_locales.h"
 #include "title_screen_check.h"
 
 namespace {
@@ -467,6 +475,36 @@ TEST(picker_screen, deleted_persons_are_gone_from_the_list_and_the_saved_file)
     EXPECT_EQ(app.read_person_file(), lines_of({1, 2, 4}));
 }
 
+// The cells of the frame's inside on a list row that are reversed.
+std::vector<int> reversed_columns(const emulated_screen &screen, int screen_row)
+{
+    std::vector<int> reversed;
+    for (int column = LIST_COLUMN; column < LIST_COLUMN + ROW_WIDTH; ++column)
+        if (screen.reversed(column, screen_row))
+            reversed.push_back(column);
+    return reversed;
+}
+
+// Deleting the last person leaves its row empty: none of the row's 51 cells
+// keeps the highlight, also after the highlight moves on.
+TEST(picker_screen, deleting_the_last_person_leaves_no_reversed_cell)
+{
+    screen_session app(with_persons(3));
+    ASSERT_TRUE(open_picker(app, 3));
+    app.send(KEY_END);
+    ASSERT_TRUE(wait_for_picker(app, 3, 0, 2));
+    app.send("D");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Y");
+    ASSERT_TRUE(wait_for_picker(app, 2, 0, 1));
+    EXPECT_EQ(reversed_columns(app.screen(), LIST_FIRST_ROW + 2), std::vector<int>{})
+        << app.screen().describe();
+    app.send(KEY_UP);
+    ASSERT_TRUE(wait_for_picker(app, 2, 0, 0));
+    EXPECT_EQ(reversed_columns(app.screen(), LIST_FIRST_ROW + 2), std::vector<int>{})
+        << app.screen().describe();
+}
+
 // A file of 120 lines: the picker holds its first 100 persons; after one of
 // them is deleted and the table saved, the file holds the other 99 and then
 // the 20 lines past the hundredth, unchanged.
@@ -585,6 +623,249 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
     }
     ASSERT_TRUE(save_after_picker(app, 2));
     EXPECT_EQ(app.read_person_file(), person_file_of(2));
+}
+
+// The picker as a model of its own: the persons left (their numbers in the
+// file and the month an edit gave them), the page and the highlight. The
+// keys are the picker's, in an order a seed chooses; after every key the
+// terminal must show every cell of the frame's inside as the model has it.
+struct picker_model {
+    struct listed_person {
+        int person;
+        int month;
+    };
+    std::vector<listed_person> persons;
+    int page_top = 0;
+    int row = 0;
+
+    int index() const { return page_top + row; }
+    int count() const { return static_cast<int>(persons.size()); }
+    void place(int at)
+    {
+        page_top = at / PAGE_ROWS * PAGE_ROWS;
+        row = at % PAGE_ROWS;
+    }
+    void down()
+    {
+        if (index() + 1 < count())
+            place(index() + 1);
+    }
+    void up()
+    {
+        if (index() > 0)
+            place(index() - 1);
+    }
+};
+
+std::string model_row_text(const picker_model &model, int at)
+{
+    if (at >= model.count())
+        return std::string(ROW_WIDTH, ' ');
+    const picker_model::listed_person &listed = model.persons[at];
+    std::string row = person_row(at, listed.person);
+    // The month stands at columns 45 and 46 of the row.
+    row.replace(row.size() - 6, 2, padded_left(std::to_string(listed.month), 2));
+    return row;
+}
+
+testing::AssertionResult picker_as_modelled(const emulated_screen &screen, const picker_model &model)
+{
+    for (int row = 0; row < PAGE_ROWS + 1; ++row) {
+        int at = model.page_top + row;
+        int screen_row = LIST_FIRST_ROW + row;
+        std::string expected = row < PAGE_ROWS ? model_row_text(model, at) : std::string(ROW_WIDTH, ' ');
+        if (screen.text(LIST_COLUMN, screen_row, ROW_WIDTH) != expected)
+            return testing::AssertionFailure() << "row " << row << " shows \"" << expected << "\"";
+        bool reversed = row == model.row;
+        for (int column = LIST_COLUMN; column < LIST_COLUMN + ROW_WIDTH; ++column) {
+            if (screen.cell(column, screen_row).empty())
+                continue;  // a wide character's second cell
+            // Row 18 is the frame's, green; the list's rows are white.
+            bool white = row < PAGE_ROWS;
+            if (screen.reversed(column, screen_row) != reversed
+                || (!reversed && white && screen.foreground(column, screen_row) != COLOUR_WHITE))
+                return testing::AssertionFailure()
+                       << "row " << row << (reversed ? " reversed" : " plain") << " at column "
+                       << column;
+        }
+    }
+    if (testing::AssertionResult help = key_help_shown(screen); !help)
+        return help;
+    return testing::AssertionSuccess();
+}
+
+enum picker_action { MOVE_DOWN, MOVE_UP, PAGE_DOWN, PAGE_UP, FIRST, LAST, DELETE_YES, DELETE_NO,
+                     EDIT_MONTH, EDIT_LEFT, ACTION_COUNT };
+
+class picker_property : public testing::TestWithParam<unsigned> {};
+
+TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
+{
+    constexpr int PERSONS = 33;
+    constexpr int STEPS = 45;
+    std::mt19937 random(GetParam());
+    screen_session app(with_persons(PERSONS));
+    ASSERT_TRUE(open_picker(app, PERSONS));
+    picker_model model;
+    for (int person = 0; person < PERSONS; ++person)
+        model.persons.push_back({person, person % 12 + 1});
+    std::string done;
+    for (int step = 0; step < STEPS; ++step) {
+        auto action = static_cast<picker_action>(random() % ACTION_COUNT);
+        // The last person stays: without one the picker goes back to the title.
+        if (action == DELETE_YES && model.count() == 1)
+            action = DELETE_NO;
+        switch (action) {
+        case MOVE_DOWN:
+            app.send(KEY_DOWN);
+            model.down();
+            done += " down";
+            break;
+        case MOVE_UP:
+            app.send(KEY_UP);
+            model.up();
+            done += " up";
+            break;
+        case PAGE_DOWN:
+            app.send(KEY_PAGE_DOWN);
+            model.place(std::min(model.index() + PAGE_ROWS, model.count() - 1));
+            done += " pagedown";
+            break;
+        case PAGE_UP:
+            app.send(KEY_PAGE_UP);
+            model.place(std::max(model.index() - PAGE_ROWS, 0));
+            done += " pageup";
+            break;
+        case FIRST:
+            app.send(KEY_HOME);
+            model.place(0);
+            done += " home";
+            break;
+        case LAST:
+            app.send(KEY_END);
+            model.place(model.count() - 1);
+            done += " end";
+            break;
+        case DELETE_YES:
+        case DELETE_NO:
+            app.send(KEY_DELETE);
+            ASSERT_TRUE(wait_for_question(app)) << done;
+            app.send(action == DELETE_YES ? "Y" : "N");
+            if (action == DELETE_YES) {
+                model.persons.erase(model.persons.begin() + model.index());
+                model.place(std::min(model.index(), model.count() - 1));
+            }
+            done += action == DELETE_YES ? " delete" : " keep";
+            break;
+        case EDIT_MONTH:
+        case EDIT_LEFT: {
+            app.send("E");
+            ASSERT_TRUE(wait_for_reply_prompt(app, 0, family_of(model.persons[model.index()].person)))
+                << done;
+            int month = static_cast<int>(random() % 12) + 1;
+            if (action == EDIT_MONTH) {
+                // Enter keeps a reply; Ctrl-U clears the month kept.
+                app.send("\r\r\r\r\r\025" + std::to_string(month) + "\r\rY");
+                model.persons[model.index()].month = month;
+            } else {
+                app.send(KEY_ESCAPE);
+            }
+            done += action == EDIT_MONTH ? " edit" : " leave";
+            break;
+        }
+        case ACTION_COUNT:
+            break;
+        }
+        ASSERT_TRUE(app.wait_for_keys_read()) << done;
+        testing::AssertionResult last = testing::AssertionFailure();
+        ASSERT_TRUE(app.wait_until(
+            [&] {
+                last = picker_as_modelled(app.screen(), model);
+                return static_cast<bool>(last);
+            },
+            "the picker as modelled"))
+            << "seed " << GetParam() << ", keys:" << done << "\nlast difference: " << last.message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(picker_screen, picker_property, testing::Values(1u, 2u, 3u));
+
+// The program's output in an EUC-JP locale drawn on a terminal of its own,
+// the bytes converted to UTF-8 for the emulator; an unfinished character at
+// the end waits for the next look.
+std::unique_ptr<emulated_screen> euc_jp_terminal(const std::string &output)
+{
+    iconv_t converter = iconv_open("UTF-8", "EUC-JP-MS");
+    std::string in = output;
+    std::string converted(in.size() * 3 + 4, '\0');
+    char *in_at = in.data();
+    char *out_at = converted.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = converted.size();
+    while (in_left > 0 && iconv(converter, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)
+           && errno == EILSEQ) {
+        *out_at++ = '?';
+        --out_left;
+        ++in_at;
+        --in_left;
+    }
+    iconv_close(converter);
+    converted.resize(converted.size() - out_left);
+    auto screen = std::make_unique<emulated_screen>(80, 25);
+    screen->feed(converted);
+    return screen;
+}
+
+// 髙 has no JIS X 0208 code: in ja_JP.eucJP the picker shows 〓 in its two
+// cells, and every other cell of the row where it stands in UTF-8.
+TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
+{
+    const std::string file = to_sjis("髙橋_ 太郎_ takahashi_ tarou_ 1969 12 18\r\n");
+    const std::filesystem::path locales = japanese_locales();
+    ASSERT_TRUE(locale_ready(locales, "ja_JP.EUC-JP"));
+
+    session_options utf8_options;
+    utf8_options.person_file = file;
+    screen_session utf8_app(utf8_options);
+    ASSERT_TRUE(choose_reading_item(utf8_app));
+    ASSERT_TRUE(utf8_app.wait_for_text(LIST_COLUMN, LIST_FIRST_ROW, "   1 髙橋"));
+    const emulated_screen &utf8_screen = utf8_app.screen();
+
+    session_options euc_options;
+    euc_options.person_file = file;
+    euc_options.environment = {"LANG=ja_JP.EUC-JP", "LOCPATH=" + locales.string()};
+    screen_session euc_app(euc_options);
+    std::unique_ptr<emulated_screen> euc_screen;
+    auto shows = [&](const std::function<bool(const emulated_screen &)> &condition) {
+        return euc_app.wait_until(
+            [&] {
+                euc_screen = euc_jp_terminal(euc_app.raw_output());
+                return condition(*euc_screen);
+            },
+            "the EUC-JP terminal");
+    };
+    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 0); }));
+    euc_app.send(KEY_DOWN);
+    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 1); }));
+    euc_app.send(KEY_ENTER);
+    ASSERT_TRUE(shows([](const emulated_screen &screen) {
+        return screen.shows(LIST_COLUMN, LIST_FIRST_ROW, "   1 〓橋");
+    })) << euc_screen->describe();
+
+    constexpr int FAMILY_COLUMN = LIST_COLUMN + 5;
+    EXPECT_EQ(euc_screen->cell(FAMILY_COLUMN, LIST_FIRST_ROW), "〓");
+    EXPECT_EQ(euc_screen->cell(FAMILY_COLUMN + 1, LIST_FIRST_ROW), "");
+    EXPECT_EQ(utf8_screen.cell(FAMILY_COLUMN, LIST_FIRST_ROW), "髙");
+    for (int column = 0; column < 80; ++column) {
+        if (column == FAMILY_COLUMN || column == FAMILY_COLUMN + 1)
+            continue;
+        EXPECT_EQ(euc_screen->cell(column, LIST_FIRST_ROW), utf8_screen.cell(column, LIST_FIRST_ROW))
+            << "column " << column;
+        EXPECT_EQ(euc_screen->reversed(column, LIST_FIRST_ROW), utf8_screen.reversed(column, LIST_FIRST_ROW))
+            << "column " << column;
+    }
+    EXPECT_EQ(euc_screen->contents().size(), utf8_screen.contents().size() - std::string("髙").size()
+                                                 + std::string("〓").size());
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(shared_folder, a_recovery_write_never_goes_through_a_planted_link)
 
     const std::vector<std::string> written = entries_like(R"(family\.DAT\.save\.[A-Za-z0-9]{8})");
     ASSERT_EQ(written.size(), 1u) << app.standard_error();
-    EXPECT_NE(app.standard_error().find("保存しました: " + written[0]), std::string::npos)
+    EXPECT_NE(app.standard_error().find("Saved the unsaved data: " + written[0]), std::string::npos)
         << app.standard_error();
     std::string kept_persons = persons.substr(persons.find('\n') + 1);
     EXPECT_EQ(recovery_persons(written[0]), kept_persons + command);

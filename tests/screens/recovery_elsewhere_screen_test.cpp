@@ -102,7 +102,7 @@ TEST_P(recovery_elsewhere, goes_to_the_data_folder_and_is_offered_at_the_next_st
             app.send_signal(GetParam().signal_number);
         ASSERT_TRUE(app.wait_for_exit());
         EXPECT_EQ(app.exit_status(), 128 + (GetParam().signal_number == 0 ? SIGINT : GetParam().signal_number));
-        EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + folder.recovery_file() + "\n");
+        EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + folder.recovery_file() + "\n");
     }
     EXPECT_EQ(recovery_persons(folder.recovery_file()), FIRST_LINE + SECOND_LINE);
     struct stat status {};
@@ -144,7 +144,7 @@ TEST(recovery_elsewhere_screen, when_neither_place_can_be_written_both_reasons_a
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
     const std::string error = app.standard_error();
-    EXPECT_EQ(error.rfind("記録していないデータを保存できませんでした: " + folder.person_file() + ".save: ", 0), 0u)
+    EXPECT_EQ(error.rfind("Could not save the unsaved data: " + folder.person_file() + ".save: ", 0), 0u)
         << error;
     EXPECT_NE(error.find("; " + folder.recovery_file() + ": "), std::string::npos) << error;
 }

@@ -249,6 +249,15 @@ void emulated_screen::on_property(int property, bool value)
         alternate_screen_ = value;
 }
 
+std::string emulated_screen::keypad_enter() const
+{
+    const std::size_t waiting = replies_.size();
+    vterm_keyboard_key(terminal_, VTERM_KEY_KP_ENTER, VTERM_MOD_NONE);
+    std::string sent = replies_.substr(waiting);
+    replies_.resize(waiting);
+    return sent;
+}
+
 std::string emulated_screen::take_replies()
 {
     std::string replies;
@@ -472,6 +481,9 @@ screen_session::screen_session(session_options options)
     const std::string program = directory_ + "/numeria";
     const std::string working = directory_ + "/elsewhere";
     fs::copy_file(options.program, program);
+    if (options.with_catalogues)
+        fs::copy(fs::path(options.program).parent_path() / "locale", directory_ + "/locale",
+                 fs::copy_options::recursive);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);

@@ -155,6 +155,11 @@ struct emulated_screen {
     // Grows whenever the emulator reports a damaged region.
     long changes() const { return changes_; }
 
+    // What the terminal sends for keypad Enter in the keypad mode the
+    // program set: "\033OM" in the application mode, else what a fresh
+    // emulator sends.
+    std::string keypad_enter() const;
+
     // Replies of the emulator to queries (cursor position reports and the
     // like); a session writes them back to the program.
     std::string take_replies();
@@ -173,7 +178,7 @@ private:
     bool cursor_visible_ = true;
     bool alternate_screen_ = false;
     long changes_ = 0;
-    std::string replies_;
+    mutable std::string replies_;  // keypad_enter asks the terminal, and takes its answer back
 };
 
 inline constexpr const char *SESSION_DIRECTORY = "{session}";
@@ -194,6 +199,9 @@ struct session_options {
     std::optional<std::string> person_file;
     // "NAME=value" sets or replaces a variable, "NAME" alone removes it.
     std::vector<std::string> environment;
+    // True: the built message catalogues (the folder locale beside the
+    // program) are copied beside the copy, where it looks for them first.
+    bool with_catalogues = false;
     // False: standard input is a pipe fed by send() and ended by close_input().
     bool stdin_is_terminal = true;
     // True: standard error is the terminal too, and standard_error() is empty.

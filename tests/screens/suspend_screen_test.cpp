@@ -89,6 +89,7 @@ TEST_P(suspend, gives_the_terminal_back_and_draws_the_screen_again)
         EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
         EXPECT_TRUE(app.screen().cursor_visible());
         EXPECT_FALSE(app.screen().pen().reversed);
+        EXPECT_EQ(app.screen().keypad_enter(), emulated_screen(80, 25).keypad_enter());
     }
     const std::size_t stopped_at = app.raw_output().size();
     if (app.stopped())
@@ -103,6 +104,7 @@ TEST_P(suspend, gives_the_terminal_back_and_draws_the_screen_again)
         "the whole screen drawn after the stop"));
     EXPECT_TRUE(screen_picture(app.screen()) == before) << app.screen().describe();
     EXPECT_TRUE(app.screen().alternate_screen());
+    EXPECT_EQ(app.screen().keypad_enter(), "\033OM");
     EXPECT_FALSE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
     // And it goes on where it was.
     if (c.reach == on_the_title) {

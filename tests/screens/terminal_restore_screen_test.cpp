@@ -87,6 +87,8 @@ TEST_P(ending, restores_the_terminal)
     const emulated_screen &screen = app.screen();
     EXPECT_FALSE(screen.alternate_screen());
     EXPECT_TRUE(screen.cursor_visible());
+    // The keypad's application mode ended: keypad Enter as before the start.
+    EXPECT_EQ(screen.keypad_enter(), emulated_screen(80, 25).keypad_enter());
     const pen_attributes pen = screen.pen();
     EXPECT_EQ(pen.foreground, COLOUR_DEFAULT);
     EXPECT_EQ(pen.background, COLOUR_DEFAULT);

@@ -178,4 +178,27 @@ TEST(title_menu_screen, registration_with_98_persons_opens_the_form)
                                "the registration form"));
 }
 
+// Keypad Enter as the terminal sends it in the keypad mode the program sets
+// (tmux and xterm send a line feed without it): Enter on the menu and in
+// the form; the program's end gives the terminal its usual keypad back.
+TEST(title_menu_screen, keypad_enter_is_enter_through_the_keypad_mode)
+{
+    screen_session app;
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    const std::string keypad_enter = app.screen().keypad_enter();
+    EXPECT_EQ(keypad_enter, "\033OM");
+    app.send(keypad_enter);
+    ASSERT_TRUE(app.wait_for_text(0, 2, "   名前（姓）を入力してね！"));
+    app.send("akauma" + keypad_enter);
+    ASSERT_TRUE(app.wait_for_text(0, 4, "   なんて読むの？"));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    app.send(std::string(KEY_DOWN) + KEY_DOWN + KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 3));
+    app.send(keypad_enter);
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_EQ(app.screen().keypad_enter(), emulated_screen(80, 25).keypad_enter());
+}
+
 }  // namespace

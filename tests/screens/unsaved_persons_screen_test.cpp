@@ -219,7 +219,7 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     const std::optional<std::string> recovered = read_bytes(recovery_path(app));
     ASSERT_EQ(without_recovery_header(*recovered), FIRST_LINE + SECOND_LINE);
-    EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
+    EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + recovery_path(app) + "\n");
 
     session_options again;
     again.person_file = FIRST_LINE;
@@ -418,7 +418,7 @@ TEST(unsaved_persons_screen, the_end_of_the_input_keeps_unsaved_persons)
     EXPECT_EQ(app.exit_status(), 0);
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
     EXPECT_EQ(recovery_persons(recovery_path(app)), FIRST_LINE + SECOND_LINE);
-    EXPECT_EQ(app.standard_error(), "記録していないデータを保存しました: " + recovery_path(app) + "\n");
+    EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + recovery_path(app) + "\n");
 }
 
 // The recovery files beside a person file: name and bytes.

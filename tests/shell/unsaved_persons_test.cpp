@@ -96,7 +96,7 @@ TEST_P(each_signal, after_a_registration_puts_the_table_in_the_recovery_file)
     capture_signal(GetParam());
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + GetParam());
-    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + person_file + ".save\n");
+    EXPECT_EQ(end.farewell, "Saved the unsaved data: " + person_file + ".save\n");
     EXPECT_EQ(recovery_persons(person_file + ".save"), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(read_bytes(person_file), FIRST_LINE);
 }
@@ -133,8 +133,8 @@ TEST_F(signal_flow, a_recovery_file_that_cannot_be_written_is_reported)
     capture_signal(SIGHUP);
     program_exit end = run();
     EXPECT_EQ(end.status, 128 + SIGHUP);
-    EXPECT_EQ(end.farewell, "記録していないデータを保存できませんでした: " + person_file
-                                + ".save: ファイルまたはディレクトリがありません\n");
+    EXPECT_EQ(end.farewell, "Could not save the unsaved data: " + person_file
+                                + ".save: No such file or directory\n");
 }
 
 // The recovery files beside the person file, sorted.
@@ -164,7 +164,7 @@ TEST_F(signal_flow, a_recovery_file_that_stands_is_kept_and_the_next_goes_beside
     const std::string next = files[1];
     EXPECT_TRUE(std::regex_match(next, std::regex(".*/numeria\\.DAT\\.save\\.[A-Za-z0-9]{8}")))
         << next;
-    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + next + "\n");
+    EXPECT_EQ(end.farewell, "Saved the unsaved data: " + next + "\n");
     EXPECT_EQ(read_bytes(person_file + ".save"), SECOND_LINE);
     EXPECT_EQ(recovery_persons(next), FIRST_LINE + SECOND_LINE);
 
@@ -242,7 +242,7 @@ TEST_F(signal_flow, a_planted_recovery_link_is_never_written_through)
     EXPECT_EQ(read_bytes(profile), "export PATH\n");
     std::vector<std::string> files = recovery_files(person_file);
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(end.farewell, "記録していないデータを保存しました: " + files[1] + "\n");
+    EXPECT_EQ(end.farewell, "Saved the unsaved data: " + files[1] + "\n");
     EXPECT_EQ(recovery_persons(files[1]), FIRST_LINE + SECOND_LINE);
     struct stat status {};
     ASSERT_EQ(stat(files[1].c_str(), &status), 0);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,46 @@ TEST(terminal_sequences, fall_back_without_an_entry)
     EXPECT_STREQ(sequences.carriage_return, "\r");
     EXPECT_STREQ(sequences.leave_full_screen, "\033[?1049l");
 }
+
+// The keypad's mode and the shortcuts come from the entry alone: xterm has
+// them all; screen's standout is italics, so its rmso is not the end of
+// reverse, and it has neither rep nor ech; without an entry none is sent.
+struct shortcut_case {
+    const char *name;
+    const char *type;  // null: no entry
+    const char *keypad_on;
+    const char *keypad_off;
+    const char *reverse_off;
+    const char *repeat;
+    const char *erase;
+    friend void PrintTo(const shortcut_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class terminal_shortcuts : public testing::TestWithParam<shortcut_case> {};
+
+TEST_P(terminal_shortcuts, are_the_entrys_own)
+{
+    const shortcut_case &c = GetParam();
+    terminal_type type(c.type ? c.type : "no-such-terminal");
+    bool entry = c.type && terminfo_setup();
+    ASSERT_EQ(entry, c.type != nullptr);
+    terminal_sequences sequences{};
+    load_terminal_sequences(sequences, entry);
+    EXPECT_STREQ(sequences.keypad_on, c.keypad_on);
+    EXPECT_STREQ(sequences.keypad_off, c.keypad_off);
+    EXPECT_STREQ(sequences.reverse_off, c.reverse_off);
+    EXPECT_STREQ(sequences.repeat, c.repeat);
+    EXPECT_STREQ(sequences.erase_characters, c.erase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    entries, terminal_shortcuts,
+    testing::Values(shortcut_case{"xterm", "xterm-256color", "\033[?1h\033=", "\033[?1l\033>",
+                                  "\033[27m", "%p1%c\033[%p2%{1}%-%db", "\033[%p1%dX"},
+                    shortcut_case{"screen", "screen-256color", "\033[?1h\033=", "\033[?1l\033>", "", "", ""},
+                    shortcut_case{"vt100", "vt100", "\033[?1h\033=", "\033[?1l\033>", "", "", ""},
+                    shortcut_case{"no_entry", nullptr, "", "", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct delay_case {
     const char *text;

@@ -1,5 +1,6 @@
 #include "host_terminal_support.h"
 
+#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,18 @@ const terminal_sequences &fallback_sequences()
     static const terminal_sequences sequences = [] {
         terminal_sequences loaded{};
         load_terminal_sequences(loaded, false);
+        return loaded;
+    }();
+    return sequences;
+}
+
+const terminal_sequences &shortcut_sequences()
+{
+    static const terminal_sequences sequences = [] {
+        terminal_sequences loaded = fallback_sequences();
+        std::strcpy(loaded.reverse_off, "\033[27m");
+        std::strcpy(loaded.repeat, "%p1%c\033[%p2%{1}%-%db");
+        std::strcpy(loaded.erase_characters, "\033[%p1%dX");
         return loaded;
     }();
     return sequences;
@@ -37,6 +50,14 @@ drawn_screen::drawn_screen(const char *codeset)
     model_open(*model);
     if (!renderer_open(*painter, &fallback_sequences(), charset_from_codeset(codeset)))
         ADD_FAILURE() << "no renderer for " << codeset;
+}
+
+drawn_screen::drawn_screen(const char *codeset, const terminal_sequences &sequences)
+{
+    model_open(*model);
+    if (!renderer_open(*painter, &sequences, charset_from_codeset(codeset)))
+        ADD_FAILURE() << "no renderer for " << codeset;
+    painter->line_feed_keeps_column = true;
 }
 
 drawn_screen::~drawn_screen()

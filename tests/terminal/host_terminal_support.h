@@ -15,6 +15,10 @@
 // The fallback sequences, as a terminal without a terminfo entry gets them.
 const terminal_sequences &fallback_sequences();
 
+// The fallback sequences with the shortcuts xterm's entry adds (the end of
+// reverse alone, rep, ech), for a terminal in raw mode.
+const terminal_sequences &shortcut_sequences();
+
 // A UTF-8 literal as bytes (test sources turn plain literals into CP932).
 std::string utf8(const char8_t *text);
 
@@ -30,6 +34,8 @@ struct drawn_screen {
     std::unique_ptr<screen_model> model = std::make_unique<screen_model>();
     std::unique_ptr<renderer> painter = std::make_unique<renderer>();
     explicit drawn_screen(const char *codeset);
+    // On the shortcut sequences, a line feed keeping the column.
+    drawn_screen(const char *codeset, const terminal_sequences &sequences);
     ~drawn_screen();
     // PC-98 bytes into the model.
     void write(std::string_view bytes);

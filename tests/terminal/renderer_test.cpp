@@ -112,6 +112,49 @@ INSTANTIATE_TEST_SUITE_P(
                         "\r\033[2Aone\r\ntwo\r\n   "}),
     [](const auto &info) { return std::string(info.param.name); });
 
+class shortest_difference : public testing::TestWithParam<difference_case> {};
+
+// On a terminal with the end of reverse, rep and ech, in raw mode.
+TEST_P(shortest_difference, takes_the_terminals_shortcuts)
+{
+    drawn_screen screen("UTF-8", shortcut_sequences());
+    screen.show(HIDDEN + GetParam().before);
+    EXPECT_EQ(screen.show(GetParam().after), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    models, shortest_difference,
+    testing::Values(
+        difference_case{"end_of_reverse_alone", "\033[47mab", "\033[37m\033[1;1Hab", "\r\033[27mab"},
+        difference_case{"end_of_reverse_and_a_colour", "\033[47mab", "\033[32m\033[1;1Hab",
+                        "\r\033[27m\033[32mab"},
+        difference_case{"colour_and_reverse_on", "\033[32mab", "\033[47m\033[1;1Hab",
+                        "\r\033[37m\033[7mab"},
+        difference_case{"line_feed_keeps_the_column", "\033[1;10Hx", "\033[2;11Hy", "\ny"},
+        difference_case{"carriage_return_and_line_feed_where_shorter", "\033[1;3Hab",
+                        "\033[2;1Hcd", "\r\ncd"},
+        difference_case{"run_repeated", "", std::string(20, '-'), "-\033[19b"},
+        difference_case{"short_run_written", "", "---", "---"},
+        difference_case{"blanks_erased", "abcdefghij", "\033[1;1H     ", "\r\033[5X"},
+        // Erased, the blanks would need a move over them: "\033[10X\033[10C".
+        difference_case{"blanks_repeated_where_more_follows", "abcdefghijkl", "\033[1;1H          x",
+                        "\r \033[9bx"},
+        // After a repeat up to the last column but one, the last is addressed.
+        difference_case{"repeat_before_the_last_column", "", "\033[1;54H" + std::string(26, '-') + "%",
+                        "\033[53C-\033[25b\033[1;80H%"},
+        difference_case{"reversed_blanks_repeated", "abcdefghij", "\033[47m\033[1;1H          ",
+                        "\r\033[7m \033[9b"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Without the shortcuts in the entry none is sent (screen and tmux).
+TEST(renderer, sends_no_shortcut_the_entry_lacks)
+{
+    drawn_screen screen("UTF-8");
+    screen.show(HIDDEN + "\033[47mabcdefghij");
+    EXPECT_EQ(screen.show("\033[37m\033[1;1H" + std::string(10, ' ') + std::string(12, '-')),
+              "\r" + WHITE + std::string(10, ' ') + std::string(12, '-'));
+}
+
 // A screen that has little in common with the last is sent as a clear and
 // what it holds, when that is shorter.
 TEST(renderer, a_new_screen_is_cleared_when_that_is_shorter)
@@ -176,7 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(picture_case{"kana", "データ", "\xa5\xc7\xa1\xbc\xa5\xbf"},
                     picture_case{"wave_dash", "～", "\xa1\xc1"},
                     picture_case{"half_width_kana", "ｱ", "\x8e\xb1"},
-                    picture_case{"nec_sign", "①", "  \r\xad\xa1"},
+                    // Beyond JIS X 0208: NEC's row 13, IBM's kanji (as
+                    // EUC-JP-MS puts them through JIS X 0212's prefix).
+                    picture_case{"nec_sign", "①", "\xa2\xae"},
+                    picture_case{"ibm_kanji", "髙橋", "\xa2\xae\xb6\xb6"},
+                    picture_case{"nec_selected_ibm_kanji", "\xed\x40", "\xa2\xae"},
+                    picture_case{"user_defined", "\xf0\x40", "\xa2\xae"},
+                    picture_case{"last_row_of_jis_x_0208", "熙", "\xf4\xa6"},
                     picture_case{"ascii_and_controls", "ab\x1b]c\x07", "ab?]c?"}),
     [](const auto &info) { return std::string(info.param.name); });
 

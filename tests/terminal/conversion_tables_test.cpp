@@ -1,0 +1,162 @@
+// The conversion tables made at build time convert as glibc's iconv does:
+// every one- and two-byte input (and EUC-JP's three-byte ones, and every
+// character of the Basic Multilingual Plane in UTF-8 and UCS-4LE), both
+// ways between CP932 and UTF-8, UCS-4LE and EUC-JP-MS, and the same "?"
+// for what a path cannot hold.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "terminal/encoding.h"
+
+namespace {
+
+struct conversion_case {
+    const char *name;
+    const char *to;
+    const char *from;
+    friend void PrintTo(const conversion_case &c, std::ostream *os) { *os << c.name; }
+};
+
+std::string bytes_of(std::uint32_t value, std::size_t count)
+{
+    std::string bytes;
+    for (std::size_t at = count; at-- > 0;)
+        bytes.push_back(static_cast<char>(value >> (8 * at)));
+    return bytes;
+}
+
+std::string little_endian(std::uint32_t value)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < 4; ++at)
+        bytes.push_back(static_cast<char>(value >> (8 * at)));
+    return bytes;
+}
+
+std::string utf8_of(std::uint32_t code_point)
+{
+    char bytes[4];
+    return std::string(bytes, encode_utf8(code_point, bytes));
+}
+
+// The inputs a conversion from codeset is checked on.
+std::vector<std::string> inputs_from(const std::string &codeset)
+{
+    std::vector<std::string> inputs;
+    for (std::uint32_t value = 0; value < 0x100; ++value)
+        inputs.push_back(bytes_of(value, 1));
+    for (std::uint32_t value = 0; value < 0x10000; ++value)
+        inputs.push_back(bytes_of(value, 2));
+    if (codeset == "EUC-JP-MS")
+        for (std::uint32_t value = 0; value < 0x10000; ++value)
+            inputs.push_back("\x8f" + bytes_of(value, 2));
+    if (codeset == "UTF-8") {
+        for (std::uint32_t code_point = 0; code_point < 0x10000; ++code_point)
+            if (code_point < 0xD800 || code_point > 0xDFFF)
+                inputs.push_back(utf8_of(code_point));
+        // Surrogates, an overlong form, past the plane, and past U+10FFFF.
+        for (const char *odd : {"\xed\xa0\x80", "\xe0\x80\xaf", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80"})
+            inputs.push_back(odd);
+    }
+    if (codeset == "UCS-4LE")
+        for (std::uint32_t code_point = 0; code_point < 0x10000; ++code_point)
+            inputs.push_back(little_endian(code_point));
+    return inputs;
+}
+
+std::string converted(iconv_t converter, const std::string &input)
+{
+    char output[64];
+    long length = convert_whole(converter, input.data(), input.size(), output, sizeof output);
+    return length < 0 ? "(none)" : std::string(output, static_cast<std::size_t>(length));
+}
+
+std::string hex(const std::string &bytes)
+{
+    std::string text;
+    for (unsigned char byte : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02x ", byte);
+        text += pair;
+    }
+    return text;
+}
+
+class conversion_tables : public testing::TestWithParam<conversion_case> {};
+
+TEST_P(conversion_tables, convert_every_input_as_iconv_does)
+{
+    const conversion_case &c = GetParam();
+    iconv_t tables = open_conversion(c.to, c.from);
+    iconv_t glibc = iconv_open(c.to, c.from);
+    ASSERT_NE(tables, NO_CONVERTER);
+    ASSERT_NE(glibc, NO_CONVERTER);
+    int differences = 0;
+    for (const std::string &input : inputs_from(c.from)) {
+        std::string ours = converted(tables, input);
+        std::string theirs = converted(glibc, input);
+        if (ours != theirs && ++differences <= 5)
+            ADD_FAILURE() << hex(input) << "gives " << hex(ours) << "but iconv " << hex(theirs);
+    }
+    EXPECT_EQ(differences, 0);
+    close_conversion(tables);
+    iconv_close(glibc);
+}
+
+// A path's text for the screen: random bytes, some characters among them.
+TEST_P(conversion_tables, put_question_marks_where_iconv_does)
+{
+    const conversion_case &c = GetParam();
+    if (std::string(c.to) != "CP932")
+        GTEST_SKIP() << "paths are converted to CP932 only";
+    iconv_t tables = open_conversion(c.to, c.from);
+    iconv_t glibc = iconv_open(c.to, c.from);
+    std::mt19937 random(932);
+    const std::vector<std::string> inputs = inputs_from(c.from);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string text;
+        for (int piece = 0; piece < 6; ++piece)
+            text += random() % 3 == 0 ? std::string(1, static_cast<char>(random() % 255 + 1))
+                                      : inputs[random() % inputs.size()];
+        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+        for (std::size_t size : {std::size_t{5}, std::size_t{64}}) {
+            char ours[64];
+            char theirs[64];
+            convert_for_screen(tables, text.c_str(), ours, size);
+            convert_for_screen(glibc, text.c_str(), theirs, size);
+            ASSERT_STREQ(ours, theirs) << hex(text) << "into " << size;
+        }
+    }
+    close_conversion(tables);
+    iconv_close(glibc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    both_ways, conversion_tables,
+    testing::Values(conversion_case{"cp932_to_utf8", "UTF-8", "CP932"},
+                    conversion_case{"utf8_to_cp932", "CP932", "UTF-8"},
+                    conversion_case{"cp932_to_euc_jp", "EUC-JP-MS", "CP932"},
+                    conversion_case{"euc_jp_to_cp932", "CP932", "EUC-JP-MS"},
+                    conversion_case{"cp932_to_ucs4", "UCS-4LE", "CP932"},
+                    conversion_case{"ucs4_to_cp932", "CP932", "UCS-4LE"},
+                    conversion_case{"cp932_to_itself", "CP932", "CP932"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Any other codeset still goes through iconv.
+TEST(conversion_tables, leave_other_codesets_to_iconv)
+{
+    iconv_t greek = open_conversion("CP932", "ISO-8859-7");
+    ASSERT_NE(greek, NO_CONVERTER);
+    EXPECT_EQ(converted(greek, "\xe1"), "\x83\xbf");  // α
+    close_conversion(greek);
+    EXPECT_EQ(open_conversion("CP932", "NO-SUCH-CODESET"), NO_CONVERTER);
+}
+
+} // namespace
