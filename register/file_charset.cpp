@@ -76,17 +76,16 @@ bool has_non_ascii(const char *bytes, std::size_t length)
 
 bool is_valid_utf8(const char *bytes, std::size_t length)
 {
-    iconv_t check = iconv_open("UTF-8", "UTF-8");
+    iconv_t check = open_conversion("UTF-8", "UTF-8");
     bool valid = convert_whole(check, bytes, length, converted, sizeof converted)
         == static_cast<long>(length);
-    if (check != NO_CONVERTER)
-        iconv_close(check);
+    close_conversion(check);
     return valid;
 }
 
 bool every_line_plain_shift_jis(const char *bytes, std::size_t length)
 {
-    iconv_t from_cp932 = iconv_open("UTF-8", "CP932");
+    iconv_t from_cp932 = open_conversion("UTF-8", "CP932");
     bool plain = true;
     for (std::size_t start = 0; plain && start < length;) {
         std::size_t end = start;
@@ -95,8 +94,7 @@ bool every_line_plain_shift_jis(const char *bytes, std::size_t length)
         plain = is_plain_shift_jis_line(from_cp932, bytes + start, end - start);
         start = end + 1;
     }
-    if (from_cp932 != NO_CONVERTER)
-        iconv_close(from_cp932);
+    close_conversion(from_cp932);
     return plain;
 }
 
@@ -120,7 +118,7 @@ file_charset convert_file_from_utf8(char *bytes, std::size_t *length)
         text += BYTE_ORDER_MARK_BYTES;
         text_length -= BYTE_ORDER_MARK_BYTES;
     }
-    iconv_t to_cp932 = iconv_open("CP932", "UTF-8");
+    iconv_t to_cp932 = open_conversion("CP932", "UTF-8");
     long whole = convert_whole(to_cp932, text, text_length, converted, sizeof converted - 1);
     file_charset charset = FILE_IN_UTF8;
     if (whole < 0) {
@@ -134,8 +132,7 @@ file_charset convert_file_from_utf8(char *bytes, std::size_t *length)
         convert_for_screen(to_cp932, zero_ended, converted, sizeof converted);
         whole = static_cast<long>(std::strlen(converted));
     }
-    if (to_cp932 != NO_CONVERTER)
-        iconv_close(to_cp932);
+    close_conversion(to_cp932);
     std::size_t kept = static_cast<std::size_t>(whole) < *length ? static_cast<std::size_t>(whole) : *length;
     std::memcpy(bytes, converted, kept);
     *length = kept;

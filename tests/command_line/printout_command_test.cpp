@@ -83,6 +83,14 @@ protected:
         return line.replace(line.find("%s"), 2, wanted);
     }
 
+    // The list as the locale shows it: its EUC-JP lacks 髙.
+    std::string list_in_locale() const
+    {
+        std::string expected = LIST_UTF8;
+        expected.replace(expected.find("髙"), std::string("髙").size(), GetParam().tall_kanji);
+        return expected;
+    }
+
     test_folder made;
     const fs::path &folder = made.path;
     const fs::path locales = japanese_locales();
@@ -93,9 +101,7 @@ TEST_P(printout_command, lists_the_persons_in_the_locales_encoding)
     run_result list = run({"--list"});
     EXPECT_EQ(list.status, 0) << list.error;
     EXPECT_EQ(list.error, "");
-    std::string expected = LIST_UTF8;
-    expected.replace(expected.find("髙"), std::string("髙").size(), GetParam().tall_kanji);
-    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), expected);
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), list_in_locale());
 }
 
 // A person file that an editor saved in UTF-8 is read converted.
@@ -104,7 +110,7 @@ TEST_P(printout_command, lists_the_persons_of_a_utf8_file_as_of_a_shift_jis_one)
     std::ofstream(folder / "persons.DAT", std::ios::binary | std::ios::trunc) << PERSONS_UTF8;
     run_result list = run({"--list"});
     EXPECT_EQ(list.status, 0) << list.error;
-    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), LIST_UTF8);
+    EXPECT_EQ(to_utf8(list.output, GetParam().codeset), list_in_locale());
 }
 
 TEST_P(printout_command, prints_a_reading_in_the_locales_encoding)

@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(std::strncmp(shown, text, std::strlen(shown)) == 0);
     else
         FUZZ_CHECK(whole_characters(shown, std::strlen(shown)));
-    if (converter != NO_CONVERTER && iconv_converters[which] != converter) {
+    // iconv drops Unicode's tag characters (U+E0000 to U+E007F) unsaid;
+    // the tables show them as "?", as any other character without a code.
+    bool has_tag = std::strstr(text, "\xF3\xA0\x80") != nullptr || std::strstr(text, "\xF3\xA0\x81") != nullptr;
+    if (converter != NO_CONVERTER && iconv_converters[which] != converter && !has_tag) {
         static char by_iconv[256 + GUARD_BYTES];
         convert_for_screen(iconv_converters[which], text, by_iconv, shown_size);
         FUZZ_CHECK(std::strcmp(shown, by_iconv) == 0);
