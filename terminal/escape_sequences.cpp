@@ -30,18 +30,19 @@ bool format_takes_numbers(const char *format, int parameters)
             return false;
         } else {
             // %[[:]flags][width[.precision]][doxXs]: only "s" takes a string.
-            const char *spec = at;
-            if (*spec == ':')
-                for (++spec; *spec != '\0' && std::strchr("-+# ", *spec); ++spec) {
+            const char *conversion = at;
+            if (*conversion == ':')
+                for (++conversion; *conversion != '\0' && std::strchr("-+# ", *conversion);
+                     ++conversion) {
                 }
             else
-                while (*spec == '#' || *spec == ' ')
-                    ++spec;
-            while ((*spec >= '0' && *spec <= '9') || *spec == '.')
-                ++spec;
-            if (*spec == '\0' || *spec == 's')
+                while (*conversion == '#' || *conversion == ' ')
+                    ++conversion;
+            while ((*conversion >= '0' && *conversion <= '9') || *conversion == '.')
+                ++conversion;
+            if (*conversion == '\0' || *conversion == 's')
                 return false;
-            at = spec;
+            at = conversion;
         }
     }
     return true;
