@@ -15,8 +15,8 @@ constexpr unsigned char LAST_HALF_WIDTH = 0xDF;
 // The longest character of either set, and room for its other form.
 constexpr std::size_t CHARACTER_ROOM = 8;
 
-// Room for a whole file's other form: UTF-8 checked against itself, and
-// Shift-JIS, which is never longer than the UTF-8 it comes from.
+// Room for a whole file's Shift-JIS form, which is never longer than the
+// UTF-8 it comes from.
 char converted[PERSON_FILE_MAX_BYTES + 1];
 
 bool is_ascii(unsigned char byte)
@@ -72,15 +72,6 @@ bool has_non_ascii(const char *bytes, std::size_t length)
         if (!is_ascii(static_cast<unsigned char>(bytes[index])))
             return true;
     return false;
-}
-
-bool is_valid_utf8(const char *bytes, std::size_t length)
-{
-    iconv_t check = open_conversion("UTF-8", "UTF-8");
-    bool valid = convert_whole(check, bytes, length, converted, sizeof converted)
-        == static_cast<long>(length);
-    close_conversion(check);
-    return valid;
 }
 
 bool every_line_plain_shift_jis(const char *bytes, std::size_t length)

@@ -274,6 +274,20 @@ void convert_for_screen_by_table(const table_conversion &conversion, const char 
 
 } // namespace
 
+bool is_valid_utf8(const char *bytes, std::size_t length)
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(bytes);
+    std::uint32_t code_point = 0;
+    for (std::size_t left = length; left > 0;) {
+        std::size_t taken = decode_utf8(at, left, &code_point);
+        if (taken == 0)
+            return false;
+        at += taken;
+        left -= taken;
+    }
+    return true;
+}
+
 iconv_t open_conversion(const char *to, const char *from)
 {
     table_codeset to_codeset{};

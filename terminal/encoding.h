@@ -59,5 +59,9 @@ bool euc_jp_shows(const char *bytes, std::size_t length);
 // drawing) are not among them: most Western set-ups draw them one column wide.
 bool is_surely_wide(std::uint32_t code_point);
 
+// True when every byte belongs to a UTF-8 character as glibc takes it (no
+// overlong form, no surrogate, nothing past U+10FFFF).
+bool is_valid_utf8(const char *bytes, std::size_t length);
+
 // Writes the UTF-8 form of code_point (at most 4 bytes) and returns its length.
 std::size_t encode_utf8(std::uint32_t code_point, char *output);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <iconv.h>
+
 #include <gtest/gtest.h>
 
 #include "terminal/encoding.h"
@@ -157,6 +159,39 @@ TEST(conversion_tables, leave_other_codesets_to_iconv)
     EXPECT_EQ(converted(greek, "\xe1"), "\x83\xbf");  // α
     close_conversion(greek);
     EXPECT_EQ(open_conversion("CP932", "NO-SUCH-CODESET"), NO_CONVERTER);
+}
+
+// The UTF-8 check that tells a person file's encoding takes what glibc's
+// UTF-8 takes, the edges of each rule included, but for the code points
+// past U+10FFFF that glibc lets through: no UTF-8 has them, and the
+// conversion tables refuse them too.
+TEST(utf8_check, takes_what_iconv_takes)
+{
+    const std::vector<std::string> inputs = {
+        "", "plain", std::string("\0a", 2), "山田", "\xEF\xBB\xBF" "BOM", "\xF0\x9F\x98\x80",
+        "\xF4\x8F\xBF\xBF",  // U+10FFFF
+        "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF",  // overlong
+        "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF", "\xEE\x80\x80",  // around the surrogates
+        "\xE5\xB1", "\xE5", "\x80", "\xBF", "\xFE", "\xFF",
+        "\x8E\xB3\x93\x63",  // Shift-JIS 山田
+    };
+    iconv_t check = iconv_open("UTF-8", "UTF-8");
+    ASSERT_NE(check, reinterpret_cast<iconv_t>(-1));
+    for (const std::string &input : inputs) {
+        iconv(check, nullptr, nullptr, nullptr, nullptr);
+        std::string copy = input;
+        std::string output(input.size() * 4 + 4, '\0');
+        char *in = copy.data();
+        char *out = output.data();
+        std::size_t in_left = copy.size();
+        std::size_t out_left = output.size();
+        const bool iconv_takes = iconv(check, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)
+            && in_left == 0;
+        EXPECT_EQ(is_valid_utf8(input.data(), input.size()), iconv_takes) << testing::PrintToString(input);
+    }
+    iconv_close(check);
+    for (const std::string past : {"\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF7\xBF\xBF\xBF"})
+        EXPECT_FALSE(is_valid_utf8(past.data(), past.size())) << testing::PrintToString(past);
 }
 
 } // namespace
