@@ -136,8 +136,8 @@ std::int16_t read_yes_no_key()
             return 'Y';
         if (key == 'N' || key == 'n')
             return 'N';
-        if (key == KEY_ESCAPE)
-            return KEY_ESCAPE;
+        if (key == PC_KEY_ESCAPE)
+            return PC_KEY_ESCAPE;
     }
 }
 
