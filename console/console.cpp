@@ -150,7 +150,9 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters)
         return LINE_ESCAPED;
     if (result == STREAM_BACK)
         return LINE_BACK;
-    return result >= 0 ? LINE_READ : LINE_ENDED;
+    if (result == STREAM_END)
+        return LINE_ENDED;
+    return LINE_READ;
 }
 
 std::uint32_t line_unheld_character(std::size_t index)
