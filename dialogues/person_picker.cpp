@@ -168,13 +168,7 @@ bool confirm_deletion()
     clear_help_rows();
     move_cursor(QUESTION_COLUMN, HELP_ROW);
     print("%s", DELETE_QUESTION);
-    for (;;) {
-        std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return true;
-        if (key == 'N' || key == 'n' || key == PC_KEY_ESCAPE)
-            return false;
-    }
+    return read_answer_key("YN") == 'Y';
 }
 
 // The page and row that show person index.
