@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -73,7 +74,7 @@ std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_c
 std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
     print("\033[36m");
-    move_cursor(column, 21);
+    move_cursor(column, PROMPT_ROW);
     print("%s", prompt);
     print("\033[33m");
     print("☆");
