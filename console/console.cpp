@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/exit_status.h"
 #include "console/key_codes.h"
 #include "console/screen_size.h"
 #include "console/signal_exit.h"
@@ -178,7 +179,7 @@ void text_from_host(const char *text, char *shown, std::size_t size)
 
 void end_at_end_of_input()
 {
-    end_program(0, keep_unsaved_persons());
+    end_program(STATUS_DONE, keep_unsaved_persons());
 }
 
 void end_program(int status, const char *farewell)
