@@ -138,8 +138,8 @@ std::int16_t read_yes_no_key()
             return 'Y';
         if (key == 'N' || key == 'n')
             return 'N';
-        if (key == KEY_ESCAPE)
-            return KEY_ESCAPE;
+        if (key == PC_KEY_ESCAPE)
+            return PC_KEY_ESCAPE;
     }
 }
 
@@ -152,7 +152,9 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters)
         return LINE_ESCAPED;
     if (result == STREAM_BACK)
         return LINE_BACK;
-    return result >= 0 ? LINE_READ : LINE_ENDED;
+    if (result == STREAM_END)
+        return LINE_ENDED;
+    return LINE_READ;
 }
 
 std::uint32_t line_unheld_character(std::size_t index)

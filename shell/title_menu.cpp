@@ -214,12 +214,12 @@ void run_main_menu(const char *path)
             word[0] = '\0';
         }
         draw_menu_item(selection, false);
-        if (key == KEY_CURSOR_DOWN && selection < MENU_ITEMS - 1)
+        if (key == PC_KEY_CURSOR_DOWN && selection < MENU_ITEMS - 1)
             ++selection;
-        if (key == KEY_CURSOR_UP && selection > 0)
+        if (key == PC_KEY_CURSOR_UP && selection > 0)
             --selection;
         draw_menu_item(selection, true);
-        if (key != KEY_ENTER)
+        if (key != PC_KEY_ENTER)
             continue;
         run_menu_item(selection, path, word);
         print("\033[2J");

@@ -124,7 +124,7 @@ changed_file_answer ask_about_changed_file()
             return CHANGED_OVERWRITE;
         if (key == 'M' || key == 'm')
             return CHANGED_MERGE;
-        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
+        if (key == 'N' || key == 'n' || key == PC_KEY_ESCAPE)
             return CHANGED_KEEP;
     }
 }
