@@ -1,13 +1,15 @@
-// make_dictionary HEADER SECTION OUTPUT
+// make_dictionary OUTPUT HEADER SECTION [HEADER SECTION]...
 //
-// Writes a libFuzzer dictionary of the byte strings quoted in one section
-// of HEADER's comments (terminal/escape_sequences.h): the section whose
-// first line begins with SECTION, up to the next empty comment line or the
-// end of the comments. C escapes are read as C reads them, and the
-// parameters of a printf or terminfo format become 1 ("\033[%d;%dH" gives
-// "\033[1;1H"), so that the fuzzer is handed whole sequences. Fails when
-// the section is missing or quotes nothing, so that a heading reworded in
-// the header cannot leave a target fuzzing without its dictionary.
+// Writes a libFuzzer dictionary of the byte strings quoted in sections of
+// headers: in terminal/escape_sequences.h a list in its comments, in
+// console/colours.h the colours' #define lines. A section is the first line
+// that begins with SECTION and the lines after it that begin as it does
+// ("//" or "#define"), up to an empty comment line. C escapes are read as
+// C reads them, and the parameters of a printf or terminfo format become 1
+// ("\033[%d;%dH" gives "\033[1;1H"), so that the fuzzer is handed whole
+// sequences. Fails when a section is missing or quotes nothing, so that a
+// heading reworded in a header cannot leave a target fuzzing without its
+// sequences.
 //
 // A build tool: it allocates freely, unlike the program.
 #include <cstdio>
@@ -128,52 +130,63 @@ bool starts_with(const std::string &text, const std::string &start)
     return text.compare(0, start.size(), start) == 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Adds the literals of section of the header named to entries, once each;
+// false (and why, on standard error) when there is no such section or it
+// quotes nothing.
+bool read_section(const char *name, const std::string &section, std::vector<std::string> &entries,
+                  std::set<std::string> &seen)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_dictionary HEADER SECTION OUTPUT\n");
-        return 2;
-    }
-    std::ifstream header(argv[1]);
+    std::ifstream header(name);
     if (!header) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-        return 1;
+        std::fprintf(stderr, "%s: cannot read\n", name);
+        return false;
     }
-    const std::string heading = std::string("// ") + argv[2];
-    std::vector<std::string> entries;
-    std::set<std::string> seen;
-    bool inside = false;
-    bool found = false;
+    std::string start;
+    bool quoted = false;
     for (std::string line; std::getline(header, line);) {
-        if (!inside) {
-            if (!starts_with(line, heading))
+        if (start.empty()) {
+            if (!starts_with(line, section))
                 continue;
-            inside = found = true;
-        } else if (!starts_with(line, "//") || line == "//") {
+            start = line.substr(0, line.find(' '));
+        } else if (!starts_with(line, start) || line == "//") {
             break;
         }
         for (std::size_t at = line.find('"'); at != std::string::npos; at = line.find('"', at)) {
             std::string literal;
             if (!read_literal(line, at, literal)) {
-                std::fprintf(stderr, "%s: a quote without its end: %s\n", argv[1], line.c_str());
-                return 1;
+                std::fprintf(stderr, "%s: a quote without its end: %s\n", name, line.c_str());
+                return false;
             }
             std::string bytes = filled_in(literal);
+            quoted = quoted || !bytes.empty();
             if (!bytes.empty() && seen.insert(bytes).second)
                 entries.push_back(bytes);
         }
     }
-    if (!found || entries.empty()) {
-        std::fprintf(stderr, "%s: no section \"%s\" with quoted sequences\n", argv[1], argv[2]);
-        return 1;
+    if (!quoted)
+        std::fprintf(stderr, "%s: no section \"%s\" with quoted sequences\n", name, section.c_str());
+    return quoted;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: make_dictionary OUTPUT HEADER SECTION [HEADER SECTION]...\n");
+        return 2;
     }
-    std::ofstream out(argv[3], std::ios::trunc);
+    std::vector<std::string> entries;
+    std::set<std::string> seen;
+    for (int pair = 2; pair < argc; pair += 2) {
+        if (!read_section(argv[pair], argv[pair + 1], entries, seen))
+            return 1;
+    }
+    std::ofstream out(argv[1], std::ios::trunc);
     for (const std::string &bytes : entries)
         out << dictionary_line(bytes) << '\n';
     if (!out.flush()) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[3]);
+        std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return 1;
     }
     return 0;
