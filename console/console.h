@@ -31,7 +31,7 @@ std::int16_t read_key();
 std::int16_t read_key(char *character);
 
 // Waits for Y or N, in either case, or Escape, passing over every other key:
-// 'Y', 'N' or KEY_ESCAPE.
+// 'Y', 'N' or PC_KEY_ESCAPE.
 std::int16_t read_yes_no_key();
 
 // What read_line got: a line, Escape, cursor up (back to the line before),

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Returned by stream_read_key when no key can come any more.
+// Returned by stream_read_key and stream_read_line when no key can come any
+// more: the end of input.
 inline constexpr int STREAM_END = -2;
 // Returned by stream_read_key and stream_read_line when a hang-up (SIGHUP),
 // a termination (SIGTERM) or a break (SIGINT, Ctrl-C) arrived during the
@@ -36,8 +37,8 @@ int stream_key_trail_byte();
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes, at most characters characters, and a zero byte) and moves to
 // column 0 of the next row. The line starts with the text buffer holds
-// (zero-terminated), to be edited. Returns the line's length, or -1 at the
-// end of input with the buffer untouched. Escape abandons the line:
+// (zero-terminated), to be edited. Returns the line's length, or STREAM_END
+// at the end of input with the buffer untouched. Escape abandons the line:
 // STREAM_ESCAPE, the buffer untouched, the cursor left where it was.
 // Cursor up gives STREAM_BACK, the buffer untouched, the cursor at column 0
 // of the next row. STREAM_SIGNAL as for stream_read_key.

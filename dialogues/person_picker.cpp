@@ -172,7 +172,7 @@ bool confirm_deletion()
         std::int16_t key = read_key();
         if (key == 'Y' || key == 'y')
             return true;
-        if (key == 'N' || key == 'n' || key == KEY_ESCAPE)
+        if (key == 'N' || key == 'n' || key == PC_KEY_ESCAPE)
             return false;
     }
 }
@@ -253,17 +253,17 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     for (;;) {
         char character[3];
         std::int16_t key = read_key(character);
-        if (key == KEY_ENTER) {
+        if (key == PC_KEY_ENTER) {
             if (search.forms > 0)
                 found = search;
             break;
         }
-        if (key == KEY_ESCAPE) {
+        if (key == PC_KEY_ESCAPE) {
             go_to_person(origin, page_top, cursor_row);
             break;
         }
         std::size_t length = std::strlen(text);
-        if (key == KEY_BACKSPACE || key == KEY_RUBOUT)
+        if (key == PC_KEY_BACKSPACE || key == PC_KEY_RUBOUT)
             remove_last_character(text);
         else if (is_typed(character) && length + std::strlen(character) < sizeof text)
             std::memcpy(text + length, character, std::strlen(character) + 1);
@@ -326,17 +326,17 @@ std::int16_t pick_person(int first, picker_choice *choice)
         std::int16_t key = read_key();
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
-        if (key == KEY_ESCAPE)
+        if (key == PC_KEY_ESCAPE)
             return -1;
-        if (key == KEY_ENTER)
+        if (key == PC_KEY_ENTER)
             return static_cast<std::int16_t>(index);
         if (choice && (key == 'K' || key == 'k' || key == 'T' || key == 't')) {
             *choice = key == 'K' || key == 'k' ? PICKED_WORKING : PICKED_TIMELINE;
             return static_cast<std::int16_t>(index);
         }
-        if (key == KEY_CURSOR_DOWN && index + 1 < person_count)
+        if (key == PC_KEY_CURSOR_DOWN && index + 1 < person_count)
             ++cursor_row;
-        if (key == KEY_CURSOR_UP && index > 0)
+        if (key == PC_KEY_CURSOR_UP && index > 0)
             --cursor_row;
         if (cursor_row == PICKER_ROWS) {
             page_top = static_cast<std::int16_t>(page_top + PICKER_ROWS);
@@ -347,16 +347,16 @@ std::int16_t pick_person(int first, picker_choice *choice)
             cursor_row = PICKER_ROWS - 1;
             draw_page(page_top, cursor_row);
         }
-        if (key == KEY_PAGE_DOWN)
+        if (key == PC_KEY_PAGE_DOWN)
             move_highlight(index + PICKER_ROWS < person_count ? index + PICKER_ROWS : person_count - 1,
                            &page_top, &cursor_row);
-        if (key == KEY_PAGE_UP)
+        if (key == PC_KEY_PAGE_UP)
             move_highlight(index >= PICKER_ROWS ? index - PICKER_ROWS : 0, &page_top, &cursor_row);
-        if (key == KEY_HOME)
+        if (key == PC_KEY_HOME)
             move_highlight(0, &page_top, &cursor_row);
-        if (key == KEY_END)
+        if (key == PC_KEY_END)
             move_highlight(person_count - 1, &page_top, &cursor_row);
-        if (key == KEY_DELETE || key == 'D' || key == 'd') {
+        if (key == PC_KEY_DELETE || key == 'D' || key == 'd') {
             draw_row(page_top, cursor_row, true);
             if (confirm_deletion()) {
                 delete_person(index);

@@ -9,7 +9,7 @@
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
 #include "dialogues/romaji_reply.h"
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 #include "register/field_scan.h"
 #include "register/person_table.h"
 
@@ -39,32 +39,6 @@ constexpr unsigned char FULL_WIDTH_ZERO = 0x4F;  // ０ is 82 4F, ９ is 82 58
 constexpr unsigned char FULL_WIDTH_NINE = 0x58;
 constexpr unsigned char FULL_WIDTH_MINUS[2] = {0x81, 0x7C};  // －
 constexpr char FULL_WIDTH_SPACE[] = "　";
-
-// The seven fields the form fills: a slot of the person table, or the copy
-// of a person being corrected.
-struct form_fields {
-    char *family_kanji;
-    char *family_romaji;
-    char *given_kanji;
-    char *given_romaji;
-    std::int32_t *birth_year;
-    std::int32_t *birth_month;
-    std::int32_t *birth_day;
-};
-
-// The person being corrected, until the answer says whether it replaces
-// the one in the table.
-struct person_copy {
-    char family_kanji[KANJI_NAME_BYTES];
-    char family_romaji[ROMAJI_NAME_BYTES];
-    char given_kanji[KANJI_NAME_BYTES];
-    char given_romaji[ROMAJI_NAME_BYTES];
-    std::int32_t birth_year;
-    std::int32_t birth_month;
-    std::int32_t birth_day;
-};
-
-person_copy edited;
 
 enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
 
@@ -361,9 +335,9 @@ reply_outcome ask_year(const char *prompt, std::int32_t *field, year_reply &year
 }
 
 // The month or the day; no number keeps the field.
-reply_outcome ask_month_or_day(int which, const form_fields &fields, const year_reply &year)
+reply_outcome ask_month_or_day(int which, person &fields, const year_reply &year)
 {
-    std::int32_t *field = which == BIRTH_MONTH ? fields.birth_month : fields.birth_day;
+    std::int32_t *field = which == BIRTH_MONTH ? &fields.birth_month : &fields.birth_day;
     char kept[NUMBER_REPLY_BYTES];
     number_text(*field, kept);
     char reply[NUMBER_REPLY_BYTES];
@@ -376,7 +350,7 @@ reply_outcome ask_month_or_day(int which, const form_fields &fields, const year_
     scan_number(reply, length, &position, &value);
     char reason[DATE_REASON_BYTES];
     bool refused = which == BIRTH_MONTH ? month_refused(year, value, reason)
-                                        : day_refused(year, *fields.birth_month, value, reason);
+                                        : day_refused(year, fields.birth_month, value, reason);
     if (refused) {
         refuse(reason);
         return REPLY_REFUSED;
@@ -388,7 +362,7 @@ reply_outcome ask_month_or_day(int which, const form_fields &fields, const year_
 // Long names go on over the next row, as the console wraps them, so that
 // the age and ですね are never lost past the last column. A year given with
 // its era shows the era year beside the Western one.
-void show_confirmation(const form_fields &fields, const year_reply &year)
+void show_confirmation(const person &fields, const year_reply &year)
 {
     char era_text[ERA_YEAR_BYTES];
     era_year_text(year, era_text);
@@ -406,8 +380,8 @@ void show_confirmation(const form_fields &fields, const year_reply &year)
     print("\nあなたは \033[33m%ld \033[37m年%s \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
           "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
           "\033[33m%ld\033[37m歳 ですね\n",
-          static_cast<long>(*fields.birth_year), era_words, static_cast<long>(*fields.birth_month),
-          static_cast<long>(*fields.birth_day), family_kanji, given_kanji, family_romaji,
+          static_cast<long>(fields.birth_year), era_words, static_cast<long>(fields.birth_month),
+          static_cast<long>(fields.birth_day), family_kanji, given_kanji, family_romaji,
           given_romaji, static_cast<long>(reading_state.age));
 }
 
@@ -423,7 +397,7 @@ bool wait_yes_or_no()
     }
 }
 
-reply_outcome ask_field(int field, const form_fields &fields, year_reply &year)
+reply_outcome ask_field(int field, person &fields, year_reply &year)
 {
     switch (field) {
     case FAMILY_KANJI:
@@ -435,7 +409,7 @@ reply_outcome ask_field(int field, const form_fields &fields, year_reply &year)
     case GIVEN_ROMAJI:
         return ask_romaji(PROMPTS[field], fields.given_romaji, false);
     case BIRTH_YEAR:
-        return ask_year(PROMPTS[field], fields.birth_year, year);
+        return ask_year(PROMPTS[field], &fields.birth_year, year);
     default:
         return ask_month_or_day(field, fields, year);
     }
@@ -444,9 +418,9 @@ reply_outcome ask_field(int field, const form_fields &fields, year_reply &year)
 // The seven replies into the fields, each kept as soon as it is read, then
 // the confirmation and its answer. Escape at a reply leaves the rest as they
 // were.
-form_result ask_fields(const form_fields &fields)
+form_result ask_fields(person &fields)
 {
-    year_reply year{NO_ERA, 0, *fields.birth_year};
+    year_reply year{NO_ERA, 0, fields.birth_year};
     for (int field = FAMILY_KANJI; field < FORM_FIELDS;) {
         reply_outcome outcome = ask_field(field, fields, year);
         if (outcome == REPLY_ESCAPED)
@@ -456,13 +430,15 @@ form_result ask_fields(const form_fields &fields)
         else if (outcome == REPLY_TAKEN)
             ++field;
     }
-    reading_state.age = compute_age(*fields.birth_year, *fields.birth_month, *fields.birth_day);
+    reading_state.age = compute_age(fields.birth_year, fields.birth_month, fields.birth_day);
     show_confirmation(fields, year);
     print("%s", QUESTION);
     return wait_yes_or_no() ? FORM_CONFIRMED : FORM_DECLINED;
 }
 
-form_result run_form(const form_fields &fields)
+// The form fills a person value; the caller takes it from the table and
+// puts it back.
+form_result run_form(person &fields)
 {
     print("\033[2J");
     print("\033[>5l");
@@ -477,11 +453,13 @@ form_result run_form(const form_fields &fields)
 void register_person()
 {
     int slot = person_count;
-    form_fields fields{person_table.family_kanji[slot], person_table.family_romaji[slot],
-                       person_table.given_kanji[slot],  person_table.given_romaji[slot],
-                       &person_table.birth_year[slot],  &person_table.birth_month[slot],
-                       &person_table.birth_day[slot]};
-    if (run_form(fields) != FORM_CONFIRMED)
+    // Every reply stays in the slot, counted or not: a declined or escaped
+    // form leaves them as the next registration's defaults.
+    person typed;
+    read_person_slot(person_table, slot, typed);
+    form_result result = run_form(typed);
+    write_person_slot(person_table, slot, typed);
+    if (result != FORM_CONFIRMED)
         return;
     person_table.file_line[slot] = 0;  // a new line of the file
     ++person_count;
@@ -490,25 +468,13 @@ void register_person()
 
 bool edit_person(int index)
 {
-    std::memcpy(edited.family_kanji, person_table.family_kanji[index], KANJI_NAME_BYTES);
-    std::memcpy(edited.family_romaji, person_table.family_romaji[index], ROMAJI_NAME_BYTES);
-    std::memcpy(edited.given_kanji, person_table.given_kanji[index], KANJI_NAME_BYTES);
-    std::memcpy(edited.given_romaji, person_table.given_romaji[index], ROMAJI_NAME_BYTES);
-    edited.birth_year = person_table.birth_year[index];
-    edited.birth_month = person_table.birth_month[index];
-    edited.birth_day = person_table.birth_day[index];
-    form_fields fields{edited.family_kanji, edited.family_romaji, edited.given_kanji,
-                       edited.given_romaji, &edited.birth_year,   &edited.birth_month,
-                       &edited.birth_day};
-    if (run_form(fields) != FORM_CONFIRMED)
+    // The person being corrected, until the answer says whether it
+    // replaces the one in the table.
+    person edited;
+    read_person_slot(person_table, index, edited);
+    if (run_form(edited) != FORM_CONFIRMED)
         return false;
-    std::memcpy(person_table.family_kanji[index], edited.family_kanji, KANJI_NAME_BYTES);
-    std::memcpy(person_table.family_romaji[index], edited.family_romaji, ROMAJI_NAME_BYTES);
-    std::memcpy(person_table.given_kanji[index], edited.given_kanji, KANJI_NAME_BYTES);
-    std::memcpy(person_table.given_romaji[index], edited.given_romaji, ROMAJI_NAME_BYTES);
-    person_table.birth_year[index] = edited.birth_year;
-    person_table.birth_month[index] = edited.birth_month;
-    person_table.birth_day[index] = edited.birth_day;
+    write_person_slot(person_table, index, edited);
     note_table_change(CHANGED_BY_CORRECTION);
     return true;
 }

@@ -191,5 +191,5 @@ bool show_life_cycle_and_vocation()
     life_cycle_and_vocation_lines(lines);
     draw_screen_page(lines, 1);
     print("\033[37m");
-    return wait_key_continue() != KEY_ESCAPE;
+    return wait_key_continue() != PC_KEY_ESCAPE;
 }

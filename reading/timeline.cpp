@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "register/person_table.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char CURRENT_MARK[] = "＊";
 constexpr const char ROW_FORMAT[] = "%s %4ld-%02ld-%02ld %3ld歳  %2ld   %s";
-constexpr const char KEY_HELP[] =
+constexpr const char TIMELINE_KEY_HELP[] =
     "\033[32mPageDown\033[37m:次の12年  \033[32mPageUp\033[37m:前の12年  \033[32mEsc\033[37m:戻る";
 constexpr const char PAGE_FORMAT[] = "%d/%d";
 
@@ -62,7 +62,7 @@ void draw_page(const timeline &years, int page, int pages)
     }
     print("\033[37m");
     move_cursor(RULE_COLUMN, HELP_ROW);
-    print("%s", KEY_HELP);
+    print("%s", TIMELINE_KEY_HELP);
     move_cursor(72, HELP_ROW);
     print(PAGE_FORMAT, page + 1, pages);
 }
@@ -108,12 +108,12 @@ void show_timeline(std::int16_t index)
     draw_page(shown_years, page, pages);
     for (;;) {
         std::int16_t key = read_key();
-        if (key == KEY_ESCAPE)
+        if (key == PC_KEY_ESCAPE)
             return;
         int wanted = page;
-        if (key == KEY_PAGE_DOWN && page + 1 < pages)
+        if (key == PC_KEY_PAGE_DOWN && page + 1 < pages)
             ++wanted;
-        if (key == KEY_PAGE_UP && page > 0)
+        if (key == PC_KEY_PAGE_UP && page > 0)
             --wanted;
         if (wanted != page) {
             page = wanted;

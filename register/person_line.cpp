@@ -42,48 +42,39 @@ int field_length(const char *field, std::size_t size)
 
 } // namespace
 
-std::size_t format_slot_line(const person_slots &slots, int slot, char *line, std::size_t size)
+std::size_t format_person_line(const person &who, char *line, std::size_t size)
 {
     int length = std::snprintf(
         line, size, "%.*s_ %.*s_ %.*s_ %.*s_ %ld %ld %ld\r\n",
-        field_length(slots.family_kanji[slot], KANJI_NAME_BYTES),
-        slots.family_kanji[slot],
-        field_length(slots.given_kanji[slot], KANJI_NAME_BYTES),
-        slots.given_kanji[slot],
-        field_length(slots.family_romaji[slot], ROMAJI_NAME_BYTES),
-        slots.family_romaji[slot],
-        field_length(slots.given_romaji[slot], ROMAJI_NAME_BYTES),
-        slots.given_romaji[slot], static_cast<long>(slots.birth_year[slot]),
-        static_cast<long>(slots.birth_month[slot]),
-        static_cast<long>(slots.birth_day[slot]));
+        field_length(who.family_kanji, KANJI_NAME_BYTES), who.family_kanji,
+        field_length(who.given_kanji, KANJI_NAME_BYTES), who.given_kanji,
+        field_length(who.family_romaji, ROMAJI_NAME_BYTES), who.family_romaji,
+        field_length(who.given_romaji, ROMAJI_NAME_BYTES), who.given_romaji,
+        static_cast<long>(who.birth_year), static_cast<long>(who.birth_month),
+        static_cast<long>(who.birth_day));
     if (length < 0)
         return 0;
     std::size_t written = static_cast<std::size_t>(length);
     return written < size ? written : size - 1;
 }
 
-std::size_t format_person_line(int slot, char *line, std::size_t size)
+void parse_person_line(const char *line, std::size_t length, person &who)
 {
-    return format_slot_line(person_table, slot, line, size);
-}
-
-void parse_person_line(const char *line, std::size_t length, int slot)
-{
-    clear_slot(slot);
+    who = person{};
     // A zero byte ends the text, as it would for any string conversion.
     length = strnlen(line, length);
     std::size_t position = 0;
-    if (!read_name(line, length, &position, person_table.family_kanji[slot], KANJI_NAME_BYTES))
+    if (!read_name(line, length, &position, who.family_kanji, KANJI_NAME_BYTES))
         return;
-    if (!read_name(line, length, &position, person_table.given_kanji[slot], KANJI_NAME_BYTES))
+    if (!read_name(line, length, &position, who.given_kanji, KANJI_NAME_BYTES))
         return;
-    if (!read_name(line, length, &position, person_table.family_romaji[slot], ROMAJI_NAME_BYTES))
+    if (!read_name(line, length, &position, who.family_romaji, ROMAJI_NAME_BYTES))
         return;
-    if (!read_name(line, length, &position, person_table.given_romaji[slot], ROMAJI_NAME_BYTES))
+    if (!read_name(line, length, &position, who.given_romaji, ROMAJI_NAME_BYTES))
         return;
-    if (!scan_number(line, length, &position, &person_table.birth_year[slot]))
+    if (!scan_number(line, length, &position, &who.birth_year))
         return;
-    if (!scan_number(line, length, &position, &person_table.birth_month[slot]))
+    if (!scan_number(line, length, &position, &who.birth_month))
         return;
-    scan_number(line, length, &position, &person_table.birth_day[slot]);
+    scan_number(line, length, &position, &who.birth_day);
 }

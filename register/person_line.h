@@ -10,15 +10,12 @@
 // underscores, three numbers of 11 characters, CR LF.
 inline constexpr std::size_t PERSON_LINE_MAX_BYTES = 137;
 
-// Writes slot's line, CR LF included, into line (at least
+// Writes who's line, CR LF included, into line (at least
 // PERSON_LINE_MAX_BYTES + 1 bytes). Returns its length.
-std::size_t format_person_line(int slot, char *line, std::size_t size);
+std::size_t format_person_line(const person &who, char *line, std::size_t size);
 
-// The same for slot of a table other than the person table.
-std::size_t format_slot_line(const person_slots &slots, int slot, char *line, std::size_t size);
-
-// Reads the seven fields of one line (without its line end) into slot, which
-// is cleared first. Reading stops at the first field that cannot be read.
+// Reads the seven fields of one line (without its line end) into who, which
+// is emptied first. Reading stops at the first field that cannot be read.
 // Each name word loses its last character when that is the writer's
 // underscore, and is then cut to its field at a character boundary.
-void parse_person_line(const char *line, std::size_t length, int slot);
+void parse_person_line(const char *line, std::size_t length, person &who);

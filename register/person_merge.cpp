@@ -90,8 +90,10 @@ void take_entries()
             ++count;
             continue;
         }
+        person who;
+        read_person_slot(from.slots, index, who);
         char line[PERSON_LINE_MAX_BYTES + 1];
-        add_line(line, format_slot_line(from.slots, index, line, sizeof line));
+        add_line(line, format_person_line(who, line, sizeof line));
     }
     person_count = static_cast<std::int16_t>(count);
 }

@@ -70,10 +70,12 @@ bool prepare_search(const char *text, const char *romaji, person_search_text &se
 
 bool person_matches(int slot, const person_search_text &search, name_match how)
 {
+    person who;
+    read_person_slot(person_table, slot, who);
     for (int form = 0; form < search.forms; ++form) {
         const folded_name &name = search.form[form];
-        if (is_name(name, person_table.family_kanji[slot], person_table.given_kanji[slot], how)
-            || is_name(name, person_table.family_romaji[slot], person_table.given_romaji[slot], how))
+        if (is_name(name, who.family_kanji, who.given_kanji, how)
+            || is_name(name, who.family_romaji, who.given_romaji, how))
             return true;
     }
     return false;

@@ -21,29 +21,56 @@ bool same_name(const char *name, const char *other, std::size_t size)
     return std::strncmp(name, other, size) == 0;
 }
 
+// Names as text: what follows a name's zero is no part of it.
+bool same_person_values(const person &one, const person &other)
+{
+    return same_name(one.family_kanji, other.family_kanji, KANJI_NAME_BYTES)
+        && same_name(one.given_kanji, other.given_kanji, KANJI_NAME_BYTES)
+        && same_name(one.family_romaji, other.family_romaji, ROMAJI_NAME_BYTES)
+        && same_name(one.given_romaji, other.given_romaji, ROMAJI_NAME_BYTES)
+        && one.birth_year == other.birth_year && one.birth_month == other.birth_month
+        && one.birth_day == other.birth_day;
+}
+
 } // namespace
+
+void read_person_slot(const person_slots &slots, int index, person &who)
+{
+    std::memcpy(who.family_kanji, slots.family_kanji[index], KANJI_NAME_BYTES);
+    std::memcpy(who.given_kanji, slots.given_kanji[index], KANJI_NAME_BYTES);
+    std::memcpy(who.family_romaji, slots.family_romaji[index], ROMAJI_NAME_BYTES);
+    std::memcpy(who.given_romaji, slots.given_romaji[index], ROMAJI_NAME_BYTES);
+    who.birth_year = slots.birth_year[index];
+    who.birth_month = slots.birth_month[index];
+    who.birth_day = slots.birth_day[index];
+}
+
+void write_person_slot(person_slots &slots, int index, const person &who)
+{
+    std::memcpy(slots.family_kanji[index], who.family_kanji, KANJI_NAME_BYTES);
+    std::memcpy(slots.given_kanji[index], who.given_kanji, KANJI_NAME_BYTES);
+    std::memcpy(slots.family_romaji[index], who.family_romaji, ROMAJI_NAME_BYTES);
+    std::memcpy(slots.given_romaji[index], who.given_romaji, ROMAJI_NAME_BYTES);
+    slots.birth_year[index] = who.birth_year;
+    slots.birth_month[index] = who.birth_month;
+    slots.birth_day[index] = who.birth_day;
+}
 
 void copy_person_from(const person_slots &slots, int from, int to)
 {
-    std::memcpy(person_table.family_kanji[to], slots.family_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.given_kanji[to], slots.given_kanji[from], KANJI_NAME_BYTES);
-    std::memcpy(person_table.family_romaji[to], slots.family_romaji[from], ROMAJI_NAME_BYTES);
-    std::memcpy(person_table.given_romaji[to], slots.given_romaji[from], ROMAJI_NAME_BYTES);
-    person_table.birth_year[to] = slots.birth_year[from];
-    person_table.birth_month[to] = slots.birth_month[from];
-    person_table.birth_day[to] = slots.birth_day[from];
+    person who;
+    read_person_slot(slots, from, who);
+    write_person_slot(person_table, to, who);
     person_table.file_line[to] = slots.file_line[from];
 }
 
 bool same_slot(const person_slots &table, int index, const person_slots &slots, int other)
 {
-    return same_name(table.family_kanji[index], slots.family_kanji[other], KANJI_NAME_BYTES)
-        && same_name(table.given_kanji[index], slots.given_kanji[other], KANJI_NAME_BYTES)
-        && same_name(table.family_romaji[index], slots.family_romaji[other], ROMAJI_NAME_BYTES)
-        && same_name(table.given_romaji[index], slots.given_romaji[other], ROMAJI_NAME_BYTES)
-        && table.birth_year[index] == slots.birth_year[other]
-        && table.birth_month[index] == slots.birth_month[other]
-        && table.birth_day[index] == slots.birth_day[other];
+    person one;
+    person two;
+    read_person_slot(table, index, one);
+    read_person_slot(slots, other, two);
+    return same_person_values(one, two);
 }
 
 bool same_person(int index, const table_copy &copy, int other)
@@ -69,13 +96,7 @@ void note_table_change(table_change kind)
 
 void clear_slot(int slot)
 {
-    person_table.family_kanji[slot][0] = '\0';
-    person_table.given_kanji[slot][0] = '\0';
-    person_table.family_romaji[slot][0] = '\0';
-    person_table.given_romaji[slot][0] = '\0';
-    person_table.birth_year[slot] = 0;
-    person_table.birth_month[slot] = 0;
-    person_table.birth_day[slot] = 0;
+    write_person_slot(person_table, slot, person{});
     person_table.file_line[slot] = 0;
 }
 

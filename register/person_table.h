@@ -10,6 +10,18 @@ inline constexpr int KANJI_NAME_BYTES = 16;
 inline constexpr int ROMAJI_NAME_BYTES = 32;
 inline constexpr int TALLY_SLOTS = 11;
 
+// One person's names and date, as a copy takes them out of the table and
+// puts them back: the arrays below stay the storage.
+struct person {
+    char family_kanji[KANJI_NAME_BYTES];
+    char given_kanji[KANJI_NAME_BYTES];
+    char family_romaji[ROMAJI_NAME_BYTES];
+    char given_romaji[ROMAJI_NAME_BYTES];
+    std::int32_t birth_year;
+    std::int32_t birth_month;
+    std::int32_t birth_day;
+};
+
 // Parallel arrays, one entry per slot. Names are zero-terminated Shift-JIS.
 struct person_slots {
     char family_kanji[PERSON_SLOTS][KANJI_NAME_BYTES];
@@ -75,12 +87,18 @@ extern unsigned char person_table_changes;
 // unsaved (and no kind of change to name).
 void note_table_change(table_change kind);
 
+// Every copy of a person goes through these two, so that a new field is
+// copied wherever a person is: slot index of slots into who, and back. The
+// names are copied whole, bytes after their zero included.
+void read_person_slot(const person_slots &slots, int index, person &who);
+void write_person_slot(person_slots &slots, int index, const person &who);
+
 // True when person index of the table and person other of copy hold the
 // same names and date.
 bool same_person(int index, const table_copy &copy, int other);
 bool same_slot(const person_slots &slots, int index, const person_slots &others, int other);
 
-// Person from of slots into slot to of the person table.
+// Person from of slots into slot to of the person table, with its line.
 void copy_person_from(const person_slots &slots, int from, int to);
 
 // Empties slot: no names, the date 0 0 0.

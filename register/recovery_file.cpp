@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "console/messages.h"
-#include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
 #include "register/data_folder.h"
@@ -412,9 +411,7 @@ void forget_recovery_file_once_saved()
     recovery_file.taken = false;
 }
 
-// Writes the unsaved table to a recovery file, and gives the line that says
-// where, or why it could not be written.
-const char *keep_unsaved_persons()
+const char *keep_table_in_recovery_file()
 {
     if (!person_table_changed)
         return nullptr;

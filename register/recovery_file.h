@@ -5,8 +5,7 @@
 // when ".save" is taken, by another copy's file or by anything else, the
 // table goes to ".save." and random letters, made new as mkstemp makes a
 // file. Its mode is 0600, or narrower when the person file's is, from the
-// open call on. Its source also defines keep_unsaved_persons
-// (console/signal_exit.h).
+// open call on.
 #pragma once
 
 #include <climits>
@@ -87,3 +86,9 @@ int take_persons_from_recovery_file(int descriptor);
 
 // After a successful save of the person file.
 void forget_recovery_file_once_saved();
+
+// With unsaved changes the table goes to a recovery file. Returns the line
+// (PC-98 bytes) that names the file or says why it could not be written,
+// for the farewell; null when nothing was unsaved. What keep_unsaved_persons
+// (console/signal_exit.h) does for the console's waits.
+const char *keep_table_in_recovery_file();

@@ -62,7 +62,9 @@ void take_person_line(const char *text, std::size_t length, int slot)
     for (std::size_t index = 0; index < kept; ++index)
         line[index] = text[index] == '\0' ? ZERO_BYTE_SHOWN : text[index];
     line[kept] = '\0';
-    parse_person_line(line, kept, slot);
+    person read{};
+    parse_person_line(line, kept, read);
+    write_person_slot(person_table, slot, read);
 }
 
 // The persons of loaded_file's bytes into slots 0 upward.
@@ -158,8 +160,10 @@ void add_loaded(std::size_t start, std::size_t end)
 
 void add_formatted(int slot)
 {
+    person who;
+    read_person_slot(person_table, slot, who);
     char line[PERSON_LINE_MAX_BYTES + 1];
-    add_bytes(line, format_person_line(slot, line, sizeof line));
+    add_bytes(line, format_person_line(who, line, sizeof line));
 }
 
 // The slot that holds person line `line` (from 0) of the loaded file; -1

@@ -27,19 +27,19 @@ bool cursor_key(unsigned char final, key_event &key)
 {
     switch (final) {
     case 'A':
-        return single_key(KEY_CURSOR_UP, key);
+        return single_key(PC_KEY_CURSOR_UP, key);
     case 'B':
-        return single_key(KEY_CURSOR_DOWN, key);
+        return single_key(PC_KEY_CURSOR_DOWN, key);
     case 'C':
-        return single_key(KEY_CURSOR_RIGHT, key);
+        return single_key(PC_KEY_CURSOR_RIGHT, key);
     case 'D':
-        return single_key(KEY_CURSOR_LEFT, key);
+        return single_key(PC_KEY_CURSOR_LEFT, key);
     case 'H':
-        return single_key(KEY_HOME, key);
+        return single_key(PC_KEY_HOME, key);
     case 'F':
-        return single_key(KEY_END, key);
+        return single_key(PC_KEY_END, key);
     case 'Z':  // Shift-Tab: back, as cursor up
-        return single_key(KEY_CURSOR_UP, key);
+        return single_key(PC_KEY_CURSOR_UP, key);
     default:
         return false;
     }
@@ -51,16 +51,16 @@ bool editing_key(int number, key_event &key)
     switch (number) {
     case 1:
     case 7:
-        return single_key(KEY_HOME, key);
+        return single_key(PC_KEY_HOME, key);
     case 3:
-        return single_key(KEY_DELETE, key);
+        return single_key(PC_KEY_DELETE, key);
     case 4:
     case 8:
-        return single_key(KEY_END, key);
+        return single_key(PC_KEY_END, key);
     case 5:
-        return single_key(KEY_PAGE_UP, key);
+        return single_key(PC_KEY_PAGE_UP, key);
     case 6:
-        return single_key(KEY_PAGE_DOWN, key);
+        return single_key(PC_KEY_PAGE_DOWN, key);
     default:
         return false;
     }
@@ -189,9 +189,9 @@ bool feed_ground(key_decoder &decoder, unsigned char byte, key_event &key)
     if (byte >= 0x80)
         return begin_character(decoder, byte, false, key);
     if (byte == CARRIAGE_RETURN)
-        return single_key(KEY_ENTER, key);
+        return single_key(PC_KEY_ENTER, key);
     if (byte == CTRL_K)
-        return single_key(KEY_CURSOR_UP, key);
+        return single_key(PC_KEY_CURSOR_UP, key);
     // Ctrl-J is the line feed, cursor down as on the PC-98 keyboard.
     return single_key(byte, key);
 }
@@ -224,7 +224,7 @@ bool feed_escape(key_decoder &decoder, unsigned char byte, key_event &key)
         // itself (another ESC begins anew).
         decoder.state = KEYS_GROUND;
         decoder.has_pending = feed_ground(decoder, byte, decoder.pending);
-        return single_key(KEY_ESCAPE, key);
+        return single_key(PC_KEY_ESCAPE, key);
     }
     if (byte == ESCAPE)
         return false;  // Alt with an escape sequence or with Escape: still one key to come
@@ -279,7 +279,7 @@ bool feed_ss3(key_decoder &decoder, unsigned char byte, key_event &key)
     decoder.state = KEYS_GROUND;
     if (byte >= 0x20 && byte <= 0x7E) {
         if (byte == 'M')
-            return single_key(KEY_ENTER, key);
+            return single_key(PC_KEY_ENTER, key);
         if (unsigned char character = keypad_character(byte); character != 0)
             return single_key(character, key);
         return cursor_key(byte, key);
@@ -379,9 +379,9 @@ int key_decoder_timeout_ms(const key_decoder &decoder)
     case KEYS_GROUND:
         return -1;
     case KEYS_ESCAPE:
-        return KEY_ESCAPE_TIMEOUT_MS;
+        return KEYS_ESCAPE_TIMEOUT_MS;
     default:
-        return KEY_SEQUENCE_TIMEOUT_MS;
+        return KEYS_SEQUENCE_TIMEOUT_MS;
     }
 }
 
@@ -389,5 +389,5 @@ bool key_timeout(key_decoder &decoder, key_event &key)
 {
     bool lone_escape = decoder.state == KEYS_ESCAPE;
     decoder.state = KEYS_GROUND;
-    return lone_escape && single_key(KEY_ESCAPE, key);
+    return lone_escape && single_key(PC_KEY_ESCAPE, key);
 }

@@ -15,12 +15,10 @@
 
 // How long a lone ESC waits for a byte that begins a sequence: none, and it
 // is the Escape key.
-inline constexpr int KEY_ESCAPE_TIMEOUT_MS = 50;
+inline constexpr int KEYS_ESCAPE_TIMEOUT_MS = 50;
 // How long a sequence once begun ("ESC [", "ESC O", a string) waits for its
 // next byte: a slow link (ssh, a loaded machine) may part its bytes.
-inline constexpr int KEY_SEQUENCE_TIMEOUT_MS = 500;
-
-inline constexpr unsigned char KEY_ERASE_LINE = 0x15;  // Ctrl-U
+inline constexpr int KEYS_SEQUENCE_TIMEOUT_MS = 500;
 
 // A key: one or two Shift-JIS bytes. A character that CP932 cannot hold
 // comes as "〓", its code point kept in unheld so that a reply can name it
@@ -85,8 +83,8 @@ bool take_pending_key(key_decoder &decoder, key_event &key);
 // when none came (or the input has ended).
 bool key_decoder_waiting(const key_decoder &decoder);
 
-// How long to wait for the next byte: KEY_ESCAPE_TIMEOUT_MS after a lone
-// ESC, KEY_SEQUENCE_TIMEOUT_MS inside a sequence or a character, -1 (no
+// How long to wait for the next byte: KEYS_ESCAPE_TIMEOUT_MS after a lone
+// ESC, KEYS_SEQUENCE_TIMEOUT_MS inside a sequence or a character, -1 (no
 // limit) when nothing is unfinished.
 int key_decoder_timeout_ms(const key_decoder &decoder);
 

@@ -213,7 +213,7 @@ bool is_typed_character(const key_event &key)
     if (key.length == 2)
         return sjis_is_lead_byte(first) && sjis_is_trail_byte(key.bytes[1]);
     // A lone lead byte would take the next byte written as its trail.
-    return key.length == 1 && first >= 0x20 && first != KEY_RUBOUT && !sjis_is_lead_byte(first);
+    return key.length == 1 && first >= 0x20 && first != PC_KEY_RUBOUT && !sjis_is_lead_byte(first);
 }
 
 } // namespace
@@ -264,41 +264,41 @@ bool line_editor_key(line_editor &editor, screen_model &model, const key_event &
     if (key.length != 1)
         return false;
     switch (first) {
-    case KEY_ENTER:
-    case KEY_CURSOR_UP:
+    case PC_KEY_ENTER:
+    case PC_KEY_CURSOR_UP:
         if (editor.cursor != editor.characters)
             go_behind(editor, model, editor.characters);  // the next row is below the whole line
         editor.text[editor.length] = '\0';
-        editor.back = first == KEY_CURSOR_UP;
+        editor.back = first == PC_KEY_CURSOR_UP;
         echo(model, "\n", 1);
         return true;
-    case KEY_ESCAPE:
+    case PC_KEY_ESCAPE:
         editor.text[editor.length] = '\0';
         editor.escaped = true;
         return true;
-    case KEY_BACKSPACE:
-    case KEY_RUBOUT:
+    case PC_KEY_BACKSPACE:
+    case PC_KEY_RUBOUT:
         if (editor.cursor > 0)
             erase_character(editor, model, editor.cursor - 1);
         break;
-    case KEY_DELETE:
+    case PC_KEY_DELETE:
         erase_character(editor, model, editor.cursor);
         break;
-    case KEY_ERASE_LINE:
+    case PC_KEY_ERASE_LINE:
         erase_from(editor, model, 0);
         break;
-    case KEY_CURSOR_LEFT:
+    case PC_KEY_CURSOR_LEFT:
         if (editor.cursor > 0)
             move_to(editor, model, editor.cursor - 1);
         break;
-    case KEY_CURSOR_RIGHT:
+    case PC_KEY_CURSOR_RIGHT:
         if (editor.cursor < editor.characters)
             move_to(editor, model, editor.cursor + 1);
         break;
-    case KEY_HOME:
+    case PC_KEY_HOME:
         move_to(editor, model, 0);
         break;
-    case KEY_END:
+    case PC_KEY_END:
         move_to(editor, model, editor.characters);
         break;
     default:

@@ -58,7 +58,7 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
-            return no_key() == STREAM_SIGNAL ? STREAM_SIGNAL : -1;
+            return no_key();
         if (line_editor_key(editor, host_screen(), key)) {
             if (editor.escaped)
                 return STREAM_ESCAPE;

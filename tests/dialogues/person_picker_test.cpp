@@ -19,11 +19,11 @@ const std::string DOWN = "\n";
 const std::string UP = "\x0b";
 const std::string ENTER = "\r";
 const std::string ESCAPE = "\033";
-const std::string PAGE_DOWN(1, KEY_PAGE_DOWN);
-const std::string PAGE_UP(1, KEY_PAGE_UP);
-const std::string HOME(1, KEY_HOME);
-const std::string END(1, KEY_END);
-const std::string DELETE(1, KEY_DELETE);
+const std::string PAGE_DOWN(1, PC_KEY_PAGE_DOWN);
+const std::string PAGE_UP(1, PC_KEY_PAGE_UP);
+const std::string HOME(1, PC_KEY_HOME);
+const std::string END(1, PC_KEY_END);
+const std::string DELETE(1, PC_KEY_DELETE);
 
 std::string at(int column, int row)
 {

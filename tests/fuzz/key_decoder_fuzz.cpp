@@ -59,18 +59,18 @@ struct entry {
 
 // What keyboards send, and the PC-98 key it is (or none).
 constexpr entry SEQUENCES[] = {
-    {"\033[A", KEY_CURSOR_UP},       {"\033[B", KEY_CURSOR_DOWN},    {"\033OA", KEY_CURSOR_UP},
-    {"\033OB", KEY_CURSOR_DOWN},     {"\033OM", KEY_ENTER},          {"\033[1;5B", KEY_CURSOR_DOWN},
-    {"\033[1;2A", KEY_CURSOR_UP},    {"\r", KEY_ENTER},              {"\n", KEY_CURSOR_DOWN},
-    {"\013", KEY_CURSOR_UP},         {"\b", KEY_BACKSPACE},          {"\177", KEY_RUBOUT},
-    {"\025", KEY_ERASE_LINE},        {"\033[C", KEY_CURSOR_RIGHT},   {"\033[D", KEY_CURSOR_LEFT},
-    {"\033[H", KEY_HOME},            {"\033[3~", KEY_DELETE},        {"\033[15~", 0},
+    {"\033[A", PC_KEY_CURSOR_UP},       {"\033[B", PC_KEY_CURSOR_DOWN},    {"\033OA", PC_KEY_CURSOR_UP},
+    {"\033OB", PC_KEY_CURSOR_DOWN},     {"\033OM", PC_KEY_ENTER},          {"\033[1;5B", PC_KEY_CURSOR_DOWN},
+    {"\033[1;2A", PC_KEY_CURSOR_UP},    {"\r", PC_KEY_ENTER},              {"\n", PC_KEY_CURSOR_DOWN},
+    {"\013", PC_KEY_CURSOR_UP},         {"\b", PC_KEY_BACKSPACE},          {"\177", PC_KEY_RUBOUT},
+    {"\025", PC_KEY_ERASE_LINE},        {"\033[C", PC_KEY_CURSOR_RIGHT},   {"\033[D", PC_KEY_CURSOR_LEFT},
+    {"\033[H", PC_KEY_HOME},            {"\033[3~", PC_KEY_DELETE},        {"\033[15~", 0},
     {"\033[[A", 0},                  {"\033OP", 0},                  {"\033[200~", 0},
     {"\033[?1;2c", 0},               {"\033[<0;12;5M", 0},           {"\033[M !!", 0},
     {"\033]11;rgb:ffff/ffff/ffff\007", 0}, {"\033]11;rgb:0/0/0\033\\", 0},
-    {"\033P1$r0m\033\\", 0},         {"\033[5~", KEY_PAGE_UP},       {"\033[6~", KEY_PAGE_DOWN},
-    {"\033[F", KEY_END},             {"\033OH", KEY_HOME},           {"\033[4~", KEY_END},
-    {"\033[1;5C", KEY_CURSOR_RIGHT}, {"\033[2~", 0},                 {"\033[1;3~", KEY_HOME},
+    {"\033P1$r0m\033\\", 0},         {"\033[5~", PC_KEY_PAGE_UP},       {"\033[6~", PC_KEY_PAGE_DOWN},
+    {"\033[F", PC_KEY_END},             {"\033OH", PC_KEY_HOME},           {"\033[4~", PC_KEY_END},
+    {"\033[1;5C", PC_KEY_CURSOR_RIGHT}, {"\033[2~", 0},                 {"\033[1;3~", PC_KEY_HOME},
 };
 constexpr std::size_t SEQUENCE_COUNT = sizeof SEQUENCES / sizeof SEQUENCES[0];
 
@@ -124,7 +124,7 @@ void make_script(const std::uint8_t *data, std::size_t size, terminal_encoding e
         } else if (choice < 0x80) {
             // The Escape key: the wait for more always runs out after it.
             append(plan, "\033", 1);
-            add_key(plan.expected, one_byte_key(KEY_ESCAPE));
+            add_key(plan.expected, one_byte_key(PC_KEY_ESCAPE));
             at_end = 1;
         } else if (choice < 0xA0) {
             // Alt with a letter: no key from a keyboard; from a pipe there is
@@ -132,7 +132,7 @@ void make_script(const std::uint8_t *data, std::size_t size, terminal_encoding e
             char bytes[2] = {'\033', static_cast<char>('a' + detail % 26)};
             append(plan, bytes, 2);
             if (source == KEYS_FROM_PIPE) {
-                add_key(plan.expected, one_byte_key(KEY_ESCAPE));
+                add_key(plan.expected, one_byte_key(PC_KEY_ESCAPE));
                 add_key(plan.expected, one_byte_key(static_cast<unsigned char>(bytes[1])));
             }
         } else {
@@ -215,7 +215,7 @@ void check_free(key_decoder &decoder, const std::uint8_t *data, std::size_t size
     run_decoder(decoder, bytes, wait_runs_out, length,
                 [&](const key_event &key, bool from_timeout, std::size_t index) {
                     FUZZ_CHECK(whole_character(key));
-                    if (key.length != 1 || key.bytes[0] != KEY_ESCAPE)
+                    if (key.length != 1 || key.bytes[0] != PC_KEY_ESCAPE)
                         return;
                     // The last byte before the wait ran out was a lone ESC...
                     if (from_timeout) {

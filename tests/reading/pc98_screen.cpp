@@ -9,7 +9,7 @@ namespace {
 void clear_cells(pc98_screen &screen)
 {
     for (auto &row : screen.cells)
-        for (screen_cell &cell : row)
+        for (pc98_cell &cell : row)
             cell = {" ", 37};
     screen.column = 0;
     screen.row = 0;
@@ -18,7 +18,7 @@ void clear_cells(pc98_screen &screen)
 // Writing over half of a wide character blanks its other half.
 void break_wide_neighbours(pc98_screen &screen, int column, int row)
 {
-    screen_cell *cells = screen.cells[row];
+    pc98_cell *cells = screen.cells[row];
     if (cells[column].glyph.empty() && column > 0)
         cells[column - 1].glyph = " ";
     if (cells[column].glyph.size() == 2 && column + 1 < SCREEN_COLUMNS)
@@ -38,7 +38,7 @@ void put_glyph(pc98_screen &screen, std::string_view glyph)
         return;
     for (int half = 0; half < width; ++half)
         break_wide_neighbours(screen, screen.column + half, screen.row);
-    screen_cell *cells = screen.cells[screen.row];
+    pc98_cell *cells = screen.cells[screen.row];
     cells[screen.column] = {std::string(glyph), screen.colour};
     if (width == 2)
         cells[screen.column + 1] = {"", screen.colour};

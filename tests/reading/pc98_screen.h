@@ -6,18 +6,17 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int SCREEN_COLUMNS = 80;
-inline constexpr int SCREEN_ROWS = 25;
+#include "console/screen_size.h"
 
 // Colours as their attribute numbers: 31 red, 32 green, 33 yellow,
 // 35 magenta, 36 cyan, 37 white, 47 reversed white.
-struct screen_cell {
+struct pc98_cell {
     std::string glyph; // one or two bytes; empty for the right half of a wide character
     int colour;
 };
 
 struct pc98_screen {
-    screen_cell cells[SCREEN_ROWS][SCREEN_COLUMNS];
+    pc98_cell cells[SCREEN_ROWS][SCREEN_COLUMNS];
     int column;
     int row;
     int colour;

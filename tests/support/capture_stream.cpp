@@ -103,7 +103,7 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
     if (signal_arrived())
         return STREAM_SIGNAL;
     if (keys.empty())
-        return -1;
+        return STREAM_END;
     std::string line;
     while (!keys.empty() && keys.front() != 13) {
         // A signal while the line is typed: what was typed is dropped.

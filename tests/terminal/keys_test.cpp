@@ -15,13 +15,13 @@ const std::string DOWN = "\x0a";
 const std::string UP = "\x0b";
 const std::string ENTER = "\x0d";
 const std::string GETA = "〓";
-const std::string RIGHT(1, KEY_CURSOR_RIGHT);
-const std::string LEFT(1, KEY_CURSOR_LEFT);
-const std::string HOME(1, KEY_HOME);
-const std::string END(1, KEY_END);
-const std::string DELETE(1, KEY_DELETE);
-const std::string PAGE_UP(1, KEY_PAGE_UP);
-const std::string PAGE_DOWN(1, KEY_PAGE_DOWN);
+const std::string RIGHT(1, PC_KEY_CURSOR_RIGHT);
+const std::string LEFT(1, PC_KEY_CURSOR_LEFT);
+const std::string HOME(1, PC_KEY_HOME);
+const std::string END(1, PC_KEY_END);
+const std::string DELETE(1, PC_KEY_DELETE);
+const std::string PAGE_UP(1, PC_KEY_PAGE_UP);
+const std::string PAGE_DOWN(1, PC_KEY_PAGE_DOWN);
 
 struct key_case {
     const char *name;

@@ -291,11 +291,11 @@ TEST(line_editing, escape_abandons_the_line)
     EXPECT_FALSE(enter.editor->escaped);
 }
 
-const std::string LEFT(1, KEY_CURSOR_LEFT);
-const std::string RIGHT(1, KEY_CURSOR_RIGHT);
-const std::string HOME(1, KEY_HOME);
-const std::string END(1, KEY_END);
-const std::string DELETE(1, KEY_DELETE);
+const std::string LEFT(1, PC_KEY_CURSOR_LEFT);
+const std::string RIGHT(1, PC_KEY_CURSOR_RIGHT);
+const std::string HOME(1, PC_KEY_HOME);
+const std::string END(1, PC_KEY_END);
+const std::string DELETE(1, PC_KEY_DELETE);
 const std::string BACKSPACE = "\x7f";
 
 struct cursor_edit_case {
