@@ -8,9 +8,8 @@
 //                    most five digits), as the form writes a reply again
 //   "\033[>5h"       hide the cursor
 //   "\033[>5l"       show the cursor
-//   "\033[31m"       red         "\033[32m"  green      "\033[33m"  yellow
-//   "\033[35m"       magenta     "\033[36m"  cyan       "\033[37m"  white
-//   "\033[47m"       reversed white: dark characters on white cells
+//   COLOUR_CODES     the six colours and reversed white, dark characters on
+//                    white cells (console/colours.h)
 //
 // Sent to the terminal by the renderer (terminfo capability, then the
 // fallback used when the entry lacks it or TERM is unknown), each only when

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/sjis.h"
 #include "terminal/terminfo.h"
 
@@ -112,7 +113,7 @@ cell_text text_of(const renderer &state, const screen_cell &cell)
 
 bool is_reversed(int attribute)
 {
-    return ATTRIBUTE_CODES[attribute].reversed;
+    return COLOUR_CODES[attribute].reversed;
 }
 
 bool look_alike(const screen_cell &a, const screen_cell &b)
@@ -137,8 +138,8 @@ void set_pen(renderer &state, int attribute, output_buffer &out)
     const char *chosen = state.full_pen[attribute];
     char changes[4 * SEQUENCE_BYTES] = "";
     if (state.pen >= 0) {
-        const attribute_code &from = ATTRIBUTE_CODES[state.pen];
-        const attribute_code &to = ATTRIBUTE_CODES[attribute];
+        const colour_code &from = COLOUR_CODES[state.pen];
+        const colour_code &to = COLOUR_CODES[attribute];
         bool reachable = true;
         if (from.reversed && !to.reversed) {
             reachable = state.sequences->reverse_off[0] != '\0';
@@ -582,13 +583,13 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
 // fewest to draw.
 int most_blanks_colour(const screen_model &model)
 {
-    int count[ATTRIBUTE_COUNT] = {};
+    int count[COLOUR_COUNT] = {};
     for (int row = 0; row < model.rows; ++row)
         for (const screen_cell &cell : model.cells[row])
             if (cell_is_blank(cell))
                 ++count[cell.attribute];
-    int most = ATTRIBUTE_WHITE;
-    for (int attribute = 0; attribute < ATTRIBUTE_COUNT; ++attribute)
+    int most = COLOUR_WHITE;
+    for (int attribute = 0; attribute < COLOUR_COUNT; ++attribute)
         if (!is_reversed(attribute) && count[attribute] > count[most])
             most = attribute;
     return most;
@@ -647,16 +648,16 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
     state.to_terminal = NO_CONVERTER;
     if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
         state.to_terminal = open_conversion(charset.iconv_name, "CP932");
-    for (int index = 0; index < ATTRIBUTE_COUNT; ++index) {
+    for (int index = 0; index < COLOUR_COUNT; ++index) {
         char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
-        format_sequence(state.colour_pen[index], sequences->foreground, ATTRIBUTE_CODES[index].colour);
+        format_sequence(state.colour_pen[index], sequences->foreground, COLOUR_CODES[index].colour);
         format_sequence(background, sequences->background, 0);
         pen[0] = '\0';
         std::strcat(pen, sequences->normal);
         std::strcat(pen, background);
         std::strcat(pen, state.colour_pen[index]);
-        if (ATTRIBUTE_CODES[index].reversed)
+        if (COLOUR_CODES[index].reversed)
             std::strcat(pen, sequences->reverse);
     }
     renderer_forget(state);
@@ -724,7 +725,7 @@ void render_cells(renderer &state, const screen_model &model, output_buffer &out
 void render_notice(renderer &state, const char *text, output_buffer &out)
 {
     renderer_forget(state);
-    set_pen(state, ATTRIBUTE_WHITE, out);
+    set_pen(state, COLOUR_WHITE, out);
     put_text(out, state.sequences->clear);
     render_plain_text(state, text, out);
     renderer_forget(state);

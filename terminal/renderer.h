@@ -15,6 +15,7 @@
 
 #include <cstddef>
 
+#include "console/colours.h"
 #include "terminal/encoding.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/screen_model.h"
@@ -38,8 +39,8 @@ struct renderer {
     iconv_t to_terminal;  // CP932 to the terminal's codeset, when neither UTF-8 nor CP932
     // The pens, prepared: normal, black background, the colour and reverse
     // where the attribute has it; and the colour alone.
-    char full_pen[ATTRIBUTE_COUNT][4 * SEQUENCE_BYTES];
-    char colour_pen[ATTRIBUTE_COUNT][SEQUENCE_BYTES];
+    char full_pen[COLOUR_COUNT][4 * SEQUENCE_BYTES];
+    char colour_pen[COLOUR_COUNT][SEQUENCE_BYTES];
     // What the terminal shows, when known.
     bool known;
     screen_cell shown[SCREEN_ROWS][SCREEN_COLUMNS];

@@ -104,7 +104,7 @@ void check_drawn(VTerm *terminal, const screen_model &model, iconv_t to_unicode)
             const screen_cell &cell = model.cells[row][column];
             VTermScreenCell shown{};
             vterm_screen_get_cell(screen, VTermPos{row, column}, &shown);
-            const attribute_code &pen = ATTRIBUTE_CODES[cell.attribute];
+            const colour_code &pen = COLOUR_CODES[cell.attribute];
             if (cell.part == CELL_RIGHT) {
                 // The second column of a double-byte character: the wide
                 // character's own, a blank beside a narrow sign, or the

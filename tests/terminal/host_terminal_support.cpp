@@ -40,8 +40,8 @@ std::string address(int row, int column)
 
 std::string attribute(int index)
 {
-    std::string text = "\033[0m\033[40m\033[3" + std::to_string(ATTRIBUTE_CODES[index].colour) + "m";
-    if (ATTRIBUTE_CODES[index].reversed)
+    std::string text = "\033[0m\033[40m\033[3" + std::to_string(COLOUR_CODES[index].colour) + "m";
+    if (COLOUR_CODES[index].reversed)
         text += "\033[7m";
     return text;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string WHITE = attribute(ATTRIBUTE_WHITE);
+const std::string WHITE = attribute(COLOUR_WHITE);
 const std::string CLEAR = "\033[H\033[2J";
 const std::string HIDE = "\033[?25l";
 // What a first picture with the cursor hidden begins with.
