@@ -37,6 +37,10 @@
 //   rep     (none)                     a one-byte character and its repeats,
 //                                      where shorter than the run itself
 //   ech     (none)                     a run of blanks erased, where shorter
+//   el1     (none)                     a row blanked from its start to the
+//                                      cursor, where the cursor stands past
+//                                      blanks to be drawn (the start-up
+//                                      message under the title's date)
 //   civis   "\033[?25l"                hide the cursor
 //   cnorm   "\033[?25h"                show the cursor
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
@@ -111,6 +115,7 @@ struct terminal_sequences {
     char reverse_off[SEQUENCE_BYTES];  // empty unless the entry's standout is rev
     char repeat[SEQUENCE_BYTES];       // format: character, count; empty when lacking
     char erase_characters[SEQUENCE_BYTES];  // format: count; empty when lacking
+    char clear_to_row_start[SEQUENCE_BYTES];  // empty when lacking
 };
 
 // Fills sequences from the terminfo entry set up by setupterm when

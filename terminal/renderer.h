@@ -63,9 +63,9 @@ void renderer_forget(renderer &state);
 // Appends to out what turns the terminal's picture into the model's.
 void render(renderer &state, const screen_model &model, output_buffer &out);
 
-// The same but for the cursor's visibility, for a picture that another
-// render follows in the same write: showing the cursor in between would
-// only flicker.
+// The same but for the cursor, for a picture that another render follows
+// in the same write: showing or placing the cursor in between would only
+// flicker or cost bytes.
 void render_cells(renderer &state, const screen_model &model, output_buffer &out);
 
 // A text of PC-98 bytes alone on a cleared screen at the top-left corner,
