@@ -30,6 +30,10 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_PICKER_SEARCH, KEY_CHOOSES, {PC_KEY_ENTER}, "Enter", ":決める"},
     {KEYS_ON_PICKER_SEARCH, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
     {KEYS_ON_PICKER_SEARCH, KEY_ERASES, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
+
+    {KEYS_ON_TIMELINE, KEY_PAGES_DOWN, {PC_KEY_PAGE_DOWN}, "PageDown", ":次の12年"},
+    {KEYS_ON_TIMELINE, KEY_PAGES_UP, {PC_KEY_PAGE_UP}, "PageUp", ":前の12年"},
+    {KEYS_ON_TIMELINE, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so

@@ -13,6 +13,7 @@ enum key_screen : unsigned char {
     KEYS_ON_TITLE_MENU,
     KEYS_ON_PICKER,
     KEYS_ON_PICKER_SEARCH,  // the search line under the picker's frame
+    KEYS_ON_TIMELINE,
 };
 
 // What a key does on its screen.

@@ -5,7 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_table.h"
 #include "numerology/age_numbers.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "register/person_table.h"
@@ -17,9 +17,8 @@ namespace {
 
 constexpr const char CURRENT_MARK[] = "＊";
 constexpr const char ROW_FORMAT[] = "%s %4ld-%02ld-%02ld %3ld歳  %2ld   %s";
-constexpr const char TIMELINE_KEY_HELP[] = CONSOLE_GREEN "PageDown" CONSOLE_WHITE ":次の12年  "
-                                           CONSOLE_GREEN "PageUp" CONSOLE_WHITE ":前の12年  "
-                                           CONSOLE_GREEN "Esc" CONSOLE_WHITE ":戻る";
+// More than the timeline's key line names.
+constexpr std::size_t KEY_LINE_ENTRIES = 8;
 constexpr const char PAGE_FORMAT[] = "%d/%d";
 
 constexpr std::int16_t TITLE_COLUMN = 31;
@@ -36,6 +35,16 @@ constexpr std::size_t ROW_BYTES = 128;
 std::int32_t wrapped_sum(std::int32_t one, std::int64_t other)
 {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(one) + other);
+}
+
+// The keys green, what they do white, two blanks apart.
+void draw_key_line()
+{
+    const program_key *entries[KEY_LINE_ENTRIES];
+    std::size_t count = key_help_entries(KEYS_ON_TIMELINE, entries, KEY_LINE_ENTRIES);
+    for (std::size_t entry = 0; entry < count; ++entry)
+        print("%s" CONSOLE_GREEN "%s" CONSOLE_WHITE "%s", entry == 0 ? "" : "  ", entries[entry]->name,
+              entries[entry]->help);
 }
 
 void draw_page(const timeline &years, int page, int pages)
@@ -64,7 +73,7 @@ void draw_page(const timeline &years, int page, int pages)
     }
     print(CONSOLE_WHITE);
     move_cursor(RULE_COLUMN, HELP_ROW);
-    print("%s", TIMELINE_KEY_HELP);
+    draw_key_line();
     move_cursor(72, HELP_ROW);
     print(PAGE_FORMAT, page + 1, pages);
 }
@@ -109,13 +118,13 @@ void show_timeline(std::int16_t index)
     int page = 0;
     draw_page(shown_years, page, pages);
     for (;;) {
-        std::int16_t key = read_key();
-        if (key == PC_KEY_ESCAPE)
+        key_action action = key_action_of(KEYS_ON_TIMELINE, read_key());
+        if (action == KEY_GOES_BACK)
             return;
         int wanted = page;
-        if (key == PC_KEY_PAGE_DOWN && page + 1 < pages)
+        if (action == KEY_PAGES_DOWN && page + 1 < pages)
             ++wanted;
-        if (key == PC_KEY_PAGE_UP && page > 0)
+        if (action == KEY_PAGES_UP && page > 0)
             --wanted;
         if (wanted != page) {
             page = wanted;
