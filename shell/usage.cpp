@@ -7,7 +7,7 @@
 
 #include "console/messages.h"
 #include "printout/host_text.h"
-#include "terminal/tty_session.h"
+#include "terminal/write_all.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "terminal/renderer.h"
 #include "terminal/terminfo.h"
 #include "terminal/tty_session.h"
+#include "terminal/write_all.h"
 
 namespace {
 
