@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/exit_status.h"
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -73,7 +75,7 @@ std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_c
 std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
     print("\033[36m");
-    move_cursor(column, 21);
+    move_cursor(column, PROMPT_ROW);
     print("%s", prompt);
     print("\033[33m");
     print("☆");
@@ -179,7 +181,7 @@ void text_from_host(const char *text, char *shown, std::size_t size)
 
 void end_at_end_of_input()
 {
-    end_program(0, keep_unsaved_persons());
+    end_program(STATUS_DONE, keep_unsaved_persons());
 }
 
 void end_program(int status, const char *farewell)

@@ -9,7 +9,7 @@
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
 #include "dialogues/romaji_reply.h"
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 #include "register/field_scan.h"
 #include "register/person_table.h"
 

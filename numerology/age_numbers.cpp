@@ -1,4 +1,4 @@
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"
@@ -23,11 +23,8 @@ std::int32_t month_day_key(std::int32_t month, std::int32_t day)
 std::int32_t cycle_digit(std::int32_t which, std::int32_t value)
 {
     const std::int32_t reduced = reduce_number(value);
-    std::int32_t digit = reduced;
-    if (reduced == 11)
-        digit = 2;
-    if (reduced == 22)
-        digit = 4;
+    // 11 counts as 2 and 22 as 4: their own digit sums.
+    const std::int32_t digit = is_master_number(reduced) ? reduced / 10 + reduced % 10 : reduced;
     log_step(STEP_CYCLE_DIGIT, which, value, reduced, digit);
     return digit;
 }

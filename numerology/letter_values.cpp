@@ -1,8 +1,9 @@
-#include "numerology/reduction.h"
+#include "numerology/letter_values.h"
 
 #include <cstddef>
 
 #include "console/sjis.h"
+#include "numerology/reduction.h"
 #include "numerology/step_log.h"
 #include "register/person_table.h"
 
@@ -78,7 +79,7 @@ std::int32_t string_number(const char *text)
         sum += static_cast<std::uint32_t>(tally_character(byte, shown));
     }
     const auto number = static_cast<std::int32_t>(sum);
-    const std::int32_t result = number == 11 || number == 22 ? number : reduce_number(number);
+    const std::int32_t result = is_master_number(number) ? number : reduce_number(number);
     log_step(STEP_STRING_SUM, number, result);
     return result;
 }

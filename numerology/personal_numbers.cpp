@@ -1,8 +1,33 @@
 #include "numerology/personal_numbers.h"
 
+#include <initializer_list>
+
+#include "numerology/letter_values.h"
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"
 #include "register/person_table.h"
+
+namespace {
+
+// The master number among the parts, or 0; an 11 wins over a 22.
+std::int32_t master_number_among(std::initializer_list<std::int32_t> parts)
+{
+    std::int32_t master = 0;
+    for (std::int32_t part : parts) {
+        if (part == MASTER_ELEVEN)
+            return part;
+        if (is_master_number(part))
+            master = part;
+    }
+    return master;
+}
+
+step_rule master_rule(std::int32_t master)
+{
+    return master == MASTER_ELEVEN ? RULE_ELEVEN : RULE_TWENTY_TWO;
+}
+
+} // namespace
 
 std::int32_t compute_birth_number(std::int32_t year, std::int32_t month, std::int32_t day)
 {
@@ -12,13 +37,10 @@ std::int32_t compute_birth_number(std::int32_t year, std::int32_t month, std::in
     log_step(STEP_BIRTH_PART, 1, month, reduced_month);
     const std::int32_t reduced_day = reduce_number(day);
     log_step(STEP_BIRTH_PART, 2, day, reduced_day);
-    if (reduced_year == 11 || reduced_month == 11 || reduced_day == 11) {
-        log_step(STEP_BIRTH_NUMBER, RULE_ELEVEN, 0, 11);
-        return 11;
-    }
-    if (reduced_year == 22 || reduced_month == 22 || reduced_day == 22) {
-        log_step(STEP_BIRTH_NUMBER, RULE_TWENTY_TWO, 0, 22);
-        return 22;
+    const std::int32_t master = master_number_among({reduced_year, reduced_month, reduced_day});
+    if (master != 0) {
+        log_step(STEP_BIRTH_NUMBER, master_rule(master), 0, master);
+        return master;
     }
     // Each reduced value now lies in -9 to 9, so this cannot overflow.
     const std::int32_t joined = 100 * reduced_year + 10 * reduced_month + reduced_day;
@@ -31,13 +53,10 @@ std::int32_t compute_name_number(const char *family_romaji, const char *given_ro
 {
     const std::int32_t family_number = string_number(family_romaji);
     const std::int32_t given_number = string_number(given_romaji);
-    if (family_number == 11 || given_number == 11) {
-        log_step(STEP_NAME_NUMBER, RULE_ELEVEN, 0, 11);
-        return 11;
-    }
-    if (family_number == 22 || given_number == 22) {
-        log_step(STEP_NAME_NUMBER, RULE_TWENTY_TWO, 0, 22);
-        return 22;
+    const std::int32_t master = master_number_among({family_number, given_number});
+    if (master != 0) {
+        log_step(STEP_NAME_NUMBER, master_rule(master), 0, master);
+        return master;
     }
     // String numbers lie in 0 to 9 once 11 and 22 are out of the way.
     const std::int32_t joined = 10 * family_number + given_number;

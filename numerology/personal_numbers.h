@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day);
 std::int32_t compute_birth_number(std::int32_t year, std::int32_t month, std::int32_t day);
 
 // Tallies the family romaji, then the given romaji, into letter_counts.
@@ -12,9 +11,3 @@ std::int32_t compute_name_number(const char *family_romaji, const char *given_ro
 // Fills frequent_numbers and missing_numbers from letter_counts 1 to 8,
 // each list ended by 0.
 void find_frequent_and_missing();
-
-// Reads reading_state.age. Gives 0 when the day digit can never count up to
-// the age digit (an age digit of 0 or less below the day digit).
-std::int32_t compute_age_number(std::int32_t day);
-// The same for any age, as the years go by.
-std::int32_t age_number_of(std::int32_t age, std::int32_t day);

@@ -1,7 +1,8 @@
 #include "numerology/reading_numbers.h"
 
+#include "numerology/age_numbers.h"
+#include "numerology/letter_values.h"
 #include "numerology/personal_numbers.h"
-#include "numerology/reduction.h"
 #include "register/person_table.h"
 
 void compute_reading(std::int16_t index)

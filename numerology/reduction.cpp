@@ -16,7 +16,7 @@ std::int32_t reduce_number(std::int32_t value)
             value /= 10;
         }
         log_step(STEP_DIGIT_SUM, before, sum);
-        if (sum == 11 || sum == 22)
+        if (is_master_number(sum))
             return sum;
         value = sum;
     }

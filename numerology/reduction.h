@@ -1,18 +1,17 @@
-// Digit-sum reduction, letter values and the tallies of a reading.
+// Digit-sum reduction and the master numbers it keeps.
 #pragma once
 
 #include <cstdint>
 
-// Repeated digit sums down to one digit, stopping early at a sum of 11 or 22.
+// The master numbers: a reduction stops at them, and a part that reduces to
+// one decides a birth or name number on its own, 11 before 22.
+inline constexpr std::int32_t MASTER_ELEVEN = 11;
+inline constexpr std::int32_t MASTER_TWENTY_TWO = 22;
+
+constexpr bool is_master_number(std::int32_t value)
+{
+    return value == MASTER_ELEVEN || value == MASTER_TWENTY_TWO;
+}
+
+// Repeated digit sums down to one digit, stopping early at a master number.
 std::int32_t reduce_number(std::int32_t value);
-
-// The value 0 to 8 of one byte of a romaji name; tallies it in letter_counts.
-std::int32_t letter_value(unsigned char byte);
-
-// The number of a zero-terminated Shift-JIS string; tallies every character
-// once: a full-width letter as its ASCII letter, any other double-byte
-// character as a byte that is no letter.
-std::int32_t string_number(const char *text);
-
-// Clears letter_counts, frequent_numbers and missing_numbers.
-void reset_tallies();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/screen_size.h"
 #include "printout/host_text.h"
 #include "reading/reading_screens.h"
 #include "reading/working_lines.h"
@@ -112,7 +113,7 @@ void write_line_pieces(host_writer &writer, const reading_screen_lines &screen, 
 void write_screen(host_writer &writer, const reading_screen_lines &screen)
 {
     const screen_lines &lines = screen.lines;
-    long left = 80;
+    long left = SCREEN_COLUMNS;
     for (int at = 0; at < lines.count; ++at)
         left = lines.lines[at].column < left ? lines.lines[at].column : left;
     write_raw(writer, "<section id=\"");

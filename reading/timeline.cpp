@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "register/person_table.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "console/stream.h"
 #include "register/atomic_file.h"
@@ -16,12 +17,6 @@
 #include "register/table_file.h"
 
 person_file_state person_file_seen;
-
-namespace {
-
-constexpr int LOAD_FAILURE_STATUS = 255;
-
-} // namespace
 
 void fail_load(const char *path, int error)
 {
@@ -36,7 +31,7 @@ void fail_load(const char *path, int error)
     std::snprintf(line, sizeof line, format, shown, message_reason(error, REASON_OF_A_READ));
     char farewell[sizeof line + 1];
     std::snprintf(farewell, sizeof farewell, "%s\n", line);
-    stream_exit(LOAD_FAILURE_STATUS, farewell);
+    stream_exit(STATUS_UNREADABLE_FILE, farewell);
 }
 
 void show_save_error(const char *path, int error)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "dialogues/kana_search.h"
 #include "printout/host_text.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int NO_MATCH_STATUS = 1;
-constexpr int UNREADABLE_FILE_STATUS = 255;
 constexpr std::size_t SHOWN_BYTES = 256;
 constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
 
@@ -239,7 +238,7 @@ int run_printout(const printout_request &request, const char *person_file_path, 
         host_message_reason(error, REASON_OF_A_READ, reason, sizeof reason);
         std::fprintf(stderr, translated("numeria: cannot read the person file '%s': %s\n"), shown,
                      reason);
-        return UNREADABLE_FILE_STATUS;
+        return STATUS_UNREADABLE_FILE;
     }
     if (request.dated) {
         today_year = request.year;
@@ -253,9 +252,9 @@ int run_printout(const printout_request &request, const char *person_file_path, 
     // JSON and HTML are UTF-8 whatever the locale.
     if (!open_host_writer(writer, stdout, request.json || request.html)) {
         std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
-        return NO_MATCH_STATUS;
+        return STATUS_FAILURE;
     }
-    int status = 0;
+    int status = STATUS_DONE;
     if (request.kind == PRINT_LIST) {
         if (request.json)
             write_person_list_json(writer);
@@ -278,7 +277,7 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             char shown[SHOWN_BYTES];
             printable_argument(request.person, shown, sizeof shown);
             std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
-            status = NO_MATCH_STATUS;
+            status = STATUS_FAILURE;
         } else if (request.kind == PRINT_EXPLAIN) {
             write_working_text(writer, index);
         } else if (request.kind == PRINT_TIMELINE) {

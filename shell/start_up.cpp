@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "numerology/reduction.h"
+#include "numerology/letter_values.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/key_codes.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
@@ -111,14 +112,14 @@ std::int16_t save_from_menu(const char *path)
 void quit_from_menu(const char *path)
 {
     if (!person_table_changed)
-        end_program(0);
+        end_program(STATUS_DONE);
     title_answer answer = ask_quit_with_unsaved_persons();
     if (answer == ANSWER_NO)
-        end_program(0);
+        end_program(STATUS_DONE);
     if (answer == ANSWER_YES) {
         std::int16_t saved = save_from_menu(path);
         if (saved == SAVE_DONE || saved == SAVE_NOTHING_TO_DO)
-            end_program(0);
+            end_program(STATUS_DONE);
     }
 }
 

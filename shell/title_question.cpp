@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/screen_size.h"
 #include "register/person_table.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr std::int16_t QUESTION_ROW = 14;
 constexpr std::int16_t ANSWERS_ROW = 15;
 // The questions are centred under the frame, whose middle is column 38.
 constexpr std::int16_t CENTRE_COLUMN = 38;
-constexpr std::int16_t LAST_WORD_COLUMN = 79;
 constexpr const char *BLANK_ROW =
     "                                                                              ";
 
@@ -100,11 +100,12 @@ void show_title_word(const char *word)
 {
     print("\033[37m");
     std::int16_t column = centred_column(word);
-    // A long word (a long path) starts at the left and stops at the edge.
+    // A long word (a long path) starts at the left and stops before the last
+    // column, as the blank row does.
     if (column < 1)
         column = 1;
     move_cursor(column, QUESTION_ROW);
-    print_cut(column, LAST_WORD_COLUMN, "%s", word);
+    print_cut(column, LAST_COLUMN, "%s", word);
 }
 
 void clear_title_word()

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "printout/host_text.h"
 #include "terminal/write_all.h"
@@ -111,7 +112,7 @@ int report_write_error(int error)
     host_message_reason(error, REASON_OF_A_WRITE, reason, sizeof reason);
     std::snprintf(line, sizeof line, translated("numeria: cannot write the output: %s\n"), reason);
     write_all(STDERR_FILENO, line, std::strlen(line));
-    return STATUS_NOT_WRITTEN;
+    return STATUS_FAILURE;
 }
 
 int report_usage_error(const char *problem)

@@ -2,11 +2,6 @@
 // usage errors, in the locale's encoding.
 #pragma once
 
-// Exit statuses of the whole program.
-inline constexpr int STATUS_DONE = 0;
-inline constexpr int STATUS_NOT_WRITTEN = 1;
-inline constexpr int STATUS_USAGE_ERROR = 2;
-
 // Writes the help to standard output; STATUS_DONE, or what
 // report_write_error gives when it could not be written (a full disk).
 int print_help();
@@ -15,7 +10,7 @@ int print_help();
 int print_version();
 
 // Writes "numeria: cannot write the output: " and the reason for the error
-// number as one line to standard error; STATUS_NOT_WRITTEN.
+// number as one line to standard error; STATUS_FAILURE.
 int report_write_error(int error);
 
 // Writes "numeria: " and the problem, with a pointer to --help, as one line

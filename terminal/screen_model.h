@@ -15,8 +15,7 @@
 
 #include <cstddef>
 
-inline constexpr int SCREEN_COLUMNS = 80;
-inline constexpr int SCREEN_ROWS = 25;
+#include "console/screen_size.h"
 
 // The PC-98 attributes, in the order of ATTRIBUTE_CODES.
 inline constexpr int ATTRIBUTE_COUNT = 7;

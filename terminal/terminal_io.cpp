@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "terminal/encoding.h"
 #include "terminal/escape_sequences.h"
@@ -54,7 +55,7 @@ bool input_ended;
 [[noreturn]] void refuse(const char *reason)
 {
     std::fprintf(stderr, "numeria: %s\n", reason);
-    std::exit(1);
+    std::exit(STATUS_FAILURE);
 }
 
 // The terminal on standard output: big enough and able to address the

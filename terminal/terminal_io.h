@@ -8,13 +8,15 @@
 
 #include <cstddef>
 
+#include "console/screen_size.h"
 #include "terminal/encoding.h"
 #include "terminal/keys.h"
 #include "terminal/screen_model.h"
 
-// The smallest terminal that shows the program: no screen uses a row below 21.
-inline constexpr int NEEDED_COLUMNS = 80;
-inline constexpr int NEEDED_ROWS = 22;
+// The smallest terminal that shows the program: no screen uses a row below
+// the prompts'.
+inline constexpr int NEEDED_COLUMNS = SCREEN_COLUMNS;
+inline constexpr int NEEDED_ROWS = PROMPT_ROW + 1;
 
 // Called first, before anything is written: the locale's encoding, the
 // terminal's capabilities, the size check (a terminal smaller than 80 by 22

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/exit_status.h"
 #include "terminal/write_all.h"
 
 namespace {
@@ -409,12 +410,12 @@ void tty_end_on_exit_signal()
     put_terminal_back(false);
     for (int core_signal : CORE_SIGNALS)
         if (signal_number == core_signal)
-            _exit(128 + signal_number);
+            _exit(STATUS_SIGNAL_BASE + signal_number);
     handle(signal_number, SIG_DFL, 0);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal_number);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal_number);
-    _exit(128 + signal_number);
+    _exit(STATUS_SIGNAL_BASE + signal_number);
 }

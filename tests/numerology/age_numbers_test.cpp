@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "numerology/personal_numbers.h"
+#include "numerology/age_numbers.h"
 #include "reading_state_fixture.h"
 
 namespace {

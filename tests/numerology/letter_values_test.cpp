@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "numerology/reduction.h"
+#include "numerology/letter_values.h"
 #include "reading_state_fixture.h"
 
 namespace {

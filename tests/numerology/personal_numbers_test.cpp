@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "numerology/letter_values.h"
 #include "numerology/personal_numbers.h"
-#include "numerology/reduction.h"
 #include "reading_state_fixture.h"
 
 namespace {

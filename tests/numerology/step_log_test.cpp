@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "numerology/age_numbers.h"
+#include "numerology/letter_values.h"
 #include "numerology/personal_numbers.h"
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"

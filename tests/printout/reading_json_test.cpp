@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "numerology/age_numbers.h"
+#include "numerology/letter_values.h"
 #include "numerology/personal_numbers.h"
-#include "numerology/reduction.h"
 #include "printout/json_printer.h"
 #include "printout_fixture.h"
 #include "register/person_table.h"

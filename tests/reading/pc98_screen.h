@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int SCREEN_COLUMNS = 80;
-inline constexpr int SCREEN_ROWS = 25;
+#include "console/screen_size.h"
 
 // Colours as their attribute numbers: 31 red, 32 green, 33 yellow,
 // 35 magenta, 36 cyan, 37 white, 47 reversed white.
