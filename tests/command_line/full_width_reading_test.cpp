@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ TEST(full_width_romaji, gives_the_numbers_of_the_ascii_person)
     test_folder folder;
     std::ofstream(folder.path / "persons.DAT", std::ios::binary)
         // Lower case, as the working shows each letter as the tally reads it.
-        << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
-                     "赤馬_ 太郎_ ａｋａｕｍａ_ ｔａｒｏｕ_ 1969 12 18\r\n",
+        << from_utf8(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)
+                         + person_line("赤馬", "太郎", "ａｋａｕｍａ", "ｔａｒｏｕ", 1969, 12, 18),
                      "CP932");
     auto reading = [&](const char *number) {
         return run_program({"--file=" + (folder.path / "persons.DAT").string(), "--reading", number,
@@ -46,7 +47,7 @@ TEST(full_width_romaji, a_sign_in_the_working_is_shown_as_itself)
 {
     test_folder folder;
     std::ofstream(folder.path / "persons.DAT", std::ios::binary)
-        << from_utf8("赤馬_ 太郎_ akaーma_ tarou_ 1969 12 18\r\n", "CP932");
+        << from_utf8(person_line("赤馬", "太郎", "akaーma", "tarou", 1969, 12, 18), "CP932");
     run_result working = run_program({"--file=" + (folder.path / "persons.DAT").string(), "--explain",
                                       "1", "--date=1995-06-01"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder.path);

@@ -14,15 +14,15 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "support/person_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A name that HTML would take as markup, and the example person.
-const std::string PERSONS_UTF8 =
-    "<script>&\"_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
-    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
+const std::string PERSONS_UTF8 = person_line("<script>&\"", "太郎", "akauma", "tarou", 1969, 12, 18)
+                                 + person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
 const char SHOWN_NAME[] = "<script>&\"";
 const char READING_DATE[] = "--date=1995-06-01";
 // Five screens and the working.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(locale_ready(locales, std::get<1>(GetParam()).locale));
-        std::ofstream(folder / "persons.DAT", std::ios::binary) << "akauma_ tarou_ akauma_ tarou_ 1969 12 18\r\n";
+        std::ofstream(folder / "persons.DAT", std::ios::binary)
+            << person_line("akauma", "tarou", "akauma", "tarou", 1969, 12, 18);
     }
 
     std::string language(const std::string &english) const

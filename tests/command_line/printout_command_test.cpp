@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ namespace fs = std::filesystem;
 
 // The person file, written as the program keeps it: Shift-JIS, CR LF. The
 // third person's names hold control bytes.
-const std::string PERSONS_UTF8 =
-    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"
-    "空野_ 無名_ _ _ 1970 1 1\r\n"
-    "髙\x01橋_ 由\x1b美_ taka\x7fhashi_ yumi_ 1980 2 29\r\n";
+const std::string PERSONS_UTF8 = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)
+                                 + person_line("空野", "無名", "", "", 1970, 1, 1)
+                                 + person_line("髙\x01橋", "由\x1b美", "taka\x7fhashi", "yumi", 1980, 2, 29);
 
 const std::string LIST_UTF8 =
     "  1  赤馬 太郎    akauma tarou     1969-12-18\n"
@@ -203,7 +203,7 @@ TEST(printout_readme, shows_the_reading_as_printed)
 {
     test_folder folder;
     std::ofstream(folder.path / "persons.DAT", std::ios::binary)
-        << from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", "CP932");
+        << from_utf8(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18), "CP932");
     run_result reading = run_program({"--file=" + (folder.path / "persons.DAT").string(),
                                       "--reading", "akauma", "--date=1995-06-01"},
                                      {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, folder.path);

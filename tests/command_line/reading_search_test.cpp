@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -15,17 +16,19 @@ namespace fs = std::filesystem;
 
 // 髙 in NEC's code EE E0 in the first person, in IBM's FB FC in the third:
 // typed, it comes as FB FC.
+std::string sjis(const std::string &text)
+{
+    return from_utf8(text, "CP932");
+}
+
 std::string person_file()
 {
-    return from_utf8("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", "CP932") + "\xEE\xE0"
-           + from_utf8("橋_ 由美_ takahashi_ yumi_ 1980 2 29\r\n"
-                       "ｽｽﾞｷ_ 花子_ suzuki_ hanako_ 1990 5 5\r\n",
-                       "CP932")
-           + "\xFB\xFC"
-           + from_utf8("橋_ 一郎_ takahashi_ ichirou_ 1970 1 1\r\n"
-                       "佐藤_ 花_ sato_ hana_ 1990 5 5\r\n"
-                       "齋藤_ 一_ saitou_ hajime_ 1960 3 3\r\n",
-                       "CP932");
+    return sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18))
+           + person_line("\xEE\xE0" + sjis("橋"), sjis("由美"), "takahashi", "yumi", 1980, 2, 29)
+           + sjis(person_line("ｽｽﾞｷ", "花子", "suzuki", "hanako", 1990, 5, 5))
+           + person_line("\xFB\xFC" + sjis("橋"), sjis("一郎"), "takahashi", "ichirou", 1970, 1, 1)
+           + sjis(person_line("佐藤", "花", "sato", "hana", 1990, 5, 5)
+                  + person_line("齋藤", "一", "saitou", "hajime", 1960, 3, 3));
 }
 
 struct reading_case {
@@ -88,7 +91,7 @@ TEST(reading_by_name_many, names_every_other_person_in_one_line)
     test_folder made;
     std::string persons;
     for (int person = 0; person < 12; ++person)
-        persons += "sato_ hana_ sato_ hana_ 1990 5 5\r\n";
+        persons += person_line("sato", "hana", "sato", "hana", 1990, 5, 5);
     std::ofstream(made.path / "persons.DAT", std::ios::binary) << persons;
     run_result result = run_program(
         {"--file=" + (made.path / "persons.DAT").string(), "--reading", "satou hana"},

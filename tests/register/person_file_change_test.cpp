@@ -16,19 +16,20 @@
 #include "register/person_file_fixture.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
 const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
-const std::string EXAMPLE_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string OTHER_LINE = "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n";
-const std::string THIRD_LINE = "山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n";
+const std::string EXAMPLE_LINE = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
+const std::string OTHER_LINE = person_line("仮名", "花子", "kamei", "hanako", 2001, 2, 3);
+const std::string THIRD_LINE = person_line("山田", "一郎", "yamada", "ichirou", 1980, 5, 6);
 
 std::string numbered_lines(int first, int count)
 {
     std::string lines;
     for (int index = first; index < first + count; ++index)
-        lines += "n" + std::to_string(index) + "_ g_ r_ s_ " + std::to_string(index) + " 1 2\r\n";
+        lines += person_line("n" + std::to_string(index), "g", "r", "s", index, 1, 2);
     return lines;
 }
 

@@ -23,11 +23,12 @@
 #include "register/person_file_fixture.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
 const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
-const std::string OLD_BYTES = "old_ person_ kept_ whole_ 1 2 3\r\n";
+const std::string OLD_BYTES = person_line("old", "person", "kept", "whole", 1, 2, 3);
 constexpr uid_t UNPRIVILEGED_ID = 65534;
 
 const char PROMPT_BYTES[] =
@@ -265,7 +266,7 @@ TEST(save_fault, keeps_the_owner_and_group_of_another_users_file)
     EXPECT_EQ(status.st_uid, UNPRIVILEGED_ID);
     EXPECT_EQ(status.st_gid, UNPRIVILEGED_ID);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(read_file(path), "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+    EXPECT_EQ(read_file(path), person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
 }
 
 // A user who may write a file of a group that is not theirs cannot give a

@@ -14,6 +14,7 @@
 #include "register/person_file_fixture.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::string numbered_lines(int count)
     std::string bytes;
     for (int index = 0; index < count; ++index) {
         std::string number = std::to_string(index);
-        bytes += "k" + number + "_ g" + number + "_ r" + number + "_ s" + number + "_ " + number
-            + " 1 2\r\n";
+        bytes += person_line("k" + number, "g" + number, "r" + number, "s" + number, index, 1, 2);
     }
     return bytes;
 }
@@ -66,7 +66,7 @@ std::vector<load_case> load_cases()
         {"blank_lines_are_skipped", "\r\na_ b_ c_ d_ 1 2 3\r\n \t \r\n\n\r\ne_ f_ g_ h_ 4 5 6\n",
          {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
         {"only_blank_lines", "\n\r\n  \n", {}},
-        {"empty_names", "_ _ _ _ 0 0 0\r\n", {NOBODY}},
+        {"empty_names", person_line("", "", "", "", 0, 0, 0), {NOBODY}},
         // Only the writer's underscore is cut: a kanji's lead byte must not
         // lose its trail byte and pair with the next save's underscore.
         {"names_without_the_underscore_are_kept_whole", "赤馬 太郎 akauma tarou 1969 12 18\r\n",
@@ -87,38 +87,45 @@ std::vector<load_case> load_cases()
           {"i", "j", "k", "l", 7, 8, 9},
           {"m", "n", "o", "p", 1, 1, 1}}},
         {"full_width_names_of_15_and_31_bytes",
-         "赤馬赤馬赤馬赤A_ 太郎太郎太郎太B_ あかうまあかうまあかうまあかうC_ "
-         "たろうたろうたろうたろうたろうD_ 1 2 3\r\n",
+         person_line("赤馬赤馬赤馬赤A", "太郎太郎太郎太B", "あかうまあかうまあかうまあかうC",
+                     "たろうたろうたろうたろうたろうD", 1, 2, 3),
          {{"赤馬赤馬赤馬赤A", "太郎太郎太郎太B", "あかうまあかうまあかうまあかうC",
            "たろうたろうたろうたろうたろうD", 1, 2, 3}}},
         {"too_long_names_cut_at_a_character_boundary",
-         "AA赤馬赤馬赤馬赤馬_ 赤馬赤馬赤馬赤馬X_ " + std::string(40, 'r') + "_ a"
-             + repeated("あ", 16) + "_ 1 2 3\r\n",
+         person_line("AA赤馬赤馬赤馬赤馬", "赤馬赤馬赤馬赤馬X", std::string(40, 'r'),
+                     "a" + repeated("あ", 16), 1, 2, 3),
          {{"AA赤馬赤馬赤馬", "赤馬赤馬赤馬赤", std::string(31, 'r'), "a" + repeated("あ", 15), 1,
            2, 3}}},
-        {"negative_numbers", "a_ b_ c_ d_ -1969 -12 -18\r\n", {{"a", "b", "c", "d", -1969, -12, -18}}},
-        {"numbers_outside_32_bits_are_clamped", "a_ b_ c_ d_ 99999999999 -99999999999 2147483648\r\n",
+        {"negative_numbers", person_line("a", "b", "c", "d", -1969, -12, -18),
+         {{"a", "b", "c", "d", -1969, -12, -18}}},
+        {"numbers_outside_32_bits_are_clamped",
+         person_line("a", "b", "c", "d", 99999999999, -99999999999, 2147483648),
          {{"a", "b", "c", "d", INT32_MAX, INT32_MIN, INT32_MAX}}},
         {"reading_stops_at_the_first_unreadable_field", "a_ b_ c_ d_ 1969x 12 18\r\nx_ y_\r\n",
          {{"a", "b", "c", "d", 1969, 0, 0}, {"x", "y", "", "", 0, 0, 0}}},
         {"tabs_and_runs_of_blanks_separate_fields", "  a_\tb_   c_ \t d_ 1\t2  3  \r\n",
          {{"a", "b", "c", "d", 1, 2, 3}}},
-        {"last_line_without_line_end_is_taken", "a_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6",
+        {"last_line_without_line_end_is_taken",
+         person_line("a", "b", "c", "d", 1, 2, 3) + "e_ f_ g_ h_ 4 5 6",
          {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
         {"line_of_300_bytes_is_one_line",
-         "a_ b_ c_ d_ 1 2 3" + long_tail + "\r\ne_ f_ g_ h_ 4 5 6\r\n",
+         "a_ b_ c_ d_ 1 2 3" + long_tail + "\r\n" + person_line("e", "f", "g", "h", 4, 5, 6),
          {{"a", "b", "c", "d", 1, 2, 3}, {"e", "f", "g", "h", 4, 5, 6}}},
         // Bytes 250 to 254 are "abcde"; the word is cut there, and with no
         // underscore left nothing more is dropped.
         {"fields_come_from_the_first_255_bytes",
-         std::string(250, ' ') + "abcdefgh_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6\r\n",
+         std::string(250, ' ') + person_line("abcdefgh", "b", "c", "d", 1, 2, 3)
+             + person_line("e", "f", "g", "h", 4, 5, 6),
          {{"abcde", "", "", "", 0, 0, 0}, {"e", "f", "g", "h", 4, 5, 6}}},
-        {"ctrl_z_ends_the_file", "a_ b_ c_ d_ 1 2 3\r\n\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
+        {"ctrl_z_ends_the_file",
+         person_line("a", "b", "c", "d", 1, 2, 3) + "\x1A" + person_line("e", "f", "g", "h", 4, 5, 6),
          {{"a", "b", "c", "d", 1, 2, 3}}},
-        {"ctrl_z_ends_a_line_without_line_end", "a_ b_ c_ d_ 1 2 3\x1A" "e_ f_ g_ h_ 4 5 6\r\n",
+        {"ctrl_z_ends_a_line_without_line_end",
+         "a_ b_ c_ d_ 1 2 3\x1A" + person_line("e", "f", "g", "h", 4, 5, 6),
          {{"a", "b", "c", "d", 1, 2, 3}}},
         // A zero byte is shown, not obeyed: the rest of the line stays.
-        {"zero_byte_in_a_name_keeps_the_line", std::string("a_ b\0c_ d_ e_ 1 2 3\r\n", 21),
+        {"zero_byte_in_a_name_keeps_the_line",
+         person_line("a", std::string("b\0c", 3), "d", "e", 1, 2, 3),
          {{"a", "b?c", "d", "e", 1, 2, 3}}},
     };
 }
@@ -245,7 +252,8 @@ const refused_case REFUSED_CASES[] = {
     // Two persons, then a hole up to 4 GiB: reading it all took seconds.
     {"sparse_file_of_4_gib",
      [](const std::string &path) {
-         write_file(path, "a_ b_ c_ d_ 1 2 3\r\ne_ f_ g_ h_ 4 5 6\r\n");
+         write_file(path, person_line("a", "b", "c", "d", 1, 2, 3)
+                              + person_line("e", "f", "g", "h", 4, 5, 6));
          return truncate(path.c_str(), 4LL * 1024 * 1024 * 1024) == 0;
      },
      "larger than 16 MiB"},

@@ -11,10 +11,13 @@
 #include "register/person_file_fixture.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
 const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18};
+// Written out byte for byte, as the one line here that does not come from
+// person_line: the writer's format against the file's own.
 const std::string EXAMPLE_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
 
 class save_test : public testing::Test {
@@ -47,7 +50,8 @@ TEST_F(save_test, writes_every_counted_slot_and_nothing_behind)
     person_count = 3;
     EXPECT_EQ(save_person_file(file().c_str()), 0);
     EXPECT_EQ(read_file(file()),
-              EXAMPLE_LINE + "_ _ _ _ 0 0 0\r\na_ b_ c_ d_ -2147483648 2147483647 -1\r\n");
+              EXAMPLE_LINE + person_line("", "", "", "", 0, 0, 0)
+                  + person_line("a", "b", "c", "d", -2147483648, 2147483647, -1));
 }
 
 TEST_F(save_test, what_is_saved_loads_back_the_same)
@@ -76,7 +80,7 @@ TEST_F(save_test, a_full_width_name_is_a_word_of_16_or_32_bytes)
     store_person(0, {"赤馬赤馬赤馬赤A", "b", std::string(31, 'r'), "d", 1, 2, 3});
     person_count = 1;
     ASSERT_EQ(save_person_file(file().c_str()), 0);
-    EXPECT_EQ(read_file(file()), "赤馬赤馬赤馬赤A_ b_ " + std::string(31, 'r') + "_ d_ 1 2 3\r\n");
+    EXPECT_EQ(read_file(file()), person_line("赤馬赤馬赤馬赤A", "b", std::string(31, 'r'), "d", 1, 2, 3));
 }
 
 TEST_F(save_test, with_no_person_leaves_the_file_untouched)
@@ -114,7 +118,7 @@ TEST_F(save_test, a_file_of_120_lines_keeps_the_lines_past_the_hundredth)
 {
     std::string lines;
     for (int index = 0; index < 120; ++index)
-        lines += "n" + std::to_string(index) + "_ g_ r_ s_ " + std::to_string(index) + " 1 2\r\n";
+        lines += person_line("n" + std::to_string(index), "g", "r", "s", index, 1, 2);
     write_file(file(), lines);
     load_person_file(file().c_str());
     ASSERT_EQ(person_count, 100);
@@ -183,7 +187,7 @@ TEST_P(save_through_link_test, is_read_through_and_replaced_by_the_saved_file)
     std::string link = directory.path("numeria.DAT");
     ASSERT_EQ(symlink(link_text.c_str(), link.c_str()), 0);
     if (c.target_exists) {
-        write_file(directory.path(c.target), "old_ person_ in_ target_ 1 2 3\r\n");
+        write_file(directory.path(c.target), person_line("old", "person", "in", "target", 1, 2, 3));
         load_person_file(link.c_str());
         EXPECT_EQ(person_count, 1);
     }
@@ -195,7 +199,7 @@ TEST_P(save_through_link_test, is_read_through_and_replaced_by_the_saved_file)
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(read_file(link), EXAMPLE_LINE);
     if (c.target_exists)
-        EXPECT_EQ(read_file(directory.path(c.target)), "old_ person_ in_ target_ 1 2 3\r\n");
+        EXPECT_EQ(read_file(directory.path(c.target)), person_line("old", "person", "in", "target", 1, 2, 3));
     else
         EXPECT_EQ(access(directory.path(c.target).c_str(), F_OK), -1);
     EXPECT_EQ(directory.names(), (std::vector<std::string>{"numeria.DAT", "real"}));

@@ -15,6 +15,7 @@
 
 #include "register/person_file_fixture.h"
 #include "register/system_reason.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_P(person_file_link, is_followed_only_where_nobody_else_could_have_put_it)
         GTEST_SKIP() << "needs root to make a link of another user";
     scratch_directory directory;
     ASSERT_EQ(mkdir(directory.path("shared").c_str(), 0700), 0);
-    write_file(directory.path("secret"), "secret_ lines_ of_ victim_ 1 2 3\r\n");
+    write_file(directory.path("secret"), person_line("secret", "lines", "of", "victim", 1, 2, 3));
     const std::string link = directory.path("shared/numeria.DAT");
     ASSERT_EQ(symlink(directory.path("secret").c_str(), link.c_str()), 0);
     if (c.others_link) {

@@ -4,6 +4,7 @@
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ namespace {
 // holds a colour and a bell, romaji with a cursor address and a backspace.
 std::string person_file_with_sequences()
 {
-    return to_sjis("赤") + "\x1b[2J" + to_sjis("馬_ 太\x1b[31m\x07郎_ ak\x1b[1;1Hauma_ tar\x08ou_ 1969 12 18\r\n"
-                                              "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n");
+    return person_line(to_sjis("赤") + "\x1b[2J" + to_sjis("馬"), to_sjis("太\x1b[31m\x07郎"),
+                       "ak\x1b[1;1Hauma", "tar\x08ou", 1969, 12, 18)
+           + to_sjis(person_line("仮名", "花子", "kamei", "hanako", 2001, 2, 3));
 }
 
 const std::string FAMILY_SHOWN = "赤?[2J馬";

@@ -16,12 +16,13 @@
 #include "menu_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
-const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+const std::string FIRST_LINE = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
 const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
+const std::string SECOND_LINE = to_sjis(person_line("仮名", "花子", "kamei", "hanako", 1991, 2, 3));
 
 std::string recovery_path(const screen_session &app)
 {

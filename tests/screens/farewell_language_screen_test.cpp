@@ -11,12 +11,13 @@
 #include "menu_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+const std::string FIRST_LINE = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
 const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
 
 struct farewell_locale {

@@ -9,6 +9,7 @@
 #include "screen_harness.h"
 #include "registration_form_check.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_P(typed_romaji, gives_the_example_person)
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
 
     // The reading of the person typed: name number 8, frequent 1, missing 3 5 8.
     ASSERT_TRUE(wait_for_title_after_save(app, 2, app.person_file_path()));
@@ -266,7 +267,7 @@ TEST(form_replies, held_characters_stay_and_romaji_is_made)
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("髙﨑_ 太郎_ Ouno_ vanderberg_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("髙﨑", "太郎", "Ouno", "vanderberg", 1969, 12, 18)));
 }
 
 struct limit_case {
@@ -323,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(form_replies, the_correction_shows_the_kept_values_and_goes_back)
 {
     session_options options;
-    options.person_file = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+    options.person_file = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
     screen_session app(options);
     ASSERT_TRUE(choose_reading_item(app));
     ASSERT_TRUE(app.wait_for_text(30, 0, "【 誰を占うの？ 】"));

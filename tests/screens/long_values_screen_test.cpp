@@ -5,6 +5,7 @@
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ const std::string LONG_GIVEN = "太郎太郎太郎太";
 // bytes, and years of five digits and of both 32-bit limits.
 std::string long_values_file()
 {
-    return to_sjis(KANA_FAMILY + "_ " + KANA_GIVEN + "_ " + std::string(31, 'a') + "_ "
-                   + std::string(31, 'b') + "_ 19855 12 18\r\n" + LONG_FAMILY + "_ " + LONG_GIVEN + "_ "
-                   + std::string(31, 'r') + "_ " + std::string(31, 's')
-                   + "_ -2147483648 -2147483648 -2147483648\r\n長い_ 名前_ " + std::string(31, 'x') + "_ "
-                   + std::string(31, 'y') + "_ 2147483647 123 -5\r\n");
+    return to_sjis(
+        person_line(KANA_FAMILY, KANA_GIVEN, std::string(31, 'a'), std::string(31, 'b'), 19855, 12, 18)
+        + person_line(LONG_FAMILY, LONG_GIVEN, std::string(31, 'r'), std::string(31, 's'), -2147483648,
+                      -2147483648, -2147483648)
+        + person_line("長い", "名前", std::string(31, 'x'), std::string(31, 'y'), 2147483647, 123, -5));
 }
 
 // The first `width` console columns of a text whose tail is ASCII.

@@ -14,6 +14,7 @@
 #include "menu_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const location_case LOCATION_CASES[] = {
 
 // A person of its own for each place, its line ending in LF alone: a save
 // rewrites it with CR LF.
-std::string person_line(int index)
+std::string lf_person_line(int index)
 {
     const char *const FAMILIES[] = {"akauma", "kamei", "suzuki", "tanaka"};
     return std::string(FAMILIES[index]) + "_ taro_ " + FAMILIES[index] + "_ tarou_ 1969 12 18";
@@ -112,8 +113,8 @@ TEST_P(person_file_location, the_chosen_file_is_named_loaded_and_saved)
         for (const char *file : c.files) {
             const fs::path path = fs::path(directory) / file;
             fs::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << person_line(index) << "\n";
-            before[file] = person_line(index++) + "\n";
+            std::ofstream(path, std::ios::binary) << lf_person_line(index) << "\n";
+            before[file] = lf_person_line(index++) + "\n";
         }
     };
     screen_session app(options);
@@ -196,7 +197,7 @@ TEST(person_file_location_screen, the_first_save_makes_the_data_folder_with_mode
     ASSERT_TRUE(choose_save_item(app));
     ASSERT_TRUE(app.wait_until([&] { return fs::exists(file); }, "the person file written"));
     ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, file.string())));
-    EXPECT_EQ(read_bytes(file), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(read_bytes(file), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
     for (const char *folder : {".local", ".local/share", ".local/share/numeria"})
         EXPECT_EQ(mode_of(fs::path(app.home_directory()) / folder), 0700u) << folder;
 }
@@ -213,7 +214,7 @@ TEST(person_file_location_screen, a_break_before_the_first_save_makes_the_data_f
     EXPECT_EQ(app.exit_status(), 130);
     const fs::path folder = fs::path(app.home_directory()) / ".local/share/numeria";
     EXPECT_EQ(without_recovery_header(read_bytes(folder / "numeria.DAT.save")),
-              to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+              to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
     EXPECT_FALSE(fs::exists(folder / "numeria.DAT"));
     EXPECT_EQ(mode_of(folder), 0700u);
 }

@@ -7,6 +7,7 @@
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(person_file_screen, loaded_persons_are_saved_back_byte_for_byte)
 TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
 {
     session_options options;
-    options.person_file = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+    options.person_file = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
     screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     const std::string path = app.person_file_path();

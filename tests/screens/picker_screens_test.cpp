@@ -16,6 +16,7 @@
 #include "screen_harness.h"
 #include "support/japanese_locales.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ std::string person_file_of(int count)
 {
     std::string lines;
     for (int index = 0; index < count; ++index)
-        lines += family_of(index) + "_ " + given_of(index) + "_ sei_ mei_ "
-            + std::to_string(1950 + index) + " " + std::to_string(index % 12 + 1) + " "
-            + std::to_string(index % 28 + 1) + "\r\n";
+        lines += person_line(family_of(index), given_of(index), "sei", "mei", 1950 + index,
+                             index % 12 + 1, index % 28 + 1);
     return to_sjis(lines);
 }
 
@@ -604,8 +604,9 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
 
     ASSERT_TRUE(save_after_picker(app, 20));
     std::string expected = person_file_of(20);
-    const std::string line = to_sjis("姓16_ 名16_ sei_ mei_ 1966 5 17\r\n");
-    expected.replace(expected.find(line), line.size(), to_sjis("姓16_ 名16_ sei_ mei_ 1966 10 17\r\n"));
+    const std::string line = to_sjis(person_line("姓16", "名16", "sei", "mei", 1966, 5, 17));
+    expected.replace(expected.find(line), line.size(),
+                     to_sjis(person_line("姓16", "名16", "sei", "mei", 1966, 10, 17)));
     EXPECT_EQ(app.read_person_file(), expected);
 }
 
@@ -820,7 +821,7 @@ std::unique_ptr<emulated_screen> euc_jp_terminal(const std::string &output)
 // cells, and every other cell of the row where it stands in UTF-8.
 TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
 {
-    const std::string file = to_sjis("髙橋_ 太郎_ takahashi_ tarou_ 1969 12 18\r\n");
+    const std::string file = to_sjis(person_line("髙橋", "太郎", "takahashi", "tarou", 1969, 12, 18));
     const std::filesystem::path locales = japanese_locales();
     ASSERT_TRUE(locale_ready(locales, "ja_JP.EUC-JP"));
 

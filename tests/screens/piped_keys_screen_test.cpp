@@ -5,6 +5,7 @@
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_P(piped_escape, leaves_the_picker)
 {
     session_options options;
     options.stdin_is_terminal = false;
-    options.person_file = to_sjis(u8"赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+    options.person_file = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
     screen_session app(options);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     const std::size_t before = app.raw_output().size();

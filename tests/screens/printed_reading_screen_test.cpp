@@ -3,6 +3,7 @@
 // JSON says, in its colours, for persons that reach every fallback line.
 #include "program_run.h"
 #include "screen_harness.h"
+#include "support/person_lines.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,14 +19,14 @@ using nlohmann::json;
 
 // Persons of the file, numbered from 1 as the picker shows them.
 const std::string PERSON_FILE =
-    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"   // 1: no fallback at all
-    "空野_ 無名_ _ _ 1970 1 1\r\n"                 // 2: name number 0, three list pages
-    "零_ 日_ sakura_ mori_ 0 0 0\r\n"              // 3: birth number 0
-    "未来_ 子_ umi_ tarou_ 2000 1 5\r\n"           // 4: a negative age, no age number
-    "日無_ 花_ momo_ umi_ 1986 1 0\r\n"            // 5: day 0, age number 10
-    "十一_ 月_ momo_ tarou_ 1969 12 29\r\n"        // 6: birth number 11, seven vocations
-    "二二_ 夏_ akauma_ tarou_ 1975 7 4\r\n"        // 7: birth number 22
-    "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n";  // 8: control bytes
+    person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)  // 1: no fallback at all
+    + person_line("空野", "無名", "", "", 1970, 1, 1)  // 2: name number 0, three list pages
+    + person_line("零", "日", "sakura", "mori", 0, 0, 0)  // 3: birth number 0
+    + person_line("未来", "子", "umi", "tarou", 2000, 1, 5)  // 4: a negative age, no age number
+    + person_line("日無", "花", "momo", "umi", 1986, 1, 0)  // 5: day 0, age number 10
+    + person_line("十一", "月", "momo", "tarou", 1969, 12, 29)  // 6: birth number 11, seven vocations
+    + person_line("二二", "夏", "akauma", "tarou", 1975, 7, 4)  // 7: birth number 22
+    + person_line("赤\x01馬", "太郎", "aka\x1bxuma", "tarou\x7f", 1969, 12, 18);  // 8: control bytes
 
 int width_of(const std::string &utf8)
 {

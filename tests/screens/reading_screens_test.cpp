@@ -1,14 +1,15 @@
 // A reading in the real program: from the title menu through the picker, the
 // personal data screen and the four result screens back to the title.
 #include "screen_harness.h"
+#include "support/person_lines.h"
 
 #include <memory>
 #include <string>
 
 namespace {
 
-const std::string AKAUMA_TAROU_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string NAMELESS_LINE = "空野_ 無名_ _ _ 1970 1 1\r\n";
+const std::string AKAUMA_TAROU_LINE = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
+const std::string NAMELESS_LINE = person_line("空野", "無名", "", "", 1970, 1, 1);
 
 const std::string CONTINUE_PROMPT = "何かキーを押したら先に進むのだぁ！";
 const std::string TITLE_PROMPT = "何かキーを押したらタイトルに戻るのだぁ！";
@@ -344,8 +345,8 @@ TEST_F(reading_screens, a_bar_of_four_marks_spans_eight_columns)
 TEST_F(reading_screens, a_bar_past_the_last_column_goes_on_in_the_next_row)
 {
     // Value 1: 30 + 4 a; values 2 to 8 once each, so one destiny line.
-    std::string romaji = std::string(30, 'a') + "_ aaaabcdeuof_";
-    ASSERT_NO_FATAL_FAILURE(open_picker("長井_ 朝子_ " + romaji + " 1969 12 18\r\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        open_picker(person_line("長井", "朝子", std::string(30, 'a'), "aaaabcdeuof", 1969, 12, 18)));
     app->send(KEY_ENTER);
     ASSERT_TRUE(app->wait_for_text(23, 21, CONTINUE_PROMPT + "☆"));
     ASSERT_NO_FATAL_FAILURE(next_screen(29, "【 誕生数で見る性格 】"));

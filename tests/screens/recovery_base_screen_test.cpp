@@ -15,18 +15,19 @@
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+const std::string FIRST_LINE = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
 const std::vector<std::string> TANAKA = {"田中", "tanaka", "角栄", "kakuei", "1918", "5", "4"};
-const std::string TANAKA_LINE = to_sjis("田中_ 角栄_ tanaka_ kakuei_ 1918 5 4\r\n");
+const std::string TANAKA_LINE = to_sjis(person_line("田中", "角栄", "tanaka", "kakuei", 1918, 5, 4));
 const std::vector<std::string> NAKAMURA = {"中村", "nakamura", "正", "tadashi", "1970", "1", "2"};
-const std::string NAKAMURA_LINE = to_sjis("中村_ 正_ nakamura_ tadashi_ 1970 1 2\r\n");
+const std::string NAKAMURA_LINE = to_sjis(person_line("中村", "正", "nakamura", "tadashi", 1970, 1, 2));
 const std::vector<std::string> YAMADA = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
-const std::string YAMADA_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
+const std::string YAMADA_LINE = to_sjis(person_line("山田", "一郎", "yamada", "ichirou", 1980, 5, 6));
 
 const char RECOVERY_QUESTION[] = "このデータを読み込みますか？(Y/N  ESC:N):";
 constexpr int RECOVERY_QUESTION_ROW = 6;
@@ -249,8 +250,8 @@ std::function<testing::AssertionResult(screen_session &)> editing(int index,
     };
 }
 
-const std::string TANAKA_1920 = to_sjis("田中_ 角栄_ tanaka_ kakuei_ 1920 5 4\r\n");
-const std::string TANAKA_1930 = to_sjis("田中_ 角栄_ tanaka_ kakuei_ 1930 5 4\r\n");
+const std::string TANAKA_1920 = to_sjis(person_line("田中", "角栄", "tanaka", "kakuei", 1920, 5, 4));
+const std::string TANAKA_1930 = to_sjis(person_line("田中", "角栄", "tanaka", "kakuei", 1930, 5, 4));
 
 const merge_case MERGE_CASES[] = {
     {"each_registers_another_person", FIRST_LINE, registering(NAKAMURA), registering(YAMADA),

@@ -6,6 +6,7 @@
 #include "screen_harness.h"
 #include "registration_form_check.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(registration_screen, the_example_typed_in_kanji_is_saved_as_its_shift_jis_l
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     EXPECT_FALSE(app.read_person_file().has_value());
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
     ASSERT_TRUE(wait_for_title_screen(app, 2, TITLE_DATE_1995_06_01, saved_word(1, app.person_file_path())));
 }
 
@@ -144,7 +145,7 @@ TEST(registration_screen, a_declined_registration_gives_the_defaults_of_the_next
     app.send("y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("仮名", "花子", "kamei", "hanako", 1991, 2, 3)));
 }
 
 // The question stays as it is while keys other than Y and N come: the form
@@ -172,7 +173,7 @@ TEST(registration_screen, keys_other_than_y_and_n_leave_no_trace)
 
     // Y after them still counts the person.
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
 }
 
 // Escape at the fourth reply: the title again with nothing counted and the
@@ -205,7 +206,7 @@ TEST(registration_screen, escape_leaves_the_form_keeping_the_replies_before_it)
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
 }
 
 // As Japanese input methods type them; the second person is the first again.
@@ -224,7 +225,7 @@ TEST(registration_screen, full_width_digits_give_the_same_person_as_ascii_ones)
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    const std::string line = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+    const std::string line = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
     EXPECT_EQ(*app.read_person_file(), line + line);
 }
 
@@ -266,7 +267,7 @@ TEST(registration_screen, a_reply_is_corrected_where_the_cursor_stands)
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app, 0));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
 }
 
 } // namespace

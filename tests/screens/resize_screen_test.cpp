@@ -11,6 +11,7 @@
 #include "registration_form_check.h"
 #include "screen_picture.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ std::string twenty_persons()
 {
     std::string lines;
     for (int index = 0; index < 20; ++index)
-        lines += "姓" + std::to_string(index) + "_ 名_ sei_ mei_ 1960 1 " + std::to_string(index + 1) + "\r\n";
+        lines += person_line("姓" + std::to_string(index), "名", "sei", "mei", 1960, 1, index + 1);
     return to_sjis(lines);
 }
 

@@ -9,6 +9,7 @@
 #include "screen_harness.h"
 #include "registration_form_check.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file().has_value(); },
                                "the person file written"));
-    EXPECT_EQ(*app.read_person_file(), to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
 }
 
 INSTANTIATE_TEST_SUITE_P(scrolling_screen, long_registration, testing::ValuesIn(TERMINAL_CASES),

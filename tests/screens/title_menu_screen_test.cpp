@@ -3,6 +3,7 @@
 
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ std::string persons_file(int persons)
 {
     std::string lines;
     for (int person = 0; person < persons; ++person)
-        lines += "sei_ mei_ sei_ mei_ 1970 1 1\r\n";
+        lines += person_line("sei", "mei", "sei", "mei", 1970, 1, 1);
     return lines;
 }
 

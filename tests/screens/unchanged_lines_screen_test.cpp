@@ -13,11 +13,12 @@
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
-const std::string FIRST = "a_ b_ c_ d_ 1990 1 2\r\n";
-const std::string FIRST_EDITED = "a_ b_ c_ d_ 1980 1 2\r\n";
+const std::string FIRST = person_line("a", "b", "c", "d", 1990, 1, 2);
+const std::string FIRST_EDITED = person_line("a", "b", "c", "d", 1980, 1, 2);
 
 struct odd_file {
     const char *name;
@@ -26,13 +27,13 @@ struct odd_file {
 };
 
 const odd_file ODD_FILES[] = {
-    {"a_ctrl_z_in_the_middle", FIRST + "\x1a" "e_ f_ g_ h_ 1991 2 3\r\n"},
+    {"a_ctrl_z_in_the_middle", FIRST + "\x1a" + person_line("e", "f", "g", "h", 1991, 2, 3)},
     {"eight_fields", FIRST + "x_ y_ z_ w_ 1 2 3 extra\r\n"},
     {"a_300_byte_line", FIRST + "p_ q_ r_ s_ 1 2 3 " + std::string(282, 'x') + "\r\n"},
-    {"a_20_byte_name", FIRST + "abcdefghijklmnopqrst_ q_ r_ s_ 1 2 3\r\n"},
-    {"a_40_byte_romaji", FIRST + "p_ q_ " + std::string(40, 'r') + "_ s_ 1 2 3\r\n"},
-    {"blank_lines", FIRST + "\r\n  \r\n" + "e_ f_ g_ h_ 1 2 3\r\n" + "\r\n"},
-    {"a_nul_byte", FIRST + std::string("n\0l_ q_ r_ s_ 1 2 3\r\n", 21)},
+    {"a_20_byte_name", FIRST + person_line("abcdefghijklmnopqrst", "q", "r", "s", 1, 2, 3)},
+    {"a_40_byte_romaji", FIRST + person_line("p", "q", std::string(40, 'r'), "s", 1, 2, 3)},
+    {"blank_lines", FIRST + "\r\n  \r\n" + person_line("e", "f", "g", "h", 1, 2, 3) + "\r\n"},
+    {"a_nul_byte", FIRST + person_line(std::string("n\0l", 3), "q", "r", "s", 1, 2, 3)},
     {"line_feeds_and_no_last_line_end", "a_ b_ c_ d_ 1990 1 2\n" "e_ f_ g_ h_ 1 2 3"},
     {"no_underscores", FIRST + "e f g h 1 2 3\r\n"},
 };
@@ -91,7 +92,8 @@ TEST(unchanged_lines_screen, a_new_person_goes_before_the_end_of_file_mark)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
     ASSERT_TRUE(save_from_title(app, 0));
-    EXPECT_EQ(app.read_person_file(), FIRST + "e_ f_ g_ h_ 1 2 3\r\n" + "\r\n\x1a" "old tail\r\n");
+    EXPECT_EQ(app.read_person_file(),
+              FIRST + person_line("e", "f", "g", "h", 1, 2, 3) + "\r\n\x1a" "old tail\r\n");
 }
 
 // A file just under the bound that a registration would take past it: the
@@ -134,7 +136,7 @@ TEST(unchanged_lines_screen, a_save_keeps_extended_attributes_and_hard_links)
     ASSERT_EQ(stat(app.person_file_path().c_str(), &before), 0);
     ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
     ASSERT_TRUE(move_to_item(app, 0, 2));
-    const std::string saved = FIRST + "e_ f_ g_ h_ 1 2 3\r\n";
+    const std::string saved = FIRST + person_line("e", "f", "g", "h", 1, 2, 3);
     app.send(KEY_ENTER);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == saved; }, "the save done"));
     ASSERT_TRUE(wait_for_title_after_save(app, 2, app.person_file_path()));
@@ -166,7 +168,7 @@ TEST(unchanged_lines_screen, a_replaced_file_keeps_its_extended_attributes)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(register_from_menu(app, {"e", "g", "f", "h", "1", "2", "3"}));
     ASSERT_TRUE(save_from_title(app, 0));
-    EXPECT_EQ(app.read_person_file(), FIRST + "e_ f_ g_ h_ 1 2 3\r\n");
+    EXPECT_EQ(app.read_person_file(), FIRST + person_line("e", "f", "g", "h", 1, 2, 3));
     char value[16] = {};
     EXPECT_EQ(getxattr(app.person_file_path().c_str(), "user.numeria.note", value, sizeof value), 4);
     EXPECT_STREQ(value, "kept");

@@ -17,14 +17,15 @@
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
-const std::string FIRST_LINE = to_sjis("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n");
+const std::string FIRST_LINE = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
 const std::vector<std::string> SECOND = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
-const std::string SECOND_LINE = to_sjis("仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n");
+const std::string SECOND_LINE = to_sjis(person_line("仮名", "花子", "kamei", "hanako", 1991, 2, 3));
 const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
-const std::string THIRD_LINE = to_sjis("山田_ 一郎_ yamada_ ichirou_ 1980 5 6\r\n");
+const std::string THIRD_LINE = to_sjis(person_line("山田", "一郎", "yamada", "ichirou", 1980, 5, 6));
 
 const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
 const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方を残す  N:記録しないで戻る";
@@ -382,8 +383,7 @@ TEST(unsaved_persons_screen, a_file_of_120_lines_is_saved_back_byte_for_byte)
 {
     std::string lines;
     for (int index = 0; index < 120; ++index)
-        lines += to_sjis("姓" + std::to_string(index) + "_ 名_ sei_ mei_ ")
-            + std::to_string(1900 + index) + " 1 2\r\n";
+        lines += to_sjis(person_line("姓" + std::to_string(index), "名", "sei", "mei", 1900 + index, 1, 2));
     session_options options;
     options.person_file = lines;
     screen_session app(options);

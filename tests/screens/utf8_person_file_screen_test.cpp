@@ -6,18 +6,19 @@
 #include "menu_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
+#include "support/person_lines.h"
 
 namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
-const std::string YAMADA = "山田_ 太郎_ yamada_ tarou_ 1990 1 2\r\n";
-const std::string SUZUKI = "鈴木_ 花子_ suzuki_ hanako_ 1985 5 6\r\n";
+const std::string YAMADA = person_line("山田", "太郎", "yamada", "tarou", 1990, 1, 2);
+const std::string SUZUKI = person_line("鈴木", "花子", "suzuki", "hanako", 1985, 5, 6);
 // Valid UTF-8 that also reads as plain Shift-JIS (上偀 as 荳雁÷): alone, the
 // program's own format wins.
-const std::string BOTH_WAYS = "上偀_ 上偀_ ue_ ue_ 1970 3 4\r\n";
-const std::string HALF_WIDTH = "ﾃｽ_ ﾃｽ_ tesu_ tesu_ 1980 9 10\r\n";
+const std::string BOTH_WAYS = person_line("上偀", "上偀", "ue", "ue", 1970, 3, 4);
+const std::string HALF_WIDTH = person_line("ﾃｽ", "ﾃｽ", "tesu", "tesu", 1980, 9, 10);
 // 𠮷 (the 吉 with a longer lower stroke) has no CP932 code.
-const std::string UNHELD = "𠮷田_ 一郎_ yoshida_ ichirou_ 1960 7 8\r\n";
+const std::string UNHELD = person_line("𠮷田", "一郎", "yoshida", "ichirou", 1960, 7, 8);
 
 constexpr const char *UTF8_NOTE = "DATAFILEはUTF-8で書かれています（記録するときにシフトJISにするか尋ねます）";
 constexpr const char *UNHELD_NOTE = "DATAFILEはUTF-8で、シフトJISにない文字があります（読むだけで記録できません）";

@@ -5,6 +5,7 @@
 // number that a reading on each birthday gives.
 #include "program_run.h"
 #include "screen_harness.h"
+#include "support/person_lines.h"
 
 #include <memory>
 #include <regex>
@@ -21,14 +22,14 @@ const char READING_DATE[] = "--date=1995-06-01";
 
 // Persons of the file, numbered from 1 as the picker shows them.
 const std::string PERSON_FILE =
-    "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n"   // 1: both numbers reduced
-    "赤馬_ 太朗_ akauma_ taro_ 1969 3 1\r\n"      // 2: 731 and 65 reduce to 11
-    "十一_ 月_ sakura_ mori_ 1957 11 29\r\n"      // 3: day 29 gives 11 before year 22; frequent 1 2
-    "二二_ 夏_ momo_ tarou_ 1975 7 4\r\n"         // 4: year 22; momo adds up to 22; frequent 4 7
-    "海_ 子_ umi_ tarou_ 1995 1 5\r\n"            // 5: age 0, age number 0; umi adds up to 11
-    "空野_ 無名_ _ _ 1970 1 1\r\n"                 // 6: no letters, every value frequent
-    "赤\x01馬_ 太郎_ aka\x1bxuma_ tarou\x7f_ 1969 12 18\r\n"  // 7: control bytes
-    "全角_ 花_ ａｋａｕｍａ_ 花ko_ 1969 12 18\r\n";          // 8: full-width letters, a kanji
+    person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)  // 1: both numbers reduced
+    + person_line("赤馬", "太朗", "akauma", "taro", 1969, 3, 1)  // 2: 731 and 65 reduce to 11
+    + person_line("十一", "月", "sakura", "mori", 1957, 11, 29)  // 3: day 29 gives 11 before year 22; frequent 1 2
+    + person_line("二二", "夏", "momo", "tarou", 1975, 7, 4)  // 4: year 22; momo adds up to 22; frequent 4 7
+    + person_line("海", "子", "umi", "tarou", 1995, 1, 5)  // 5: age 0, age number 0; umi adds up to 11
+    + person_line("空野", "無名", "", "", 1970, 1, 1)  // 6: no letters, every value frequent
+    + person_line("赤\x01馬", "太郎", "aka\x1bxuma", "tarou\x7f", 1969, 12, 18)  // 7: control bytes
+    + person_line("全角", "花", "ａｋａｕｍａ", "花ko", 1969, 12, 18);  // 8: full-width letters, a kanji
 constexpr int PERSONS = 8;
 
 constexpr int WORKING_COLUMN = 10;

@@ -34,15 +34,16 @@
 #include "shell/start_up.h"
 #include "support/capture_stream.h"
 #include "support/other_users.h"
+#include "support/person_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string VICTIM_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string ATTACKER_LINE = "偽者_ 次郎_ nisemono_ jirou_ 1 1 1\r\n";
-const std::string SECRET_LINE = "秘密_ 口座_ himitsu_ kouza_ 2 2 2\r\n";
-const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 2001 2 3\r\n";
+const std::string VICTIM_LINE = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
+const std::string ATTACKER_LINE = person_line("偽者", "次郎", "nisemono", "jirou", 1, 1, 1);
+const std::string SECRET_LINE = person_line("秘密", "口座", "himitsu", "kouza", 2, 2, 2);
+const std::string SECOND_LINE = person_line("仮名", "花子", "kamei", "hanako", 2001, 2, 3);
 
 enum planted_kind : int {
     NOTHING,

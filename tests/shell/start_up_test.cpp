@@ -10,6 +10,7 @@
 #include "register/person_table.h"
 #include "shell/start_up.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(StartUpMessage, ExistingFileIsAnnouncedAndLoaded)
     std::string path = std::string(directory) + "/numeria.DAT";
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs("赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n", file);
+    std::fputs(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18).c_str(), file);
     std::fclose(file);
     person_count = 0;
 

@@ -22,11 +22,12 @@
 #include "shell/recovery_question.h"
 #include "shell/title_menu.h"
 #include "support/capture_stream.h"
+#include "support/person_lines.h"
 
 namespace {
 
-const std::string FIRST_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
-const std::string SECOND_LINE = "仮名_ 花子_ kamei_ hanako_ 1991 2 3\r\n";
+const std::string FIRST_LINE = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
+const std::string SECOND_LINE = person_line("仮名", "花子", "kamei", "hanako", 1991, 2, 3);
 // The registration form from the menu, up to its confirmation answered Y.
 const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r1991\r2\r3\rY";
 
