@@ -74,10 +74,10 @@ void host_message_reason(int error, reason_use use, char *text, std::size_t size
         return;
     const char *reason = message_reason(error, use);
     terminal_charset host = charset_from_codeset(nl_langinfo(CODESET));
-    iconv_t to_host = iconv_open(host.iconv_name, "CP932");
+    iconv_t to_host = open_conversion(host.iconv_name, "CP932");
     long length = convert_whole(to_host, reason, std::strlen(reason), text, size - 1);
     if (to_host != NO_CONVERTER)
-        iconv_close(to_host);
+        close_conversion(to_host);
     if (length < 0)
         std::snprintf(text, size, "%s", system_reason(error));
     else
