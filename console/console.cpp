@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/colours.h"
 #include "console/exit_status.h"
 #include "console/key_codes.h"
 #include "console/screen_size.h"
@@ -74,12 +75,12 @@ std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_c
 
 std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
-    print("\033[36m");
+    print(CONSOLE_CYAN);
     move_cursor(column, PROMPT_ROW);
     print("%s", prompt);
-    print("\033[33m");
+    print(CONSOLE_YELLOW);
     print("☆");
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     return read_key();
 }
 

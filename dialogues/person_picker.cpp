@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/sjis.h"
@@ -80,7 +81,7 @@ constexpr std::size_t SEARCH_TEXT_BYTES = 41;
 // fewer would leave the last cell of a highlight that stood there reversed.
 void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
 {
-    print(highlighted ? "\033[47m" : "\033[37m");
+    print(highlighted ? CONSOLE_REVERSED_WHITE : CONSOLE_WHITE);
     move_cursor(LIST_COLUMN, static_cast<std::int16_t>(LIST_FIRST_ROW + row));
     int index = page_top + row;
     if (index >= person_count) {
@@ -106,10 +107,10 @@ void draw_page_indicator(std::int16_t page_top)
     int pages = (person_count + PICKER_ROWS - 1) / PICKER_ROWS;
     int length = std::snprintf(indicator, sizeof indicator, PAGE_INDICATOR,
                                page_top / PICKER_ROWS + 1, pages, static_cast<int>(person_count));
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     move_cursor(FRAME_COLUMN, FRAME_BOTTOM_ROW);
     print("%s", BORDER);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(static_cast<std::int16_t>(PAGE_INDICATOR_END_COLUMN - length), FRAME_BOTTOM_ROW);
     print("%s", indicator);
 }
@@ -123,7 +124,7 @@ void draw_page(std::int16_t page_top, std::int16_t cursor_row)
 
 void clear_help_rows()
 {
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     for (std::int16_t row = HELP_ROW; row < HELP_ROW + HELP_ROWS; ++row) {
         move_cursor(1, row);
         print("%s", HELP_BLANKS);
@@ -147,9 +148,9 @@ void draw_key_entries(const key_help *entries, int count, std::int16_t row)
             width += 2 + entry_width(entries[end++]);
         move_cursor(static_cast<std::int16_t>(HELP_CENTRE_COLUMN - width / 2), row);
         for (int entry = first; entry < end; ++entry) {
-            print("\033[32m");
+            print(CONSOLE_GREEN);
             print(entry == first ? "%s" : "  %s", entries[entry].key);
-            print("\033[37m");
+            print(CONSOLE_WHITE);
             print("%s", entries[entry].action);
         }
         first = end;
@@ -204,13 +205,13 @@ void go_to_person(int index, std::int16_t *page_top, std::int16_t *cursor_row)
 void draw_search_line(const char *text, bool no_match)
 {
     clear_help_rows();
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     move_cursor(FRAME_COLUMN, HELP_ROW);
     print("%s", SEARCH_LABEL);
-    print("\033[33m");
+    print(CONSOLE_YELLOW);
     print("%s", text);
     if (no_match) {
-        print("\033[37m");
+        print(CONSOLE_WHITE);
         print("  %s", NO_MATCH);
     }
     draw_key_entries(SEARCH_KEY_HELP, static_cast<int>(sizeof SEARCH_KEY_HELP / sizeof SEARCH_KEY_HELP[0]),
@@ -298,10 +299,10 @@ void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
 
 void draw_picker_frame()
 {
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(HEADING_COLUMN, 0);
     print("%s", HEADING);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     move_cursor(FRAME_COLUMN, FRAME_TOP_ROW);
     print("%s", BORDER);
     for (std::int16_t row = FRAME_TOP_ROW + 1; row < FRAME_BOTTOM_ROW; ++row) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
@@ -76,7 +77,7 @@ constexpr const char *ROMAJI_TOO_LONG_REASON = "ローマ字にすると31字を
 // The refusal of a reply, on one line below it, before the prompt again.
 void refuse(const char *reason)
 {
-    print("\033[31m");
+    print(CONSOLE_RED);
     print("   %s\n", reason);
 }
 
@@ -88,9 +89,9 @@ void refuse(const char *reason)
 reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t size,
                   std::size_t characters, std::size_t *length)
 {
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     print("%s", prompt);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     sjis_copy_cut(reply, size, kept, std::strlen(kept));
     line_result result = read_line(reply, size, characters);
     if (result == LINE_ENDED)
@@ -210,7 +211,7 @@ bool has_letter(const char *text)
 void show_made_romaji(const char *romaji, std::size_t reply_length)
 {
     std::size_t made = std::strlen(romaji);
-    print("\033[1A\033[32m   : \033[37m%s%*s\n", romaji,
+    print("\033[1A" CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
           static_cast<int>(reply_length > made ? reply_length - made : 0), "");
 }
 
@@ -368,7 +369,8 @@ void show_confirmation(const person &fields, const year_reply &year)
     era_year_text(year, era_text);
     char era_words[ERA_YEAR_BYTES + 32] = "";
     if (era_text[0] != '\0')
-        std::snprintf(era_words, sizeof era_words, "（\033[33m%s\033[37m年）", era_text);
+        std::snprintf(era_words, sizeof era_words, "（" CONSOLE_YELLOW "%s" CONSOLE_WHITE "年）",
+                      era_text);
     char family_kanji[KANJI_NAME_BYTES];
     char given_kanji[KANJI_NAME_BYTES];
     char family_romaji[ROMAJI_NAME_BYTES];
@@ -377,9 +379,10 @@ void show_confirmation(const person &fields, const year_reply &year)
     printable_copy(given_kanji, sizeof given_kanji, fields.given_kanji);
     printable_copy(family_romaji, sizeof family_romaji, fields.family_romaji);
     printable_copy(given_romaji, sizeof given_romaji, fields.given_romaji);
-    print("\nあなたは \033[33m%ld \033[37m年%s \033[33m%ld \033[37m月 \033[33m%ld \033[37m日 "
-          "生まれの \n          \033[33m%s %s \033[37m（\033[33m%s %s\033[37m） さん "
-          "\033[33m%ld\033[37m歳 ですね\n",
+    print("\nあなたは " CONSOLE_YELLOW "%ld " CONSOLE_WHITE "年%s "
+          CONSOLE_YELLOW "%ld " CONSOLE_WHITE "月 " CONSOLE_YELLOW "%ld " CONSOLE_WHITE "日 生まれの \n"
+          "          " CONSOLE_YELLOW "%s %s " CONSOLE_WHITE "（" CONSOLE_YELLOW "%s %s" CONSOLE_WHITE "） さん "
+          CONSOLE_YELLOW "%ld" CONSOLE_WHITE "歳 ですね\n",
           static_cast<long>(fields.birth_year), era_words, static_cast<long>(fields.birth_month),
           static_cast<long>(fields.birth_day), family_kanji, given_kanji, family_romaji,
           given_romaji, static_cast<long>(reading_state.age));

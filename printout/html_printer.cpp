@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/screen_size.h"
 #include "printout/host_text.h"
 #include "reading/reading_screens.h"
@@ -87,10 +88,10 @@ void write_spaces(host_writer &writer, long count)
         write_raw(writer, " ");
 }
 
-void open_colour(host_writer &writer, line_colour colour)
+void open_colour(host_writer &writer, console_colour colour)
 {
     write_raw(writer, "<span class=\"");
-    write_raw(writer, LINE_COLOUR_CODES[colour].name);
+    write_raw(writer, COLOUR_CODES[colour].name);
     write_raw(writer, "\">");
 }
 

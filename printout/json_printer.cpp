@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "printout/host_text.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "reading/reading_screens.h"
@@ -119,7 +120,7 @@ void write_line(host_writer &writer, const reading_screen_lines &screen, int ind
     }
     write_raw(writer, "\", \"parts\": [");
     bool open = false;
-    line_colour colour = LINE_WHITE;
+    console_colour colour = COLOUR_WHITE;
     for (int piece = 0; piece < line.piece_count; ++piece) {
         const line_piece &part = line.pieces[piece];
         if (piece_length(part) == 0 || part.repeat <= 0)
@@ -129,7 +130,7 @@ void write_line(host_writer &writer, const reading_screen_lines &screen, int ind
                 write_raw(writer, "\"}, ");
             colour = screen.colours[index][piece];
             write_raw(writer, "{\"color\": \"");
-            write_raw(writer, LINE_COLOUR_CODES[colour].name);
+            write_raw(writer, COLOUR_CODES[colour].name);
             write_raw(writer, "\", \"text\": \"");
             open = true;
         }
@@ -153,7 +154,7 @@ void write_steps(host_writer &writer, const working_lines &working)
         write_raw(writer, "\", ");
         write_number_field(writer, "page", line.page);
         write_raw(writer, ", \"color\": \"");
-        write_raw(writer, LINE_COLOUR_CODES[line.colour].name);
+        write_raw(writer, COLOUR_CODES[line.colour].name);
         write_raw(writer, "\", ");
         write_sjis_field(writer, "text", line.text);
         write_raw(writer, at + 1 < working.count ? "},\n" : "}\n");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "numerology/reading_numbers.h"
 #include "printout/host_text.h"
 #include "reading/reading_screens.h"
@@ -31,19 +32,19 @@ std::size_t widest_pair(const char (&family)[PERSON_SLOTS][BYTES],
 }
 
 // Ordinary text, white on the screen, is the terminal's own colour.
-void switch_colour(host_writer &writer, line_colour &current, line_colour wanted)
+void switch_colour(host_writer &writer, console_colour &current, console_colour wanted)
 {
     if (wanted == current)
         return;
     char sequence[16] = "\033[m";
-    if (wanted != LINE_WHITE)
-        std::snprintf(sequence, sizeof sequence, "\033[3%dm", LINE_COLOUR_CODES[wanted].number);
+    if (wanted != COLOUR_WHITE)
+        std::snprintf(sequence, sizeof sequence, "\033[3%dm", COLOUR_CODES[wanted].colour);
     write_raw(writer, sequence);
     current = wanted;
 }
 
 void write_line_pieces(host_writer &writer, const reading_screen_lines &screen, int index,
-                       bool colour, line_colour &current)
+                       bool colour, console_colour &current)
 {
     const screen_line &line = screen.lines.lines[index];
     for (int piece = 0; piece < line.piece_count; ++piece) {
@@ -63,7 +64,7 @@ void write_screen_text(host_writer &writer, const reading_screen_lines &screen, 
     const screen_lines &lines = screen.lines;
     for (int position = 0; position < lines.count;) {
         const screen_line &first = lines.lines[screen.order[position]];
-        line_colour current = LINE_WHITE;
+        console_colour current = COLOUR_WHITE;
         long column = first.column;
         const int row_end = same_row_end(screen, position);
         int next = position;
@@ -71,7 +72,7 @@ void write_screen_text(host_writer &writer, const reading_screen_lines &screen, 
             const screen_line &line = lines.lines[screen.order[next]];
             if (next > position) {
                 if (colour)
-                    switch_colour(writer, current, LINE_WHITE);
+                    switch_colour(writer, current, COLOUR_WHITE);
                 for (; column < line.column; ++column)
                     write_raw(writer, " ");
             }
@@ -79,7 +80,7 @@ void write_screen_text(host_writer &writer, const reading_screen_lines &screen, 
             column = line.column + static_cast<long>(line_width(line));
         }
         if (colour)
-            switch_colour(writer, current, LINE_WHITE);
+            switch_colour(writer, current, COLOUR_WHITE);
         write_raw(writer, "\n");
         position = next;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "reading/result_box.h"
@@ -77,28 +78,28 @@ const char *find_talent_line(std::int32_t name_number)
 
 void character_and_talent_titles(screen_lines &lines)
 {
-    add_text(add_line(lines, "\033[37m", 29, 1), nullptr, "【 誕生数で見る性格 】");
-    add_text(add_line(lines, "\033[37m", 26, 11), nullptr, "【 姓名数で見る潜在的才能 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 29, 1), nullptr, "【 誕生数で見る性格 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 26, 11), nullptr, "【 姓名数で見る潜在的才能 】");
 }
 
 void character_and_talent_lines(screen_lines &lines)
 {
     screen_line &birth_number = add_line(lines, nullptr, TEXT_COLUMN, 4);
     add_text(birth_number, nullptr, "  誕生数  ");
-    add_number(birth_number, "\033[33m", "%ld", reading_state.birth_number);
-    add_text(birth_number, "\033[37m", "");
+    add_number(birth_number, CONSOLE_YELLOW, "%ld", reading_state.birth_number);
+    add_text(birth_number, CONSOLE_WHITE, "");
     // The fallback takes the first line's place, and the second row stays empty.
     const character_text *text = find_character_text(reading_state.birth_number);
-    add_text(add_line(lines, "\033[33m", TEXT_COLUMN, 6), nullptr,
+    add_text(add_line(lines, CONSOLE_YELLOW, TEXT_COLUMN, 6), nullptr,
              text ? text->first_line : CHARACTER_FALLBACK);
     if (text)
         add_text(add_line(lines, nullptr, TEXT_COLUMN, 8), nullptr, text->second_line);
 
-    screen_line &name_number = add_line(lines, "\033[37m", TEXT_COLUMN, 14);
+    screen_line &name_number = add_line(lines, CONSOLE_WHITE, TEXT_COLUMN, 14);
     add_text(name_number, nullptr, "  姓名数  ");
-    add_number(name_number, "\033[33m", "%ld", reading_state.name_number);
-    add_text(name_number, "\033[37m", "");
-    add_text(add_line(lines, "\033[33m", TEXT_COLUMN, 16), nullptr,
+    add_number(name_number, CONSOLE_YELLOW, "%ld", reading_state.name_number);
+    add_text(name_number, CONSOLE_WHITE, "");
+    add_text(add_line(lines, CONSOLE_YELLOW, TEXT_COLUMN, 16), nullptr,
              find_talent_line(reading_state.name_number));
 }
 
@@ -107,12 +108,12 @@ void draw_character_and_talent_frame()
     screen_lines titles{};
     character_and_talent_titles(titles);
     draw_screen_line(titles.lines[0]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(UPPER_BOX_BORDER_ROWS);
     draw_screen_line(titles.lines[1]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(LOWER_BOX_BORDER_ROWS);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
 }
 
 bool show_character_and_talent()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "reading/result_box.h"
@@ -57,10 +58,10 @@ bool is_highest_tally(std::int16_t count)
 // highest (2); magenta comes after red, so it wins when both hold, which
 // happens only when every tally is 0.
 constexpr const char *LABEL_SEQUENCES[] = {
-    "\033[37m",
-    "\033[37m\033[31m",
-    "\033[37m\033[35m",
-    "\033[37m\033[31m\033[35m",
+    CONSOLE_WHITE,
+    CONSOLE_WHITE CONSOLE_RED,
+    CONSOLE_WHITE CONSOLE_MAGENTA,
+    CONSOLE_WHITE CONSOLE_RED CONSOLE_MAGENTA,
 };
 
 void add_bar_chart(screen_lines &lines)
@@ -71,8 +72,8 @@ void add_bar_chart(screen_lines &lines)
         screen_line &line = add_line(lines, LABEL_SEQUENCES[label], CHART_COLUMN,
                                      static_cast<std::int16_t>(value + 2));
         add_number(line, nullptr, "%ld ", value);
-        add_text(line, "\033[37m", ":");
-        add_text(line, "\033[36m", "■", count);
+        add_text(line, CONSOLE_WHITE, ":");
+        add_text(line, CONSOLE_CYAN, "■", count);
     }
 }
 
@@ -98,15 +99,15 @@ void add_list(screen_lines &lines, const std::int16_t (&list)[TALLY_SLOTS],
 
 void destiny_tendency_titles(screen_lines &lines)
 {
-    add_text(add_line(lines, "\033[37m", 33, 1), nullptr, "【 運命傾向 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 33, 1), nullptr, "【 運命傾向 】");
 }
 
 void destiny_tendency_lines(screen_lines &lines)
 {
     add_bar_chart(lines);
     int line_counter = 0;
-    add_list(lines, reading_state.frequent_numbers, FREQUENT_TEXTS, "\033[33m", line_counter);
-    add_list(lines, reading_state.missing_numbers, MISSING_TEXTS, "\033[31m", line_counter);
+    add_list(lines, reading_state.frequent_numbers, FREQUENT_TEXTS, CONSOLE_YELLOW, line_counter);
+    add_list(lines, reading_state.missing_numbers, MISSING_TEXTS, CONSOLE_RED, line_counter);
 }
 
 void draw_destiny_tendency_frame()
@@ -114,15 +115,15 @@ void draw_destiny_tendency_frame()
     screen_lines titles{};
     destiny_tendency_titles(titles);
     draw_screen_line(titles.lines[0]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(BOX_BORDER_ROWS);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
 }
 
 bool wait_key_more()
 {
     move_cursor(22, 19);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     print("%s", MORE_PROMPT);
     if (read_key() == PC_KEY_ESCAPE)
         return false;
@@ -130,7 +131,7 @@ bool wait_key_more()
         move_cursor(RESULT_BOX_INSIDE_COLUMN, row);
         print("%s", RESULT_BOX_INSIDE_BLANK);
     }
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "reading/result_box.h"
@@ -128,8 +129,8 @@ const vocation_text *find_vocation_text(std::int32_t birth_number)
 
 void life_cycle_and_vocation_titles(screen_lines &lines)
 {
-    add_text(add_line(lines, "\033[37m", 24, 1), nullptr, "【 年齢数で見るライフサイクル 】");
-    add_text(add_line(lines, "\033[37m", 29, 9), nullptr, "【 誕生数で見る適職 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 24, 1), nullptr, "【 年齢数で見るライフサイクル 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 29, 9), nullptr, "【 誕生数で見る適職 】");
 }
 
 void life_cycle_and_vocation_lines(screen_lines &lines)
@@ -137,17 +138,17 @@ void life_cycle_and_vocation_lines(screen_lines &lines)
     std::int32_t age_number = reading_state.age_number;
     screen_line &number = add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 3);
     add_text(number, nullptr, "年齢数  ");
-    add_number(number, "\033[33m", "%ld", age_number);
-    add_text(number, "\033[37m", "");
+    add_number(number, CONSOLE_YELLOW, "%ld", age_number);
+    add_text(number, CONSOLE_WHITE, "");
     // The fallback takes the first line's place, and row 6 stays empty.
-    add_text(add_line(lines, "\033[33m", LIFE_CYCLE_COLUMN, 5), nullptr, life_cycle_line(age_number, 0));
+    add_text(add_line(lines, CONSOLE_YELLOW, LIFE_CYCLE_COLUMN, 5), nullptr, life_cycle_line(age_number, 0));
     if (const char *second = life_cycle_line(age_number, 1))
         add_text(add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 6), nullptr, second);
 
     // Yellow is selected again before the vocations, on the first of them.
     const vocation_text *text = find_vocation_text(reading_state.birth_number);
     if (!text) {
-        add_text(add_line(lines, "\033[33m", VOCATION_COLUMN, VOCATION_FIRST_ROW), nullptr,
+        add_text(add_line(lines, CONSOLE_YELLOW, VOCATION_COLUMN, VOCATION_FIRST_ROW), nullptr,
                  VOCATION_FALLBACK);
         return;
     }
@@ -155,7 +156,7 @@ void life_cycle_and_vocation_lines(screen_lines &lines)
     for (const char *line : text->lines) {
         if (!line)
             break;
-        add_text(add_line(lines, row == VOCATION_FIRST_ROW ? "\033[33m" : nullptr,
+        add_text(add_line(lines, row == VOCATION_FIRST_ROW ? CONSOLE_YELLOW : nullptr,
                           VOCATION_COLUMN, row),
                  nullptr, line);
         ++row;
@@ -175,12 +176,12 @@ void draw_life_cycle_and_vocation_frame()
     screen_lines titles{};
     life_cycle_and_vocation_titles(titles);
     draw_screen_line(titles.lines[0]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(UPPER_BOX_BORDER_ROWS);
     draw_screen_line(titles.lines[1]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(LOWER_BOX_BORDER_ROWS);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
 }
 
 bool show_life_cycle_and_vocation()
@@ -190,6 +191,6 @@ bool show_life_cycle_and_vocation()
     screen_lines lines{};
     life_cycle_and_vocation_lines(lines);
     draw_screen_page(lines, 1);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     return wait_key_continue() != PC_KEY_ESCAPE;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "reading/screen_lines.h"
@@ -48,20 +49,20 @@ void add_tendency(screen_lines &lines, const tendency_row &tendency)
 {
     std::int16_t difference = tally_difference(tendency);
     screen_line &line = add_line(lines, nullptr, VALUE_COLUMN, tendency.row);
-    add_number(line, "\033[33m", "%3ld ", difference);
+    add_number(line, CONSOLE_YELLOW, "%3ld ", difference);
     if (difference < -1)
-        add_text(line, "\033[37m\033[35m", tendency.below_label);
+        add_text(line, CONSOLE_WHITE CONSOLE_MAGENTA, tendency.below_label);
     else if (difference > 1)
-        add_text(line, "\033[37m\033[36m", tendency.above_label);
+        add_text(line, CONSOLE_WHITE CONSOLE_CYAN, tendency.above_label);
     else
-        add_text(line, "\033[37m", NO_TENDENCY);
+        add_text(line, CONSOLE_WHITE, NO_TENDENCY);
 }
 
 } // namespace
 
 void name_tendency_titles(screen_lines &lines)
 {
-    add_text(add_line(lines, "\033[37m", 29, 1), nullptr, "【 姓名数による傾向 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 29, 1), nullptr, "【 姓名数による傾向 】");
     for (const tendency_row &tendency : TENDENCY_TABLE)
         add_text(add_line(lines, nullptr, HEADING_COLUMN, tendency.row), nullptr, tendency.heading);
 }
@@ -77,12 +78,12 @@ void draw_name_tendency_frame()
     screen_lines titles{};
     name_tendency_titles(titles);
     draw_screen_line(titles.lines[0]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     for (std::int16_t row = GRID_FIRST_ROW; row <= GRID_LAST_ROW; ++row) {
         move_cursor(GRID_COLUMN, row);
         print("%s", row % 2 == 1 ? GRID_BORDER : GRID_SIDE);
     }
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     for (int index = 1; index < titles.count; ++index)
         draw_screen_line(titles.lines[index]);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/sjis.h"
 #include "reading/result_box.h"
@@ -24,9 +25,6 @@ constexpr const char DESTINY_HEADING[] = "  運命数";
 constexpr const char FREQUENT_LABEL[] = "    頻出   ";
 constexpr const char MISSING_LABEL[] = "    欠落   ";
 constexpr const char AGE_NUMBER_LABEL[] = "  年齢数   ";
-
-constexpr const char *YELLOW = "\033[33m";
-constexpr const char *WHITE = "\033[37m";
 
 // The name line ends before the box's right border.
 constexpr std::size_t NAME_LINE_COLUMNS =
@@ -59,15 +57,15 @@ void add_name_line(screen_lines &lines, std::int16_t index)
     shown_names.columns = 0;
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 4);
     add_text(line, nullptr, cut_piece(0, NAME_LABEL));
-    add_text(line, YELLOW, cut_piece(1, person_table.family_kanji[index]));
+    add_text(line, CONSOLE_YELLOW, cut_piece(1, person_table.family_kanji[index]));
     add_text(line, nullptr, cut_piece(2, " "));
     add_text(line, nullptr, cut_piece(3, person_table.given_kanji[index]));
     add_text(line, nullptr, cut_piece(4, " "));
-    add_text(line, WHITE, cut_piece(5, "（"));
-    add_text(line, YELLOW, cut_piece(6, person_table.family_romaji[index]));
+    add_text(line, CONSOLE_WHITE, cut_piece(5, "（"));
+    add_text(line, CONSOLE_YELLOW, cut_piece(6, person_table.family_romaji[index]));
     add_text(line, nullptr, cut_piece(7, " "));
     add_text(line, nullptr, cut_piece(8, person_table.given_romaji[index]));
-    add_text(line, WHITE, cut_piece(9, "）"));
+    add_text(line, CONSOLE_WHITE, cut_piece(9, "）"));
 }
 
 // Row 5: "%ld 年 %ld 月 %ld 日 ", the numbers yellow.
@@ -75,12 +73,12 @@ void add_birth_date_line(screen_lines &lines, std::int16_t index)
 {
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 5);
     add_text(line, nullptr, BIRTH_DATE_LABEL);
-    add_number(line, YELLOW, "%ld ", person_table.birth_year[index]);
-    add_text(line, WHITE, "年 ");
-    add_number(line, YELLOW, "%ld ", person_table.birth_month[index]);
-    add_text(line, WHITE, "月 ");
-    add_number(line, YELLOW, "%ld ", person_table.birth_day[index]);
-    add_text(line, WHITE, "日 ");
+    add_number(line, CONSOLE_YELLOW, "%ld ", person_table.birth_year[index]);
+    add_text(line, CONSOLE_WHITE, "年 ");
+    add_number(line, CONSOLE_YELLOW, "%ld ", person_table.birth_month[index]);
+    add_text(line, CONSOLE_WHITE, "月 ");
+    add_number(line, CONSOLE_YELLOW, "%ld ", person_table.birth_day[index]);
+    add_text(line, CONSOLE_WHITE, "日 ");
 }
 
 // A labelled number: the label white, the number yellow, then the unit.
@@ -89,9 +87,9 @@ void add_number_line(screen_lines &lines, const char *label_sequence, std::int16
 {
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, row);
     add_text(line, label_sequence, label);
-    add_number(line, YELLOW, format, number);
+    add_number(line, CONSOLE_YELLOW, format, number);
     if (unit)
-        add_text(line, WHITE, unit);
+        add_text(line, CONSOLE_WHITE, unit);
 }
 
 } // namespace
@@ -101,14 +99,14 @@ void draw_personal_data_frame()
     screen_lines titles{};
     personal_data_titles(titles);
     draw_screen_line(titles.lines[0]);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(FRAME_BORDER_ROWS);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
 }
 
 void personal_data_titles(screen_lines &lines)
 {
-    add_text(add_line(lines, "\033[37m", 32, 1), nullptr, "【 個人データ 】");
+    add_text(add_line(lines, CONSOLE_WHITE, 32, 1), nullptr, "【 個人データ 】");
 }
 
 void personal_data_lines(screen_lines &lines, std::int16_t index)
@@ -123,10 +121,10 @@ void personal_data_lines(screen_lines &lines, std::int16_t index)
     // The values of each list are each followed by a space.
     screen_line &frequent = add_line(lines, nullptr, LINE_COLUMN, 13);
     add_text(frequent, nullptr, FREQUENT_LABEL);
-    add_number_list(frequent, YELLOW, reading_state.frequent_numbers, TALLY_SLOTS);
+    add_number_list(frequent, CONSOLE_YELLOW, reading_state.frequent_numbers, TALLY_SLOTS);
     screen_line &missing = add_line(lines, nullptr, LINE_COLUMN, 14);
-    add_text(missing, WHITE, MISSING_LABEL);
-    add_number_list(missing, YELLOW, reading_state.missing_numbers, TALLY_SLOTS);
+    add_text(missing, CONSOLE_WHITE, MISSING_LABEL);
+    add_number_list(missing, CONSOLE_YELLOW, reading_state.missing_numbers, TALLY_SLOTS);
 
-    add_number_line(lines, WHITE, 16, AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
+    add_number_line(lines, CONSOLE_WHITE, 16, AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "reading/reading_screens.h"
 
+#include "console/colours.h"
 #include "reading/character_and_talent.h"
 #include "reading/destiny_tendency.h"
 #include "reading/life_cycle_and_vocation.h"
@@ -48,7 +49,7 @@ constexpr reading_screen READING_SCREEN_TABLE[READING_SCREENS] = {
 };
 
 // Follows the colour sequences of lines first to last, from colour.
-void resolve_colours(reading_screen_lines &out, int first, int last, line_colour colour)
+void resolve_colours(reading_screen_lines &out, int first, int last, console_colour colour)
 {
     for (int index = first; index < last; ++index) {
         const screen_line &line = out.lines.lines[index];
@@ -80,7 +81,7 @@ void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines
     int title_count = out.lines.count;
     entry.lines(out.lines, index);
     // The titles start a screen in white; the lines follow the frame.
-    resolve_colours(out, 0, title_count, LINE_WHITE);
+    resolve_colours(out, 0, title_count, COLOUR_WHITE);
     resolve_colours(out, title_count, out.lines.count, FRAME_END_COLOUR);
 
     // Insertion sort: lines of the same place keep the order they are drawn in.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
 #include "reading/screen_lines.h"
 
 inline constexpr int READING_SCREENS = 5;
@@ -13,7 +14,7 @@ struct reading_screen_lines {
     const char *name;  // an English name that stays the same
     screen_lines lines;
     // The colour each piece shows in on the screen.
-    line_colour colours[SCREEN_LINES][LINE_PIECES];
+    console_colour colours[SCREEN_LINES][LINE_PIECES];
     // The indexes of lines, ordered by page, row and column.
     int order[SCREEN_LINES];
 };

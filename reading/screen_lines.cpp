@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 
 namespace {
@@ -97,15 +98,15 @@ std::size_t line_width(const screen_line &line)
     return width;
 }
 
-line_colour colour_after(const char *sequences, line_colour current)
+console_colour colour_after(const char *sequences, console_colour current)
 {
     if (!sequences)
         return current;
     for (const char *at = std::strchr(sequences, '\033'); at; at = std::strchr(at + 1, '\033'))
-        for (int colour = LINE_RED; colour <= LINE_WHITE; ++colour) {
-            const char *code = LINE_COLOUR_CODES[colour].sequence;
+        for (int colour = COLOUR_RED; colour <= COLOUR_WHITE; ++colour) {
+            const char *code = COLOUR_CODES[colour].sequence;
             if (std::strncmp(at, code, std::strlen(code)) == 0)
-                current = static_cast<line_colour>(colour);
+                current = static_cast<console_colour>(colour);
         }
     return current;
 }

@@ -10,35 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/colours.h"
+
 inline constexpr int LINE_PIECES = 12;
 // The destiny screen's chart and both lists of eleven entries at most.
 inline constexpr int SCREEN_LINES = 32;
 // Numbers formatted for one line: a list of eleven 16-bit entries at most.
 inline constexpr std::size_t LINE_OWN_BYTES = 96;
 
-enum line_colour : unsigned char {
-    LINE_RED,
-    LINE_GREEN,
-    LINE_YELLOW,
-    LINE_MAGENTA,
-    LINE_CYAN,
-    LINE_WHITE,
-};
-
-struct line_colour_code {
-    const char *sequence;  // the PC-98 console's
-    const char *name;
-    int number;            // the colour's number in "\033[3%dm"
-};
-
-// Indexed by line_colour.
-inline constexpr line_colour_code LINE_COLOUR_CODES[] = {
-    {"\033[31m", "red", 1},     {"\033[32m", "green", 2}, {"\033[33m", "yellow", 3},
-    {"\033[35m", "magenta", 5}, {"\033[36m", "cyan", 6},  {"\033[37m", "white", 7},
-};
-
 // Every frame leaves white selected before its screen's lines follow.
-inline constexpr line_colour FRAME_END_COLOUR = LINE_WHITE;
+inline constexpr console_colour FRAME_END_COLOUR = COLOUR_WHITE;
 
 struct line_piece {
     const char *sequence;  // colour sequences written before the text, or null
@@ -81,8 +62,9 @@ std::size_t piece_length(const line_piece &piece);
 // The bytes, and so the columns, a line takes on the screen.
 std::size_t line_width(const screen_line &line);
 
-// The colour selected after the sequences, current when none is a colour.
-line_colour colour_after(const char *sequences, line_colour current);
+// The character colour (red to white) selected after the sequences, current
+// when none is one: the highlight never stands in a screen's lines.
+console_colour colour_after(const char *sequences, console_colour current);
 
 // Writes one line to the console: its sequence, the cursor, the pieces.
 void draw_screen_line(const screen_line &line);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "numerology/age_numbers.h"
@@ -17,8 +18,9 @@ constexpr const char TIMELINE_TITLE[] = "【 年齢数の年表 】";
 
 constexpr const char CURRENT_MARK[] = "＊";
 constexpr const char ROW_FORMAT[] = "%s %4ld-%02ld-%02ld %3ld歳  %2ld   %s";
-constexpr const char TIMELINE_KEY_HELP[] =
-    "\033[32mPageDown\033[37m:次の12年  \033[32mPageUp\033[37m:前の12年  \033[32mEsc\033[37m:戻る";
+constexpr const char TIMELINE_KEY_HELP[] = CONSOLE_GREEN "PageDown" CONSOLE_WHITE ":次の12年  "
+                                           CONSOLE_GREEN "PageUp" CONSOLE_WHITE ":前の12年  "
+                                           CONSOLE_GREEN "Esc" CONSOLE_WHITE ":戻る";
 constexpr const char PAGE_FORMAT[] = "%d/%d";
 
 constexpr std::int16_t TITLE_COLUMN = 31;
@@ -40,15 +42,15 @@ std::int32_t wrapped_sum(std::int32_t one, std::int64_t other)
 void draw_page(const timeline &years, int page, int pages)
 {
     print("\033[2J");
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(TITLE_COLUMN, 1);
     print("%s", TIMELINE_TITLE);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     move_cursor(RULE_COLUMN, TOP_RULE_ROW);
     print("%s", RULE);
     move_cursor(RULE_COLUMN, BOTTOM_RULE_ROW);
     print("%s", RULE);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(0, HEADING_ROW);
     print("%s", TIMELINE_HEADING);
     for (int row = 0; row < TIMELINE_PAGE_ROWS; ++row) {
@@ -57,11 +59,11 @@ void draw_page(const timeline &years, int page, int pages)
             break;
         char text[ROW_BYTES];
         timeline_row_text(years.years[at], text, sizeof text);
-        print(years.years[at].current ? "\033[33m" : "\033[37m");
+        print(years.years[at].current ? CONSOLE_YELLOW : CONSOLE_WHITE);
         move_cursor(0, static_cast<std::int16_t>(FIRST_ROW + row));
         print("%s", text);
     }
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(RULE_COLUMN, HELP_ROW);
     print("%s", TIMELINE_KEY_HELP);
     move_cursor(72, HELP_ROW);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/sjis.h"
 #include "numerology/reading_numbers.h"
+#include "numerology/reduction.h"
 #include "numerology/step_log.h"
 #include "register/person_table.h"
 
@@ -74,10 +76,10 @@ struct working_builder {
     std::int32_t cycle_digits[2];
 };
 
-void add_working_line(working_builder &builder, line_colour colour, const char *format, ...)
+void add_working_line(working_builder &builder, console_colour colour, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
-void add_working_line(working_builder &builder, line_colour colour, const char *format, ...)
+void add_working_line(working_builder &builder, console_colour colour, const char *format, ...)
 {
     working_lines &out = *builder.out;
     if (out.count >= WORKING_LINES)
@@ -109,7 +111,7 @@ void take_chain(working_builder &builder, std::int32_t value, char *text, std::s
                                 ARROW, static_cast<long>(builder.chain[at]));
     if (chained && noted && length >= 0) {
         std::int32_t last = builder.chain[builder.chain_length - 1];
-        if (last == 11 || last == 22)
+        if (is_master_number(last))
             std::snprintf(text + length, size - static_cast<std::size_t>(length), MASTER_STOP,
                           static_cast<long>(last));
     }
@@ -121,13 +123,13 @@ void start_section(working_builder &builder, working_section section, const char
     if (builder.section == section)
         return;
     builder.section = section;
-    add_working_line(builder, LINE_GREEN, "%s", heading);
+    add_working_line(builder, COLOUR_GREEN, "%s", heading);
 }
 
 void flush_letters(working_builder &builder)
 {
     if (builder.letters[0] != '\0')
-        add_working_line(builder, LINE_WHITE, "  %s", builder.letters);
+        add_working_line(builder, COLOUR_WHITE, "  %s", builder.letters);
     builder.letters[0] = '\0';
 }
 
@@ -160,7 +162,7 @@ void name_heading(working_builder &builder, std::int16_t index)
     printable_copy(romaji, sizeof romaji,
                    builder.name_part == 0 ? person_table.family_romaji[index]
                                           : person_table.given_romaji[index]);
-    add_working_line(builder, LINE_WHITE, NAME_PART_LINE, NAME_PART_NAMES[builder.name_part], romaji);
+    add_working_line(builder, COLOUR_WHITE, NAME_PART_LINE, NAME_PART_NAMES[builder.name_part], romaji);
 }
 
 void add_list(working_builder &builder, const char *format, const std::int16_t (&list)[TALLY_SLOTS])
@@ -170,7 +172,7 @@ void add_list(working_builder &builder, const char *format, const std::int16_t (
     for (int slot = 0; slot < TALLY_SLOTS && list[slot] != 0 && used < sizeof values; ++slot)
         used += static_cast<std::size_t>(std::snprintf(values + used, sizeof values - used, "%d ",
                                                        list[slot]));
-    add_working_line(builder, LINE_YELLOW, format, values);
+    add_working_line(builder, COLOUR_YELLOW, format, values);
 }
 
 bool listed(const std::int16_t (&list)[TALLY_SLOTS], int value)
@@ -197,12 +199,12 @@ void add_letter_counts(working_builder &builder)
         if (count > MOST_MARKS)
             std::snprintf(bar + used, sizeof bar - used, "%s", MORE_MARKS);
         // Magenta wins over red, as on the destiny screen's chart.
-        line_colour colour = frequent ? LINE_MAGENTA : missing ? LINE_RED : LINE_WHITE;
+        console_colour colour = frequent ? COLOUR_MAGENTA : missing ? COLOUR_RED : COLOUR_WHITE;
         add_working_line(builder, colour, LETTER_COUNT_LINE, value, count,
                          frequent ? FREQUENT_MARK : missing ? MISSING_MARK : "", bar);
     }
     if (reading_state.letter_counts[0] != 0)
-        add_working_line(builder, LINE_WHITE, NOT_LETTERS_LINE, reading_state.letter_counts[0]);
+        add_working_line(builder, COLOUR_WHITE, NOT_LETTERS_LINE, reading_state.letter_counts[0]);
     add_list(builder, FREQUENT_RESULT, reading_state.frequent_numbers);
     add_list(builder, MISSING_RESULT, reading_state.missing_numbers);
 }
@@ -220,10 +222,10 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         break;
     case STEP_AGE:
         start_section(builder, SECTION_AGE, AGE_HEADING);
-        add_working_line(builder, LINE_WHITE, values[2] ? AGE_BEFORE_BIRTHDAY : AGE_ON_OR_AFTER,
+        add_working_line(builder, COLOUR_WHITE, values[2] ? AGE_BEFORE_BIRTHDAY : AGE_ON_OR_AFTER,
                          static_cast<long>(values[0]), static_cast<long>(values[1]),
                          static_cast<long>(static_cast<std::int64_t>(values[0]) - values[1]));
-        add_working_line(builder, LINE_YELLOW, AGE_RESULT, static_cast<long>(values[3]));
+        add_working_line(builder, COLOUR_YELLOW, AGE_RESULT, static_cast<long>(values[3]));
         break;
     case STEP_BIRTH_PART:
         start_section(builder, SECTION_BIRTH_NUMBER, BIRTH_HEADING);
@@ -231,30 +233,31 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         if (values[0] >= 0 && values[0] < 3) {
             builder.birth_parts[values[0]][0] = values[1];
             builder.birth_parts[values[0]][1] = values[2];
-            add_working_line(builder, LINE_WHITE, "  %s %s", BIRTH_PART_NAMES[values[0]], chain);
+            add_working_line(builder, COLOUR_WHITE, "  %s %s", BIRTH_PART_NAMES[values[0]], chain);
         }
         break;
     case STEP_BIRTH_NUMBER: {
         if (values[0] == RULE_REDUCED) {
-            add_working_line(builder, LINE_WHITE, BIRTH_JOINED, static_cast<long>(builder.birth_parts[0][1]),
+            add_working_line(builder, COLOUR_WHITE, BIRTH_JOINED, static_cast<long>(builder.birth_parts[0][1]),
                              static_cast<long>(builder.birth_parts[1][1]),
                              static_cast<long>(builder.birth_parts[2][1]), static_cast<long>(values[1]));
             take_chain(builder, values[1], chain, sizeof chain, true);
-            add_working_line(builder, LINE_YELLOW, BIRTH_RESULT, chain, static_cast<long>(values[2]));
+            add_working_line(builder, COLOUR_YELLOW, BIRTH_RESULT, chain, static_cast<long>(values[2]));
             break;
         }
         // The first part that holds the master number decided it; an 11
         // decides before a 22.
         bool also_22 = false;
         for (int part = 0; part < 3; ++part)
-            also_22 = also_22 || (values[2] == 11 && builder.birth_parts[part][1] == 22);
+            also_22 = also_22
+                || (values[2] == MASTER_ELEVEN && builder.birth_parts[part][1] == MASTER_TWENTY_TWO);
         for (int part = 0; part < 3; ++part)
             if (builder.birth_parts[part][1] == values[2]) {
                 char decided[PIECE_BYTES];
                 std::snprintf(decided, sizeof decided, "%ld%s%ld",
                               static_cast<long>(builder.birth_parts[part][0]), ARROW,
                               static_cast<long>(values[2]));
-                add_working_line(builder, LINE_YELLOW, BIRTH_MASTER, BIRTH_PART_NAMES[part], decided,
+                add_working_line(builder, COLOUR_YELLOW, BIRTH_MASTER, BIRTH_PART_NAMES[part], decided,
                                  static_cast<long>(values[2]), also_22 ? ELEVEN_FIRST : "");
                 break;
             }
@@ -267,11 +270,11 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
     case STEP_STRING_SUM:
         name_heading(builder, index);
         flush_letters(builder);
-        if (builder.chain_length == 0 && (values[0] == 11 || values[0] == 22))
-            add_working_line(builder, LINE_WHITE, NAME_SUM_KEPT, static_cast<long>(values[0]));
+        if (builder.chain_length == 0 && is_master_number(values[0]))
+            add_working_line(builder, COLOUR_WHITE, NAME_SUM_KEPT, static_cast<long>(values[0]));
         else {
             take_chain(builder, values[0], chain, sizeof chain, true);
-            add_working_line(builder, LINE_WHITE, NAME_SUM, chain);
+            add_working_line(builder, COLOUR_WHITE, NAME_SUM, chain);
         }
         if (builder.name_part < 2)
             builder.name_numbers[builder.name_part++] = values[1];
@@ -279,14 +282,15 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
     case STEP_NAME_NUMBER: {
         start_section(builder, SECTION_NAME_NUMBER, NAME_HEADING);
         if (values[0] == RULE_REDUCED) {
-            add_working_line(builder, LINE_WHITE, NAME_JOINED, static_cast<long>(builder.name_numbers[0]),
+            add_working_line(builder, COLOUR_WHITE, NAME_JOINED, static_cast<long>(builder.name_numbers[0]),
                              static_cast<long>(builder.name_numbers[1]), static_cast<long>(values[1]));
             take_chain(builder, values[1], chain, sizeof chain, true);
-            add_working_line(builder, LINE_YELLOW, NAME_RESULT, chain, static_cast<long>(values[2]));
+            add_working_line(builder, COLOUR_YELLOW, NAME_RESULT, chain, static_cast<long>(values[2]));
         } else {
-            const bool also_22 = values[2] == 11
-                && (builder.name_numbers[0] == 22 || builder.name_numbers[1] == 22);
-            add_working_line(builder, LINE_YELLOW, NAME_MASTER,
+            const bool also_22 = values[2] == MASTER_ELEVEN
+                && (builder.name_numbers[0] == MASTER_TWENTY_TWO
+                    || builder.name_numbers[1] == MASTER_TWENTY_TWO);
+            add_working_line(builder, COLOUR_YELLOW, NAME_MASTER,
                              builder.name_numbers[0] == values[2] ? NAME_PART_NAMES[0] : NAME_PART_NAMES[1],
                              static_cast<long>(values[2]), static_cast<long>(values[2]),
                              also_22 ? ELEVEN_FIRST : "");
@@ -300,23 +304,23 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         if (values[0] >= 0 && values[0] < 2) {
             builder.cycle_digits[values[0]] = values[3];
             if (values[2] != values[3])
-                add_working_line(builder, LINE_WHITE, CYCLE_FOLDED, CYCLE_PART_NAMES[values[0]], chain,
+                add_working_line(builder, COLOUR_WHITE, CYCLE_FOLDED, CYCLE_PART_NAMES[values[0]], chain,
                                  static_cast<long>(values[3]));
             else
-                add_working_line(builder, LINE_WHITE, CYCLE_PLAIN, CYCLE_PART_NAMES[values[0]], chain);
+                add_working_line(builder, COLOUR_WHITE, CYCLE_PLAIN, CYCLE_PART_NAMES[values[0]], chain);
         }
         break;
     case STEP_AGE_NUMBER: {
         const long age_digit = builder.cycle_digits[0];
         const long day_digit = builder.cycle_digits[1];
         if (values[0] == RULE_COUNTED)
-            add_working_line(builder, LINE_WHITE, COUNTED, day_digit, age_digit, static_cast<long>(values[2]));
+            add_working_line(builder, COLOUR_WHITE, COUNTED, day_digit, age_digit, static_cast<long>(values[2]));
         else if (values[0] == RULE_COUNTED_ROUND)
-            add_working_line(builder, LINE_WHITE, COUNTED_ROUND, day_digit, age_digit,
+            add_working_line(builder, COLOUR_WHITE, COUNTED_ROUND, day_digit, age_digit,
                              static_cast<long>(values[2]));
         else
-            add_working_line(builder, LINE_WHITE, NOT_REACHED, day_digit, age_digit);
-        add_working_line(builder, LINE_YELLOW, AGE_NUMBER_RESULT, static_cast<long>(values[2]));
+            add_working_line(builder, COLOUR_WHITE, NOT_REACHED, day_digit, age_digit);
+        add_working_line(builder, COLOUR_YELLOW, AGE_NUMBER_RESULT, static_cast<long>(values[2]));
         break;
     }
     }
@@ -366,8 +370,8 @@ void collect_working(std::int16_t index, working_lines &out)
     char given[KANJI_NAME_BYTES];
     printable_copy(family, sizeof family, person_table.family_kanji[index]);
     printable_copy(given, sizeof given, person_table.given_kanji[index]);
-    add_working_line(builder, LINE_WHITE, PERSON_LINE, family, given);
-    add_working_line(builder, LINE_WHITE, DATES_LINE, static_cast<long>(person_table.birth_year[index]),
+    add_working_line(builder, COLOUR_WHITE, PERSON_LINE, family, given);
+    add_working_line(builder, COLOUR_WHITE, DATES_LINE, static_cast<long>(person_table.birth_year[index]),
                      static_cast<long>(person_table.birth_month[index]),
                      static_cast<long>(person_table.birth_day[index]), static_cast<long>(today_year),
                      static_cast<long>(today_month), static_cast<long>(today_day));

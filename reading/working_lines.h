@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/colours.h"
 #include "reading/screen_lines.h"
 
 inline constexpr int WORKING_LINES = 72;
@@ -30,7 +31,7 @@ inline constexpr const char *WORKING_SECTION_NAMES[] = {
 
 struct working_line {
     working_section section;
-    line_colour colour;
+    console_colour colour;
     std::int16_t page;  // from 1; a section is never split over two pages
     char text[WORKING_LINE_BYTES];  // Shift-JIS, no trailing blank
 };

@@ -1,5 +1,6 @@
 #include "reading/working_screen.h"
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "reading/result_box.h"
@@ -17,21 +18,21 @@ working_lines shown_lines;
 void draw_working_page(const working_lines &lines, std::int16_t page)
 {
     print("\033[2J");
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(TITLE_COLUMN, 1);
     print("%s", WORKING_TITLE);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     draw_result_box(BOX_BORDER_ROWS);
     std::int16_t row = FIRST_ROW;
     for (int at = 0; at < lines.count; ++at) {
         const working_line &line = lines.lines[at];
         if (line.page != page)
             continue;
-        print("%s", LINE_COLOUR_CODES[line.colour].sequence);
+        print("%s", COLOUR_CODES[line.colour].sequence);
         move_cursor(RESULT_BOX_INSIDE_COLUMN, row++);
         print("%s", line.text);
     }
-    print("\033[37m");
+    print(CONSOLE_WHITE);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
@@ -37,7 +38,7 @@ void fail_load(const char *path, int error)
 void show_save_error(const char *path, int error)
 {
     print("\033[2J");
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     print("File Open Error\n");
     char shown[PATH_MAX];
     text_from_host(path, shown, sizeof shown);

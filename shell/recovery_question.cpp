@@ -7,6 +7,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "register/loaded_file.h"
 #include "register/person_file.h"
@@ -22,7 +23,8 @@ void show_passed_over(const char *path, int reason)
     const char *slash = std::strrchr(path, '/');
     char shown[PATH_MAX];
     text_from_host(slash != nullptr ? slash + 1 : path, shown, sizeof shown);
-    print("\033[33m%s\033[37m は読み込みません: %s\n", shown, read_refusal_reason(reason));
+    print(CONSOLE_YELLOW "%s" CONSOLE_WHITE " は読み込みません: %s\n", shown,
+          read_refusal_reason(reason));
 }
 
 // One line for each file of a recovery file's name that is not offered.
@@ -85,7 +87,7 @@ void ask_about_recovery_file(const char *person_file_path)
     }
     char shown[PATH_MAX];
     text_from_host(recovery_file.path, shown, sizeof shown);
-    print("\n記録していないデータ(\033[33m%s\033[37m)が残っています\n", shown);
+    print("\n記録していないデータ(" CONSOLE_YELLOW "%s" CONSOLE_WHITE ")が残っています\n", shown);
     show_offer(offer);
     print("このデータを読み込みますか？(Y/N  ESC:N):");
     // N and Escape keep the file, to be asked about at the next start.
@@ -97,7 +99,7 @@ void ask_about_recovery_file(const char *person_file_path)
     if (descriptor < 0)
         release_recovery_file();
     if (descriptor < 0) {
-        print("\n\033[33m%s\033[37m",
+        print("\n" CONSOLE_YELLOW "%s" CONSOLE_WHITE,
               reason == ENOENT ? "このデータはほかのコピーが読み込みました" : read_refusal_reason(reason));
         wait_key_continue();
         return;
@@ -108,7 +110,7 @@ void ask_about_recovery_file(const char *person_file_path)
     // The recovery file stays for another start; the table is the person
     // file's again, as on N.
     release_recovery_file();
-    print("\n\033[33m読めません（%s）\033[37m", save_failure_reason(error));
+    print("\n" CONSOLE_YELLOW "読めません（%s）" CONSOLE_WHITE, save_failure_reason(error));
     wait_key_continue();
     person_count = 0;
     loaded_file.length = 0;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "numerology/letter_values.h"
 #include "register/person_file.h"
@@ -44,10 +45,10 @@ void announce_and_load_person_file(const char *path)
     text_from_host(path, shown, sizeof shown);
     bool exists = path[0] != '\0' && access(path, F_OK) == 0;
     if (!exists) {
-        print("DATAFILE(\033[33m%s\033[37m)が見つかりません\n", shown);
+        print("DATAFILE(" CONSOLE_YELLOW "%s" CONSOLE_WHITE ")が見つかりません\n", shown);
         return;
     }
-    print("DATAFILE(\033[33m%s\033[37m)を読み込みます\n", shown);
+    print("DATAFILE(" CONSOLE_YELLOW "%s" CONSOLE_WHITE ")を読み込みます\n", shown);
     load_person_file(path);
     tell_file_charset();
 }

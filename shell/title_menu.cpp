@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/key_codes.h"
@@ -45,7 +46,7 @@ enum menu_item : std::int16_t { ITEM_REGISTER, ITEM_READING, ITEM_SAVE, ITEM_QUI
 
 void draw_menu_item(std::int16_t index, bool selected)
 {
-    print(selected ? "\033[47m" : "\033[37m");
+    print(selected ? CONSOLE_REVERSED_WHITE : CONSOLE_WHITE);
     move_cursor(MENU_COLUMN, static_cast<std::int16_t>(MENU_FIRST_ROW + index));
     print_menu_item(index);
 }
@@ -171,12 +172,12 @@ void run_menu_item(std::int16_t selection, const char *path, char *word)
 void draw_title_header()
 {
     move_cursor(24, 2);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     print("ヌメリア");
-    print("\033[31m");
+    print(CONSOLE_RED);
     print("   Version " NUMERIA_VERSION);
     move_cursor(24, 3);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     print("   Programed by ぬえもり");
     move_cursor(60, 0);
     print("【 %ld年%ld月%ld日 】", static_cast<long>(today_year), static_cast<long>(today_month),
@@ -185,7 +186,7 @@ void draw_title_header()
 
 void draw_title_frame()
 {
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     std::int16_t row = FRAME_FIRST_ROW;
     for (const char *frame_row : FRAME_ROWS) {
         move_cursor(FRAME_COLUMN, row++);

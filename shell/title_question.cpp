@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/screen_size.h"
@@ -56,15 +57,15 @@ std::int16_t centred_column(const char *text)
 
 void show_question(const title_question &shown)
 {
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(1, QUESTION_ROW);
     print("%s", BLANK_ROW);
     move_cursor(1, ANSWERS_ROW);
     print("%s", BLANK_ROW);
-    print("\033[32m");
+    print(CONSOLE_GREEN);
     move_cursor(centred_column(shown.question), QUESTION_ROW);
     print("%s", shown.question);
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(centred_column(shown.answers), ANSWERS_ROW);
     print("%s", shown.answers);
 }
@@ -98,7 +99,7 @@ title_answer ask_quit_with_unsaved_persons()
 
 void show_title_word(const char *word)
 {
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     std::int16_t column = centred_column(word);
     // A long word (a long path) starts at the left and stops before the last
     // column, as the blank row does.
@@ -110,7 +111,7 @@ void show_title_word(const char *word)
 
 void clear_title_word()
 {
-    print("\033[37m");
+    print(CONSOLE_WHITE);
     move_cursor(1, QUESTION_ROW);
     print("%s", BLANK_ROW);
 }

@@ -86,6 +86,7 @@ constexpr capability_fallback STANDOUT_OFF = {"rmso", ""};
 constexpr char POSITIVE_IMAGE[] = "\033[27m";
 constexpr capability_fallback REPEAT = {"rep", ""};
 constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
+constexpr capability_fallback CLEAR_TO_ROW_START = {"el1", ""};
 
 // The highest parameter a format names (%p1 to %p9); 0 for a plain string.
 int parameters_of(const char *format)
@@ -190,6 +191,7 @@ void load_terminal_sequences(terminal_sequences &sequences, bool use_terminfo)
         {&sequences.keypad_off, KEYPAD_OFF},
         {&sequences.repeat, REPEAT},
         {&sequences.erase_characters, ERASE_CHARACTERS},
+        {&sequences.clear_to_row_start, CLEAR_TO_ROW_START},
     };
     for (const loaded &one : every)
         load_capability(*one.target, one.capability, use_terminfo);

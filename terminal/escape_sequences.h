@@ -8,9 +8,8 @@
 //                    most five digits), as the form writes a reply again
 //   "\033[>5h"       hide the cursor
 //   "\033[>5l"       show the cursor
-//   "\033[31m"       red         "\033[32m"  green      "\033[33m"  yellow
-//   "\033[35m"       magenta     "\033[36m"  cyan       "\033[37m"  white
-//   "\033[47m"       reversed white: dark characters on white cells
+//   COLOUR_CODES     the six colours and reversed white, dark characters on
+//                    white cells (console/colours.h)
 //
 // Sent to the terminal by the renderer (terminfo capability, then the
 // fallback used when the entry lacks it or TERM is unknown), each only when
@@ -38,6 +37,10 @@
 //   rep     (none)                     a one-byte character and its repeats,
 //                                      where shorter than the run itself
 //   ech     (none)                     a run of blanks erased, where shorter
+//   el1     (none)                     a row blanked from its start to the
+//                                      cursor, where the cursor stands past
+//                                      blanks to be drawn (the start-up
+//                                      message under the title's date)
 //   civis   "\033[?25l"                hide the cursor
 //   cnorm   "\033[?25h"                show the cursor
 //   smcup   "\033[?1049h"              enter the alternate screen at start-up
@@ -107,6 +110,7 @@ struct terminal_sequences {
     char reverse_off[SEQUENCE_BYTES];  // empty unless the entry's standout is rev
     char repeat[SEQUENCE_BYTES];       // format: character, count; empty when lacking
     char erase_characters[SEQUENCE_BYTES];  // format: count; empty when lacking
+    char clear_to_row_start[SEQUENCE_BYTES];  // empty when lacking
 };
 
 // Fills sequences from the terminfo entry set up by setupterm when

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/colours.h"
+#include "console/screen_size.h"
 #include "terminal/terminfo.h"
 
 namespace {
@@ -59,7 +61,7 @@ cell_text text_of(const renderer &state, const screen_cell &cell)
 
 bool is_reversed(int attribute)
 {
-    return ATTRIBUTE_CODES[attribute].reversed;
+    return COLOUR_CODES[attribute].reversed;
 }
 
 bool look_alike(const screen_cell &a, const screen_cell &b)
@@ -84,8 +86,8 @@ void set_pen(renderer &state, int attribute, output_buffer &out)
     const char *chosen = state.full_pen[attribute];
     char changes[4 * SEQUENCE_BYTES] = "";
     if (state.pen >= 0) {
-        const attribute_code &from = ATTRIBUTE_CODES[state.pen];
-        const attribute_code &to = ATTRIBUTE_CODES[attribute];
+        const colour_code &from = COLOUR_CODES[state.pen];
+        const colour_code &to = COLOUR_CODES[attribute];
         bool reachable = true;
         if (from.reversed && !to.reversed) {
             reachable = state.sequences->reverse_off[0] != '\0';
@@ -230,6 +232,35 @@ void move_to(renderer &state, int column, int row, const screen_cell *model_row,
     state.cursor_row = row;
 }
 
+// The cursor to (column, row) and the pen to attribute, in the order that
+// sends fewer bytes (the move first where both send as many): with the pen
+// set first, the cells on the way may be written again in it.
+void move_with_pen(renderer &state, int column, int row, const screen_cell *model_row,
+                   const bool *dirty, int attribute, output_buffer &out)
+{
+    const std::size_t start = out.length;
+    const int from_column = state.cursor_column;
+    const int from_row = state.cursor_row;
+    const int from_pen = state.pen;
+    move_to(state, column, row, model_row, dirty, out);
+    set_pen(state, attribute, out);
+    char moved[MOTION_BYTES + 4 * SEQUENCE_BYTES];
+    if (from_pen == attribute || from_column < 0 || out.length - start > sizeof moved)
+        return;
+    const std::size_t moved_first = out.length - start;
+    std::memcpy(moved, out.bytes + start, moved_first);
+    out.length = start;
+    state.cursor_column = from_column;
+    state.cursor_row = from_row;
+    state.pen = from_pen;
+    set_pen(state, attribute, out);
+    move_to(state, column, row, model_row, dirty, out);
+    if (out.length - start < moved_first)
+        return;
+    out.length = start;
+    put(out, moved, moved_first);
+}
+
 // The cursor moved on by columns; past the last column its place depends on
 // the terminal (a pending wrap), and is taken as unknown.
 void advance_cursor(renderer &state, int columns)
@@ -263,8 +294,7 @@ void draw_character(renderer &state, const screen_cell *model_row, const bool *d
 {
     const screen_cell &cell = model_row[column];
     int width = cell.part == CELL_LEFT ? 2 : 1;
-    move_to(state, column, row, model_row, dirty, out);
-    set_pen(state, cell.attribute, out);
+    move_with_pen(state, column, row, model_row, dirty, cell.attribute, out);
     cell_text text = text_of(state, cell);
     if (text.over_blanks) {
         put(out, "  ", 2);
@@ -333,8 +363,7 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
     bool erasing = erase.length > 0 && erase.length < best;
     if (!erasing && repeated[0] == '\0')
         return false;
-    move_to(state, column, row, model_row, dirty, out);
-    set_pen(state, cell.attribute, out);
+    move_with_pen(state, column, row, model_row, dirty, cell.attribute, out);
     if (erasing) {
         put(out, erase.bytes, erase.length);
         if (!more_to_draw(model_row, dirty, column + count))
@@ -346,7 +375,7 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
         advance_cursor(state, count);
         // Some terminals (libvterm) take a repeat that stops on the last
         // column as one past it: the next character would wrap.
-        if (state.cursor_column == SCREEN_COLUMNS - 1)
+        if (state.cursor_column == LAST_COLUMN)
             state.cursor_column = state.cursor_row = -1;
     }
     note_drawn(state, model_row, row, column, count);
@@ -399,19 +428,16 @@ bool rest_is_worth_clearing(const renderer &state, const screen_cell *model_row,
     return dirty_cells > std::strlen(state.sequences->clear_to_row_end);
 }
 
-void draw_row(renderer &state, const screen_cell *model_row, int row, output_buffer &out)
+void draw_dirty_cells(renderer &state, const screen_cell *model_row, int row,
+                      const bool *dirty, output_buffer &out)
 {
-    bool dirty[SCREEN_COLUMNS];
-    if (!mark_dirty(state, model_row, row, dirty))
-        return;
     for (int column = 0; column < SCREEN_COLUMNS;) {
         if (!dirty[column] || model_row[column].part == CELL_RIGHT) {
             ++column;
             continue;
         }
         if (rest_is_worth_clearing(state, model_row, dirty, column)) {
-            move_to(state, column, row, model_row, dirty, out);
-            set_pen(state, model_row[column].attribute, out);
+            move_with_pen(state, column, row, model_row, dirty, model_row[column].attribute, out);
             put_text(out, state.sequences->clear_to_row_end);
             for (int at = column; at < SCREEN_COLUMNS; ++at)
                 state.shown[row][at] = blank_in(state.pen);
@@ -427,17 +453,91 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
     }
 }
 
+// Where the cursor stands on the row past the first of its blanks to be
+// drawn, blanking the row from its start to the cursor (the cursor's cell
+// too, which must split no character) may be shorter: the start-up
+// message under the title's date.
+bool may_clear_start(const renderer &state, const screen_cell *model_row, int row,
+                     const bool *dirty)
+{
+    const int cursor = state.cursor_column;
+    return state.sequences->clear_to_row_start[0] != '\0' && state.cursor_row == row && cursor > 0
+           && cursor < SCREEN_COLUMNS && state.pen >= 0 && !is_reversed(state.pen)
+           && state.shown[row][cursor].part != CELL_LEFT && dirty[0] && cell_is_blank(model_row[0])
+           && model_row[0].attribute == state.pen;
+}
+
+// What a row's drawing changes, to try it another way.
+struct row_state {
+    screen_cell shown[SCREEN_COLUMNS];
+    int cursor_column;
+    int cursor_row;
+    int pen;
+};
+
+row_state row_state_of(const renderer &state, int row)
+{
+    row_state saved{};
+    std::memcpy(saved.shown, state.shown[row], sizeof saved.shown);
+    saved.cursor_column = state.cursor_column;
+    saved.cursor_row = state.cursor_row;
+    saved.pen = state.pen;
+    return saved;
+}
+
+void restore_row_state(renderer &state, int row, const row_state &saved)
+{
+    std::memcpy(state.shown[row], saved.shown, sizeof saved.shown);
+    state.cursor_column = saved.cursor_column;
+    state.cursor_row = saved.cursor_row;
+    state.pen = saved.pen;
+}
+
+// The row drawn directly, kept while the other way is tried.
+char first_way[8 * 1024];
+
+void draw_row(renderer &state, const screen_cell *model_row, int row, output_buffer &out)
+{
+    bool dirty[SCREEN_COLUMNS];
+    if (!mark_dirty(state, model_row, row, dirty))
+        return;
+    if (!may_clear_start(state, model_row, row, dirty)) {
+        draw_dirty_cells(state, model_row, row, dirty, out);
+        return;
+    }
+    const std::size_t start = out.length;
+    const row_state before = row_state_of(state, row);
+    draw_dirty_cells(state, model_row, row, dirty, out);
+    const std::size_t direct = out.length - start;
+    if (direct > sizeof first_way)
+        return;
+    std::memcpy(first_way, out.bytes + start, direct);
+    const row_state drawn = row_state_of(state, row);
+    restore_row_state(state, row, before);
+    out.length = start;
+    put_text(out, state.sequences->clear_to_row_start);
+    for (int at = 0; at <= state.cursor_column; ++at)
+        state.shown[row][at] = blank_in(state.pen);
+    if (mark_dirty(state, model_row, row, dirty))
+        draw_dirty_cells(state, model_row, row, dirty, out);
+    if (out.length - start < direct)
+        return;
+    out.length = start;
+    put(out, first_way, direct);
+    restore_row_state(state, row, drawn);
+}
+
 // The colour most blanks of the model have: a clear in it leaves the
 // fewest to draw.
 int most_blanks_colour(const screen_model &model)
 {
-    int count[ATTRIBUTE_COUNT] = {};
+    int count[COLOUR_COUNT] = {};
     for (int row = 0; row < model.rows; ++row)
         for (const screen_cell &cell : model.cells[row])
             if (cell_is_blank(cell))
                 ++count[cell.attribute];
-    int most = ATTRIBUTE_WHITE;
-    for (int attribute = 0; attribute < ATTRIBUTE_COUNT; ++attribute)
+    int most = COLOUR_WHITE;
+    for (int attribute = 0; attribute < COLOUR_COUNT; ++attribute)
         if (!is_reversed(attribute) && count[attribute] > count[most])
             most = attribute;
     return most;
@@ -457,8 +557,10 @@ void clear_terminal(renderer &state, const screen_model &model, output_buffer &o
     state.known = true;
 }
 
-// The cells that differ and the cursor where the model has it; with
-// show_cursor, the cursor hidden or shown as the model has it too.
+// The cells that differ; with show_cursor, the cursor where the model has
+// it, hidden or shown as the model has it too. Without, the cursor stays
+// where the drawing left it: the render that follows in the same write
+// moves it as it needs.
 void draw_difference(renderer &state, const screen_model &model, bool show_cursor,
                      output_buffer &out)
 {
@@ -468,10 +570,10 @@ void draw_difference(renderer &state, const screen_model &model, bool show_curso
     }
     for (int row = 0; row < model.rows; ++row)
         draw_row(state, model.cells[row], row, out);
-    if (model.cursor_visible) {
-        int column = model.column < SCREEN_COLUMNS ? model.column : SCREEN_COLUMNS - 1;
+    if (show_cursor && model.cursor_visible) {
+        int column = model.column < SCREEN_COLUMNS ? model.column : LAST_COLUMN;
         move_to(state, column, model.row, model.cells[model.row], nullptr, out);
-        if (show_cursor && state.cursor_shown != 1) {
+        if (state.cursor_shown != 1) {
             put_text(out, state.sequences->show_cursor);
             state.cursor_shown = 1;
         }
@@ -490,16 +592,16 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
     state.sequences = sequences;
     state.line_feed_keeps_column = false;
     bool converts = host_encoder_open(state.encoder, charset);
-    for (int index = 0; index < ATTRIBUTE_COUNT; ++index) {
+    for (int index = 0; index < COLOUR_COUNT; ++index) {
         char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
-        format_sequence(state.colour_pen[index], sequences->foreground, ATTRIBUTE_CODES[index].colour);
+        format_sequence(state.colour_pen[index], sequences->foreground, COLOUR_CODES[index].colour);
         format_sequence(background, sequences->background, 0);
         pen[0] = '\0';
         std::strcat(pen, sequences->normal);
         std::strcat(pen, background);
         std::strcat(pen, state.colour_pen[index]);
-        if (ATTRIBUTE_CODES[index].reversed)
+        if (COLOUR_CODES[index].reversed)
             std::strcat(pen, sequences->reverse);
     }
     renderer_forget(state);
@@ -560,7 +662,7 @@ void render_cells(renderer &state, const screen_model &model, output_buffer &out
 void render_notice(renderer &state, const char *text, output_buffer &out)
 {
     renderer_forget(state);
-    set_pen(state, ATTRIBUTE_WHITE, out);
+    set_pen(state, COLOUR_WHITE, out);
     put_text(out, state.sequences->clear);
     render_plain_text(state, text, out);
     renderer_forget(state);

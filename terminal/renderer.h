@@ -15,6 +15,7 @@
 
 #include <cstddef>
 
+#include "console/colours.h"
 #include "terminal/encoding.h"
 #include "terminal/escape_sequences.h"
 #include "terminal/screen_model.h"
@@ -36,8 +37,8 @@ struct renderer {
     host_encoder encoder;  // to the terminal's codeset
     // The pens, prepared: normal, black background, the colour and reverse
     // where the attribute has it; and the colour alone.
-    char full_pen[ATTRIBUTE_COUNT][4 * SEQUENCE_BYTES];
-    char colour_pen[ATTRIBUTE_COUNT][SEQUENCE_BYTES];
+    char full_pen[COLOUR_COUNT][4 * SEQUENCE_BYTES];
+    char colour_pen[COLOUR_COUNT][SEQUENCE_BYTES];
     // What the terminal shows, when known.
     bool known;
     screen_cell shown[SCREEN_ROWS][SCREEN_COLUMNS];
@@ -60,9 +61,9 @@ void renderer_forget(renderer &state);
 // Appends to out what turns the terminal's picture into the model's.
 void render(renderer &state, const screen_model &model, output_buffer &out);
 
-// The same but for the cursor's visibility, for a picture that another
-// render follows in the same write: showing the cursor in between would
-// only flicker.
+// The same but for the cursor, for a picture that another render follows
+// in the same write: showing or placing the cursor in between would only
+// flicker or cost bytes.
 void render_cells(renderer &state, const screen_model &model, output_buffer &out);
 
 // A text of PC-98 bytes alone on a cleared screen at the top-left corner,

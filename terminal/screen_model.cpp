@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/colours.h"
 #include "console/sjis.h"
 
 namespace {
@@ -82,9 +83,11 @@ sequence_match match_sequence(const unsigned char *bytes, std::size_t length)
     case 'A':
         return {SEQUENCE_CURSOR_UP, first, 0};
     case 'm':
-        for (int index = 0; index < ATTRIBUTE_COUNT; ++index)
-            if (digits == 2 && std::strncmp(parameter, ATTRIBUTE_CODES[index].parameter, 2) == 0)
+        for (int index = 0; index < COLOUR_COUNT; ++index) {
+            const char *code = COLOUR_CODES[index].sequence;
+            if (std::strlen(code) == at + 1 && std::memcmp(bytes, code, at + 1) == 0)
                 return {SEQUENCE_ATTRIBUTE, index, 0};
+        }
         return NONE;
     case ';': {
         int second = 0;
@@ -112,7 +115,7 @@ int clamp(int value, int low, int high)
 // terminal clears to its black background.
 unsigned char plain_attribute(int attribute)
 {
-    return static_cast<unsigned char>(attribute == ATTRIBUTE_REVERSED_WHITE ? ATTRIBUTE_WHITE
+    return static_cast<unsigned char>(attribute == COLOUR_REVERSED_WHITE ? COLOUR_WHITE
                                                                             : attribute);
 }
 
@@ -268,7 +271,7 @@ void model_open(screen_model &model)
     model.rows = SCREEN_ROWS;
     model.column = 0;
     model.row = 0;
-    model.attribute = ATTRIBUTE_WHITE;
+    model.attribute = COLOUR_WHITE;
     model.cursor_visible = true;
     model.scrolls = 0;
     model.pending_length = 0;

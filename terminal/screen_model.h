@@ -15,23 +15,8 @@
 
 #include <cstddef>
 
+#include "console/colours.h"
 #include "console/screen_size.h"
-
-// The PC-98 attributes, in the order of ATTRIBUTE_CODES.
-inline constexpr int ATTRIBUTE_COUNT = 7;
-inline constexpr int ATTRIBUTE_WHITE = 5;
-inline constexpr int ATTRIBUTE_REVERSED_WHITE = 6;
-
-struct attribute_code {
-    const char *parameter;  // between "\033[" and "m"
-    int colour;             // the ANSI colour number: 1 red ... 7 white
-    bool reversed;
-};
-
-inline constexpr attribute_code ATTRIBUTE_CODES[ATTRIBUTE_COUNT] = {
-    {"31", 1, false}, {"32", 2, false}, {"33", 3, false}, {"35", 5, false},
-    {"36", 6, false}, {"37", 7, false}, {"47", 7, true},
-};
 
 enum cell_part : unsigned char {
     CELL_SINGLE,  // a one-byte character
@@ -43,7 +28,7 @@ struct screen_cell {
     // A one-byte character in bytes[0]; both halves of a double-byte
     // character hold both its bytes.
     unsigned char bytes[2];
-    unsigned char attribute;
+    unsigned char attribute;  // a console_colour
     cell_part part;
 };
 
@@ -52,7 +37,7 @@ struct screen_model {
     int rows;    // 1 to SCREEN_ROWS: the terminal's, when it has fewer
     int column;  // 0 to 80; 80 when the last character filled the row
     int row;     // 0 to rows - 1
-    int attribute;
+    int attribute;  // the console_colour of what is written next
     bool cursor_visible;
     // Rows scrolled off the top since the model was opened: a place
     // written at row r when this was s is now at row r - (scrolls - s).

@@ -7,7 +7,7 @@
 //
 // The first byte chooses the terminal's codeset: UTF-8 (drawn on libvterm),
 // EUC-JP or Shift-JIS (the bytes checked alone); and whether the terminal
-// has xterm's shortcuts (the end of reverse alone, rep, ech) and output
+// has xterm's shortcuts (the end of reverse alone, rep, ech, el1) and output
 // processing off, so that a line feed keeps the column. In the stream, 0xFF is no
 // byte of it but a point where the program waits and the screen is drawn.
 #include <cstddef>
@@ -104,7 +104,7 @@ void check_drawn(VTerm *terminal, const screen_model &model, iconv_t to_unicode)
             const screen_cell &cell = model.cells[row][column];
             VTermScreenCell shown{};
             vterm_screen_get_cell(screen, VTermPos{row, column}, &shown);
-            const attribute_code &pen = ATTRIBUTE_CODES[cell.attribute];
+            const colour_code &pen = COLOUR_CODES[cell.attribute];
             if (cell.part == CELL_RIGHT) {
                 // The second column of a double-byte character: the wide
                 // character's own, a blank beside a narrow sign, or the
@@ -159,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::strcpy(shortcuts.reverse_off, "\033[27m");
         std::strcpy(shortcuts.repeat, "%p1%c\033[%p2%{1}%-%db");
         std::strcpy(shortcuts.erase_characters, "\033[%p1%dX");
+        std::strcpy(shortcuts.clear_to_row_start, "\033[1K");
         loaded = true;
     }
     terminal_charset charset = charset_from_codeset(CODESETS[data[0] % 3]);

@@ -1,6 +1,7 @@
 // Where the program keeps its persons: the start-up message names the file
 // it chose, that file's persons are loaded, and the save item writes them
 // back there and nowhere else.
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -76,11 +77,15 @@ std::string read_bytes(const fs::path &path)
 }
 
 // The message as it stood before the menu cleared it: the output up to its
-// line end, in an emulator of its own.
+// last two characters (one of its two endings), in an emulator of its own.
+// Its line end need not be sent: the title's picture goes on in the same write.
 std::string start_up_message(const screen_session &app)
 {
     const std::string &raw = app.raw_output();
-    const std::size_t end = raw.find("\r\n");
+    std::size_t end = std::string::npos;
+    for (const std::string last : {"ます", "せん"})
+        if (std::size_t found = raw.find(last); found != std::string::npos)
+            end = std::min(end, found + last.size());
     emulated_screen message(80, 25);
     message.feed(std::string_view(raw).substr(0, end));
     std::string shown = message.contents();

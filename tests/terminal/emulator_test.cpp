@@ -196,7 +196,7 @@ testing::AssertionResult shows_the_model(const emulator &shown, const screen_mod
                 return failure(column, row, "U+" + std::to_string(character) + " where U+"
                                                 + std::to_string(expected) + " belongs");
             }
-            const attribute_code &code = ATTRIBUTE_CODES[cell.attribute];
+            const colour_code &code = COLOUR_CODES[cell.attribute];
             if (!VTERM_COLOR_IS_INDEXED(&got.fg) || got.fg.indexed.idx != code.colour)
                 return failure(column, row, "colour " + std::to_string(got.fg.indexed.idx) + " for "
                                                 + std::to_string(code.colour));

@@ -22,6 +22,7 @@ const terminal_sequences &shortcut_sequences()
         std::strcpy(loaded.reverse_off, "\033[27m");
         std::strcpy(loaded.repeat, "%p1%c\033[%p2%{1}%-%db");
         std::strcpy(loaded.erase_characters, "\033[%p1%dX");
+        std::strcpy(loaded.clear_to_row_start, "\033[1K");
         return loaded;
     }();
     return sequences;
@@ -39,8 +40,8 @@ std::string address(int row, int column)
 
 std::string attribute(int index)
 {
-    std::string text = "\033[0m\033[40m\033[3" + std::to_string(ATTRIBUTE_CODES[index].colour) + "m";
-    if (ATTRIBUTE_CODES[index].reversed)
+    std::string text = "\033[0m\033[40m\033[3" + std::to_string(COLOUR_CODES[index].colour) + "m";
+    if (COLOUR_CODES[index].reversed)
         text += "\033[7m";
     return text;
 }
@@ -70,13 +71,29 @@ void drawn_screen::write(std::string_view bytes)
     model_write(*model, bytes.data(), bytes.size());
 }
 
-std::string drawn_screen::draw()
+namespace {
+
+using render_call = void (*)(renderer &, const screen_model &, output_buffer &);
+
+std::string rendered(screen_model &model, renderer &painter, render_call render_with)
 {
     auto out = std::make_unique<output_buffer>();
     out->length = 0;
-    model_finish(*model);
-    render(*painter, *model, *out);
+    model_finish(model);
+    render_with(painter, model, *out);
     return std::string(out->bytes, out->length);
+}
+
+} // namespace
+
+std::string drawn_screen::draw()
+{
+    return rendered(*model, *painter, render);
+}
+
+std::string drawn_screen::hold()
+{
+    return rendered(*model, *painter, render_cells);
 }
 
 std::string drawn_screen::show(std::string_view bytes)

@@ -16,7 +16,7 @@
 const terminal_sequences &fallback_sequences();
 
 // The fallback sequences with the shortcuts xterm's entry adds (the end of
-// reverse alone, rep, ech), for a terminal in raw mode.
+// reverse alone, rep, ech, el1), for a terminal in raw mode.
 const terminal_sequences &shortcut_sequences();
 
 // A UTF-8 literal as bytes (test sources turn plain literals into CP932).
@@ -41,6 +41,8 @@ struct drawn_screen {
     void write(std::string_view bytes);
     // The end of a write, then what the renderer sends for it.
     std::string draw();
+    // The same for a picture that another follows in the same write.
+    std::string hold();
     // Writes, then draws.
     std::string show(std::string_view bytes);
 };

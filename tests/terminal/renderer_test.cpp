@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string WHITE = attribute(ATTRIBUTE_WHITE);
+const std::string WHITE = attribute(COLOUR_WHITE);
 const std::string CLEAR = "\033[H\033[2J";
 const std::string HIDE = "\033[?25l";
 // What a first picture with the cursor hidden begins with.
@@ -108,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         difference_case{"rest_of_a_row_blanked", std::string(40, 'x'), "\033[2J", "\r\033[K"},
         difference_case{"half_of_a_double_byte_written_over", "デ", "\033[1;2Hx", "\r x"},
         difference_case{"blank_in_another_colour", "a b", "\033[31m\033[1;2H ", "\b\b\033[31m "},
+        // With the pen set first, the blanks on the way are written again in
+        // it: "\033[3C\033[37m" would be one byte longer.
+        difference_case{"pen_first_where_the_cells_between_take_it", "",
+                        "\033[32m|\033[37m\033[1;5Hab", "\033[32m|\033[37m   ab"},
         difference_case{"scroll_at_the_last_row", "\033[24;1Hone\033[25;1Htwo", "\n",
                         "\r\033[2Aone\r\ntwo\r\n   "}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -143,8 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
         difference_case{"repeat_before_the_last_column", "", "\033[1;54H" + std::string(26, '-') + "%",
                         "\033[53C-\033[25b\033[1;80H%"},
         difference_case{"reversed_blanks_repeated", "abcdefghij", "\033[47m\033[1;1H          ",
-                        "\r\033[7m \033[9b"}),
+                        "\r\033[7m \033[9b"},
+        // The start-up message under the title's date: the row blanked up to
+        // the cursor, where "\r \033[9b" would go back over it.
+        difference_case{"row_start_blanked_up_to_the_cursor", "abcdefghij", "\033[2J\033[1;11Hx",
+                        "\033[1Kx"},
+        // Erased up to the cursor, the text after the blanks would be drawn
+        // again: written over, it is shorter.
+        difference_case{"row_start_kept_where_text_follows_the_blanks", "abcdefghij",
+                        "\033[1;1H  ", "\r  "}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A picture another follows in the same write (the start-up message before
+// the title) neither shows the cursor nor puts it where the console has it:
+// the next one moves it from where the drawing left it.
+TEST(renderer, a_held_picture_leaves_the_cursor_to_the_next)
+{
+    drawn_screen screen("UTF-8");
+    screen.write("ab\n");
+    EXPECT_EQ(screen.hold(), WHITE + CLEAR + "ab");
+    EXPECT_EQ(screen.show("c"), "\r\nc\033[?25h");
+}
 
 // Without the shortcuts in the entry none is sent (screen and tmux).
 TEST(renderer, sends_no_shortcut_the_entry_lacks)

@@ -110,19 +110,19 @@ constexpr int YELLOW = 2;
 INSTANTIATE_TEST_SUITE_P(
     stream, model_cells,
     testing::Values(
-        cell_case{"white_at_first", "a", 0, 0, ATTRIBUTE_WHITE, CELL_SINGLE},
+        cell_case{"white_at_first", "a", 0, 0, COLOUR_WHITE, CELL_SINGLE},
         cell_case{"colour_in_force", "\033[32mab", 1, 0, GREEN, CELL_SINGLE},
         cell_case{"colour_kept_across_a_clear", "\033[33m\033[2Ja", 0, 0, YELLOW, CELL_SINGLE},
         cell_case{"clear_blanks_in_the_colour", "\033[31m\033[2J", 40, 10, RED, CELL_SINGLE},
-        cell_case{"clear_while_reversed_blanks_plain", "\033[47m\033[2J", 40, 10, ATTRIBUTE_WHITE,
+        cell_case{"clear_while_reversed_blanks_plain", "\033[47m\033[2J", 40, 10, COLOUR_WHITE,
                   CELL_SINGLE},
-        cell_case{"reversed", "\033[47mab", 1, 0, ATTRIBUTE_REVERSED_WHITE, CELL_SINGLE},
-        cell_case{"scroll_blanks_plain", "\033[47m\033[25;1H\n", 0, 24, ATTRIBUTE_WHITE, CELL_SINGLE},
+        cell_case{"reversed", "\033[47mab", 1, 0, COLOUR_REVERSED_WHITE, CELL_SINGLE},
+        cell_case{"scroll_blanks_plain", "\033[47m\033[25;1H\n", 0, 24, COLOUR_WHITE, CELL_SINGLE},
         cell_case{"double_byte_left", "\033[35mデ", 0, 0, 3, CELL_LEFT},
         cell_case{"double_byte_right", "\033[35mデ", 1, 0, 3, CELL_RIGHT},
-        cell_case{"left_half_written_over", "デ\033[1;1Hx", 1, 0, ATTRIBUTE_WHITE, CELL_SINGLE},
-        cell_case{"right_half_written_over", "デ\033[1;2Hx", 0, 0, ATTRIBUTE_WHITE, CELL_SINGLE},
-        cell_case{"double_byte_over_two_halves", "デデ\033[1;2Hア", 3, 0, ATTRIBUTE_WHITE,
+        cell_case{"left_half_written_over", "デ\033[1;1Hx", 1, 0, COLOUR_WHITE, CELL_SINGLE},
+        cell_case{"right_half_written_over", "デ\033[1;2Hx", 0, 0, COLOUR_WHITE, CELL_SINGLE},
+        cell_case{"double_byte_over_two_halves", "デデ\033[1;2Hア", 3, 0, COLOUR_WHITE,
                   CELL_SINGLE}),
     [](const auto &info) { return std::string(info.param.name); });
 
