@@ -197,7 +197,7 @@ bool is_typed(const char *character)
     unsigned char first = static_cast<unsigned char>(character[0]);
     if (sjis_is_lead_byte(first))
         return character[1] != '\0';
-    return first >= 0x20 && first != 0x7F;
+    return !is_control_byte(first);
 }
 
 // Takes the last character off text, walking from its start.

@@ -9,7 +9,7 @@
 #include "console/key_table.h"
 #include "console/messages.h"
 #include "printout/host_text.h"
-#include "terminal/tty_session.h"
+#include "terminal/write_all.h"
 
 namespace {
 
