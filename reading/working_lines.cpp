@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/sjis.h"
 #include "numerology/reading_numbers.h"
+#include "numerology/reduction.h"
 #include "numerology/step_log.h"
 #include "register/person_table.h"
 
@@ -110,7 +111,7 @@ void take_chain(working_builder &builder, std::int32_t value, char *text, std::s
                                 ARROW, static_cast<long>(builder.chain[at]));
     if (chained && noted && length >= 0) {
         std::int32_t last = builder.chain[builder.chain_length - 1];
-        if (last == 11 || last == 22)
+        if (is_master_number(last))
             std::snprintf(text + length, size - static_cast<std::size_t>(length), MASTER_STOP,
                           static_cast<long>(last));
     }
@@ -248,7 +249,8 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         // decides before a 22.
         bool also_22 = false;
         for (int part = 0; part < 3; ++part)
-            also_22 = also_22 || (values[2] == 11 && builder.birth_parts[part][1] == 22);
+            also_22 = also_22
+                || (values[2] == MASTER_ELEVEN && builder.birth_parts[part][1] == MASTER_TWENTY_TWO);
         for (int part = 0; part < 3; ++part)
             if (builder.birth_parts[part][1] == values[2]) {
                 char decided[PIECE_BYTES];
@@ -268,7 +270,7 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
     case STEP_STRING_SUM:
         name_heading(builder, index);
         flush_letters(builder);
-        if (builder.chain_length == 0 && (values[0] == 11 || values[0] == 22))
+        if (builder.chain_length == 0 && is_master_number(values[0]))
             add_working_line(builder, COLOUR_WHITE, NAME_SUM_KEPT, static_cast<long>(values[0]));
         else {
             take_chain(builder, values[0], chain, sizeof chain, true);
@@ -285,8 +287,9 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
             take_chain(builder, values[1], chain, sizeof chain, true);
             add_working_line(builder, COLOUR_YELLOW, NAME_RESULT, chain, static_cast<long>(values[2]));
         } else {
-            const bool also_22 = values[2] == 11
-                && (builder.name_numbers[0] == 22 || builder.name_numbers[1] == 22);
+            const bool also_22 = values[2] == MASTER_ELEVEN
+                && (builder.name_numbers[0] == MASTER_TWENTY_TWO
+                    || builder.name_numbers[1] == MASTER_TWENTY_TWO);
             add_working_line(builder, COLOUR_YELLOW, NAME_MASTER,
                              builder.name_numbers[0] == values[2] ? NAME_PART_NAMES[0] : NAME_PART_NAMES[1],
                              static_cast<long>(values[2]), static_cast<long>(values[2]),

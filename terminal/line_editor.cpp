@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/screen_size.h"
 #include "console/sjis.h"
 
 namespace {
@@ -57,7 +58,7 @@ void write_character(line_editor &editor, screen_model &model, std::size_t index
 void go_behind(line_editor &editor, screen_model &model, std::size_t index)
 {
     if (index == 0) {
-        int column = editor.begin_column < SCREEN_COLUMNS ? editor.begin_column : SCREEN_COLUMNS - 1;
+        int column = editor.begin_column < SCREEN_COLUMNS ? editor.begin_column : LAST_COLUMN;
         echo_cursor_address(model, column, editor.begin_line);
         return;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/colours.h"
+#include "console/screen_size.h"
 #include "console/sjis.h"
 #include "terminal/terminfo.h"
 
@@ -427,7 +428,7 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
         advance_cursor(state, count);
         // Some terminals (libvterm) take a repeat that stops on the last
         // column as one past it: the next character would wrap.
-        if (state.cursor_column == SCREEN_COLUMNS - 1)
+        if (state.cursor_column == LAST_COLUMN)
             state.cursor_column = state.cursor_row = -1;
     }
     note_drawn(state, model_row, row, column, count);
@@ -623,7 +624,7 @@ void draw_difference(renderer &state, const screen_model &model, bool show_curso
     for (int row = 0; row < model.rows; ++row)
         draw_row(state, model.cells[row], row, out);
     if (show_cursor && model.cursor_visible) {
-        int column = model.column < SCREEN_COLUMNS ? model.column : SCREEN_COLUMNS - 1;
+        int column = model.column < SCREEN_COLUMNS ? model.column : LAST_COLUMN;
         move_to(state, column, model.row, model.cells[model.row], nullptr, out);
         if (state.cursor_shown != 1) {
             put_text(out, state.sequences->show_cursor);
