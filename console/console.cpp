@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "console/colours.h"
 #include "console/exit_status.h"
@@ -131,16 +132,17 @@ std::int16_t read_key(char *character)
     return key;
 }
 
-std::int16_t read_yes_no_key()
+std::int16_t read_answer_key(const char *answers)
 {
     for (;;) {
         std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return 'Y';
-        if (key == 'N' || key == 'n')
-            return 'N';
         if (key == PC_KEY_ESCAPE)
-            return PC_KEY_ESCAPE;
+            return key;
+        if (key >= 'a' && key <= 'z')
+            key = static_cast<std::int16_t>(key - 'a' + 'A');
+        // strchr would find the zero byte that ends answers.
+        if (key != 0 && std::strchr(answers, key) != nullptr)
+            return key;
     }
 }
 

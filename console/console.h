@@ -30,9 +30,10 @@ std::int16_t read_key();
 // character, and a zero byte (character holds 3 bytes).
 std::int16_t read_key(char *character);
 
-// Waits for Y or N, in either case, or Escape, passing over every other key:
-// 'Y', 'N' or PC_KEY_ESCAPE.
-std::int16_t read_yes_no_key();
+// The wait of every question: for one of the upper-case letters of answers
+// ("YN", "YMN"), typed in either case, or Escape, passing over every other
+// key. Gives the letter in upper case, or PC_KEY_ESCAPE.
+std::int16_t read_answer_key(const char *answers);
 
 // What read_line got: a line, Escape, cursor up (back to the line before),
 // or the end of input.

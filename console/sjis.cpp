@@ -36,15 +36,19 @@ void sjis_copy_cut(char *field, std::size_t field_size, const char *text, std::s
     field[kept] = '\0';
 }
 
+bool is_control_byte(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
 void printable_copy(char *shown, std::size_t size, const char *text)
 {
     if (size == 0)
         return;
     std::size_t length = 0;
-    // No trail byte of Shift-JIS is a control byte: characters stay whole.
     for (; length + 1 < size && text[length] != '\0'; ++length) {
         unsigned char byte = static_cast<unsigned char>(text[length]);
-        shown[length] = byte < 0x20 || byte == 0x7F ? '?' : text[length];
+        shown[length] = is_control_byte(byte) ? CONTROL_BYTE_SHOWN : text[length];
     }
     shown[length] = '\0';
 }

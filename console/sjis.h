@@ -18,7 +18,14 @@ std::size_t sjis_cut_length(const char *text, std::size_t length, std::size_t li
 // character boundary where it does not fit.
 void sjis_copy_cut(char *field, std::size_t field_size, const char *text, std::size_t length);
 
-// A text of data (a name) as it may be printed, copied into shown (size
-// bytes, the zero byte included): every control byte becomes "?", so that
-// the console shows the text and never obeys it.
+// Shown in place of a control byte, so that text of data (a name, a path)
+// is shown and never obeyed.
+inline constexpr char CONTROL_BYTE_SHOWN = '?';
+
+// True for a C0 control byte or DEL. No byte inside a character of
+// Shift-JIS, EUC-JP or UTF-8 is one: a text may be walked bytewise for them.
+bool is_control_byte(unsigned char byte);
+
+// A text of data as it may be printed, copied into shown (size bytes, the
+// zero byte included): every control byte becomes CONTROL_BYTE_SHOWN.
 void printable_copy(char *shown, std::size_t size, const char *text);

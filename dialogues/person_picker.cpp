@@ -5,7 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_table.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
 #include "dialogues/registration_form.h"
@@ -39,31 +39,8 @@ constexpr int HELP_WIDTH = 78;
 constexpr const char *HELP_BLANKS =
     "                                                                              ";
 
-struct key_help {
-    const char *key;
-    const char *action;
-};
-
-// Every key the picker takes; a new key is a new row here.
-constexpr key_help KEY_HELP[] = {
-    {"Enter", ":占う"},
-    {"E", ":修正"},
-    {"Del/D", ":削除"},
-    {"/", ":検索"},
-    {"n", ":次を検索"},
-    {"K", ":内訳"},
-    {"T", ":年表"},
-    {"Esc", ":戻る"},
-    {"↑↓", ":選ぶ"},
-    {"PgUp/PgDn", ":ページ"},
-    {"Home/End", ":最初/最後"},
-};
-
-// The keys of the search line, under it.
-constexpr key_help SEARCH_KEY_HELP[] = {
-    {"Enter", ":決める"},
-    {"Esc", ":やめる"},
-};
+// More than the picker's key line names.
+constexpr std::size_t HELP_ENTRIES = 32;
 
 constexpr const char *DELETE_QUESTION = "この人を削除しますか？(Y/N):";
 
@@ -131,16 +108,18 @@ void clear_help_rows()
     }
 }
 
-int entry_width(const key_help &help)
+int entry_width(const program_key *help)
 {
     // Shift-JIS characters take as many columns as bytes.
-    return static_cast<int>(std::strlen(help.key) + std::strlen(help.action));
+    return static_cast<int>(std::strlen(help->name) + std::strlen(help->help));
 }
 
-// Lays the entries out from row on, as many to a row as HELP_WIDTH holds,
-// two blanks apart, each row centred.
-void draw_key_entries(const key_help *entries, int count, std::int16_t row)
+// Lays the keys of screen out from row on, as many to a row as HELP_WIDTH
+// holds, two blanks apart, each row centred.
+void draw_key_entries(key_screen screen, std::int16_t row)
 {
+    const program_key *entries[HELP_ENTRIES];
+    int count = static_cast<int>(key_help_entries(screen, entries, HELP_ENTRIES));
     for (int first = 0; first < count; ++row) {
         int width = entry_width(entries[first]);
         int end = first + 1;
@@ -149,9 +128,9 @@ void draw_key_entries(const key_help *entries, int count, std::int16_t row)
         move_cursor(static_cast<std::int16_t>(HELP_CENTRE_COLUMN - width / 2), row);
         for (int entry = first; entry < end; ++entry) {
             print(CONSOLE_GREEN);
-            print(entry == first ? "%s" : "  %s", entries[entry].key);
+            print(entry == first ? "%s" : "  %s", entries[entry]->name);
             print(CONSOLE_WHITE);
-            print("%s", entries[entry].action);
+            print("%s", entries[entry]->help);
         }
         first = end;
     }
@@ -160,7 +139,7 @@ void draw_key_entries(const key_help *entries, int count, std::int16_t row)
 void draw_key_help()
 {
     clear_help_rows();
-    draw_key_entries(KEY_HELP, static_cast<int>(sizeof KEY_HELP / sizeof KEY_HELP[0]), HELP_ROW);
+    draw_key_entries(KEYS_ON_PICKER, HELP_ROW);
 }
 
 // Asks on the help line whether the highlighted person goes: true on Y.
@@ -169,13 +148,7 @@ bool confirm_deletion()
     clear_help_rows();
     move_cursor(QUESTION_COLUMN, HELP_ROW);
     print("%s", DELETE_QUESTION);
-    for (;;) {
-        std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return true;
-        if (key == 'N' || key == 'n' || key == PC_KEY_ESCAPE)
-            return false;
-    }
+    return read_answer_key("YN") == 'Y';
 }
 
 // The page and row that show person index.
@@ -214,8 +187,7 @@ void draw_search_line(const char *text, bool no_match)
         print(CONSOLE_WHITE);
         print("  %s", NO_MATCH);
     }
-    draw_key_entries(SEARCH_KEY_HELP, static_cast<int>(sizeof SEARCH_KEY_HELP / sizeof SEARCH_KEY_HELP[0]),
-                     HELP_ROW + 1);
+    draw_key_entries(KEYS_ON_PICKER_SEARCH, HELP_ROW + 1);
 }
 
 // A key that types into the search line: a printable byte, a half-width
@@ -225,7 +197,7 @@ bool is_typed(const char *character)
     unsigned char first = static_cast<unsigned char>(character[0]);
     if (sjis_is_lead_byte(first))
         return character[1] != '\0';
-    return first >= 0x20 && first != 0x7F;
+    return !is_control_byte(first);
 }
 
 // Takes the last character off text, walking from its start.
@@ -253,18 +225,18 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     draw_search_line(text, no_match);
     for (;;) {
         char character[3];
-        std::int16_t key = read_key(character);
-        if (key == PC_KEY_ENTER) {
+        key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
+        if (action == KEY_CHOOSES) {
             if (search.forms > 0)
                 found = search;
             break;
         }
-        if (key == PC_KEY_ESCAPE) {
+        if (action == KEY_GOES_BACK) {
             go_to_person(origin, page_top, cursor_row);
             break;
         }
         std::size_t length = std::strlen(text);
-        if (key == PC_KEY_BACKSPACE || key == PC_KEY_RUBOUT)
+        if (action == KEY_ERASES)
             remove_last_character(text);
         else if (is_typed(character) && length + std::strlen(character) < sizeof text)
             std::memcpy(text + length, character, std::strlen(character) + 1);
@@ -324,20 +296,20 @@ std::int16_t pick_person(int first, picker_choice *choice)
         *choice = PICKED_READING;
     draw_picker(page_top, cursor_row);
     for (;;) {
-        std::int16_t key = read_key();
+        key_action action = key_action_of(KEYS_ON_PICKER, read_key());
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
-        if (key == PC_KEY_ESCAPE)
+        if (action == KEY_GOES_BACK)
             return -1;
-        if (key == PC_KEY_ENTER)
+        if (action == KEY_CHOOSES)
             return static_cast<std::int16_t>(index);
-        if (choice && (key == 'K' || key == 'k' || key == 'T' || key == 't')) {
-            *choice = key == 'K' || key == 'k' ? PICKED_WORKING : PICKED_TIMELINE;
+        if (choice && (action == KEY_SHOWS_WORKING || action == KEY_SHOWS_TIMELINE)) {
+            *choice = action == KEY_SHOWS_WORKING ? PICKED_WORKING : PICKED_TIMELINE;
             return static_cast<std::int16_t>(index);
         }
-        if (key == PC_KEY_CURSOR_DOWN && index + 1 < person_count)
+        if (action == KEY_MOVES_DOWN && index + 1 < person_count)
             ++cursor_row;
-        if (key == PC_KEY_CURSOR_UP && index > 0)
+        if (action == KEY_MOVES_UP && index > 0)
             --cursor_row;
         if (cursor_row == PICKER_ROWS) {
             page_top = static_cast<std::int16_t>(page_top + PICKER_ROWS);
@@ -348,16 +320,16 @@ std::int16_t pick_person(int first, picker_choice *choice)
             cursor_row = PICKER_ROWS - 1;
             draw_page(page_top, cursor_row);
         }
-        if (key == PC_KEY_PAGE_DOWN)
+        if (action == KEY_PAGES_DOWN)
             move_highlight(index + PICKER_ROWS < person_count ? index + PICKER_ROWS : person_count - 1,
                            &page_top, &cursor_row);
-        if (key == PC_KEY_PAGE_UP)
+        if (action == KEY_PAGES_UP)
             move_highlight(index >= PICKER_ROWS ? index - PICKER_ROWS : 0, &page_top, &cursor_row);
-        if (key == PC_KEY_HOME)
+        if (action == KEY_GOES_FIRST)
             move_highlight(0, &page_top, &cursor_row);
-        if (key == PC_KEY_END)
+        if (action == KEY_GOES_LAST)
             move_highlight(person_count - 1, &page_top, &cursor_row);
-        if (key == PC_KEY_DELETE || key == 'D' || key == 'd') {
+        if (action == KEY_DELETES) {
             draw_row(page_top, cursor_row, true);
             if (confirm_deletion()) {
                 delete_person(index);
@@ -369,14 +341,14 @@ std::int16_t pick_person(int first, picker_choice *choice)
             }
             draw_key_help();
         }
-        if (key == '/')
+        if (action == KEY_SEARCHES)
             run_search(&page_top, &cursor_row, last_search);
-        if (key == 'n' && last_search.forms > 0) {
+        if (action == KEY_FINDS_NEXT && last_search.forms > 0) {
             std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
             if (next >= 0)
                 move_highlight(next, &page_top, &cursor_row);
         }
-        if (key == 'E' || key == 'e') {
+        if (action == KEY_CORRECTS) {
             edit_person(index);
             draw_picker(page_top, cursor_row);
         }

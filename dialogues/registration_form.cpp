@@ -7,6 +7,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
 #include "dialogues/romaji_reply.h"
@@ -388,16 +389,15 @@ void show_confirmation(const person &fields, const year_reply &year)
           given_romaji, static_cast<long>(reading_state.age));
 }
 
-// True for Y or y, false for N or n; every other key is passed over.
-bool wait_yes_or_no()
+// True for Y or y, false for N or n; every other key is passed over,
+// Escape too: the confirmation asks Y or N only.
+bool confirmed()
 {
-    for (;;) {
-        std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return true;
-        if (key == 'N' || key == 'n')
-            return false;
-    }
+    std::int16_t key;
+    do
+        key = read_answer_key("YN");
+    while (key == PC_KEY_ESCAPE);
+    return key == 'Y';
 }
 
 reply_outcome ask_field(int field, person &fields, year_reply &year)
@@ -436,7 +436,7 @@ form_result ask_fields(person &fields)
     reading_state.age = compute_age(fields.birth_year, fields.birth_month, fields.birth_day);
     show_confirmation(fields, year);
     print("%s", QUESTION);
-    return wait_yes_or_no() ? FORM_CONFIRMED : FORM_DECLINED;
+    return confirmed() ? FORM_CONFIRMED : FORM_DECLINED;
 }
 
 // The form fills a person value; the caller takes it from the table and

@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "register/system_reason.h"
-#include "terminal/renderer.h"
+#include "terminal/encoding.h"
 
 struct host_writer {
     std::FILE *out;
-    renderer state;  // its plain-text conversion alone
-    iconv_t to_cp932;  // from the host encoding, for arguments
+    host_encoder to_host;  // Shift-JIS into the file's codeset
+    iconv_t to_cp932;      // from the locale's codeset, for arguments (convert_for_screen)
 };
 
 // Sets the locale from the environment on first use. False when iconv knows
@@ -30,9 +30,6 @@ void write_host_text(host_writer &writer, const char *text, std::size_t length, 
 
 // Writes bytes as they are: ASCII syntax and escape sequences.
 void write_raw(host_writer &writer, const char *text);
-
-// A host text (an argument) as Shift-JIS; what Shift-JIS lacks becomes "?".
-void sjis_from_host(host_writer &writer, const char *text, char *shown, std::size_t size);
 
 // Why a file operation failed (message_reason) in the locale's codeset, for
 // a line on standard error; the system's English where it cannot be

@@ -10,10 +10,11 @@
 #include "reading/life_cycle_and_vocation.h"
 #include "register/person_table.h"
 
-const char TIMELINE_TITLE[] = "【 年齢数の年表 】";
 const char TIMELINE_HEADING[] = "   誕生日     年齢  年齢数  ライフサイクル";
 
 namespace {
+
+constexpr const char TIMELINE_TITLE[] = "【 年齢数の年表 】";
 
 constexpr const char CURRENT_MARK[] = "＊";
 constexpr const char ROW_FORMAT[] = "%s %4ld-%02ld-%02ld %3ld歳  %2ld   %s";

@@ -36,7 +36,6 @@ void collect_timeline(std::int16_t index, std::int32_t from_age, int years, time
 void timeline_row_text(const timeline_year &year, char *text, std::size_t size);
 // The heading above the rows.
 extern const char TIMELINE_HEADING[];
-extern const char TIMELINE_TITLE[];
 
 // The screen: 12 years to a page from today's age on, PageDown and PageUp
 // for more, Escape back.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "register/system_reason.h"
+#include "terminal/write_all.h"
 
 namespace {
 
@@ -178,19 +179,9 @@ int open_person_file(const char *path, int *reason)
 int write_parts(int descriptor, const file_part *parts, std::size_t count)
 {
     for (std::size_t part = 0; part < count; ++part) {
-        const char *bytes = parts[part].bytes;
-        std::size_t length = parts[part].length;
-        while (length > 0) {
-            ssize_t written = write(descriptor, bytes, length);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return errno;
-            if (written == 0)
-                return EIO;
-            bytes += written;
-            length -= static_cast<std::size_t>(written);
-        }
+        int error = write_all(descriptor, parts[part].bytes, parts[part].length);
+        if (error != 0)
+            return error;
     }
     return 0;
 }

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "console/messages.h"
-#include "console/sjis.h"
 #include "console/stream.h"
 #include "register/data_folder.h"
 #include "register/loaded_file.h"
@@ -258,13 +258,6 @@ bool find_recovery_file(const char *anchor)
     return true;
 }
 
-// A path for the farewell, as the screen would show it.
-void shown_path(const char *path, char *shown, std::size_t size)
-{
-    stream_host_text(path, shown, size);
-    printable_copy(shown, size, shown);
-}
-
 } // namespace
 
 void set_recovery_target(const char *person_file_path)
@@ -439,10 +432,10 @@ const char *keep_table_in_recovery_file()
     stream_defer_breaks(false);
     char format[FORMAT_BYTES];
     char shown[PATH_MAX];
-    shown_path(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
+    text_from_host(path[0] != '\0' ? path : recovery_file.person_file, shown, sizeof shown);
     char data_shown[PATH_MAX];
-    shown_path(data_path[0] != '\0' ? data_path : recovery_file.data_anchor, data_shown,
-               sizeof data_shown);
+    text_from_host(data_path[0] != '\0' ? data_path : recovery_file.data_anchor, data_shown,
+                   sizeof data_shown);
     // A message in the user's language, shown as the screens are: the
     // catalogue's text comes in the locale's codeset.
     if (error == 0 || (recovery_file.data_anchor[0] != '\0' && data_error == 0)) {

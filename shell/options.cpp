@@ -6,6 +6,7 @@
 #include <langinfo.h>
 
 #include "console/messages.h"
+#include "console/sjis.h"
 #include "terminal/encoding.h"
 
 namespace {
@@ -114,20 +115,22 @@ bool parse_short(command_line &line, int argc, const char *const *argv, int *ind
 
 void printable_argument(const char *text, char *shown, std::size_t size)
 {
-    std::snprintf(shown, size, "%s", text);
+    if (size == 0)
+        return;
+    printable_copy(shown, size, text);
     terminal_encoding encoding = charset_from_codeset(nl_langinfo(CODESET)).encoding;
-    // An 8-bit terminal obeys C1 bytes (0x9B is CSI); in UTF-8 they are
+    // An 8-bit terminal obeys C1 bytes too (0x9B is CSI); in UTF-8 they are
     // the characters U+0080 to U+009F, two bytes each.
     bool eight_bit = encoding == ENCODING_OTHER && MB_CUR_MAX == 1;
     for (char *at = shown; *at != '\0'; ++at) {
         unsigned char byte = static_cast<unsigned char>(*at);
         unsigned char next = static_cast<unsigned char>(at[1]);
         bool c1 = byte >= 0x80 && byte <= 0x9F;
-        if (byte < 0x20 || byte == 0x7F || (eight_bit && c1)) {
-            *at = '?';
+        if (eight_bit && c1) {
+            *at = CONTROL_BYTE_SHOWN;
         } else if (encoding == ENCODING_UTF8 && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            at[0] = '?';
-            at[1] = '?';
+            at[0] = CONTROL_BYTE_SHOWN;
+            at[1] = CONTROL_BYTE_SHOWN;
             ++at;
         }
     }

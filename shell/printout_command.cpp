@@ -20,6 +20,7 @@
 #include "shell/options.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
+#include "terminal/encoding.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             write_person_list_text(writer);
     } else {
         char wanted[PERSON_ARGUMENT_BYTES];
-        sjis_from_host(writer, request.person, wanted, sizeof wanted);
+        convert_for_screen(writer.to_cp932, request.person, wanted, sizeof wanted);
         // The conversion leaves out what does not fit, and the start of a
         // cut argument could name someone; no name comes near this length.
         bool whole = std::strlen(wanted) + 2 < sizeof wanted;

@@ -91,7 +91,7 @@ void ask_about_recovery_file(const char *person_file_path)
     show_offer(offer);
     print("このデータを読み込みますか？(Y/N  ESC:N):");
     // N and Escape keep the file, to be asked about at the next start.
-    bool taking = read_yes_no_key() == 'Y';
+    bool taking = read_answer_key("YN") == 'Y';
     close(descriptor);
     if (!taking)
         return;

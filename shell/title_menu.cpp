@@ -7,7 +7,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/exit_status.h"
-#include "console/key_codes.h"
+#include "console/key_table.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
 #include "register/data_folder.h"
@@ -209,18 +209,18 @@ void run_main_menu(const char *path)
     static char word[WORD_BYTES];
     word[0] = '\0';
     for (;;) {
-        std::int16_t key = read_key();
+        key_action action = key_action_of(KEYS_ON_TITLE_MENU, read_key());
         if (word[0] != '\0') {
             clear_title_word();
             word[0] = '\0';
         }
         draw_menu_item(selection, false);
-        if (key == PC_KEY_CURSOR_DOWN && selection < MENU_ITEMS - 1)
+        if (action == KEY_MOVES_DOWN && selection < MENU_ITEMS - 1)
             ++selection;
-        if (key == PC_KEY_CURSOR_UP && selection > 0)
+        if (action == KEY_MOVES_UP && selection > 0)
             --selection;
         draw_menu_item(selection, true);
-        if (key != PC_KEY_ENTER)
+        if (action != KEY_CHOOSES)
             continue;
         run_menu_item(selection, path, word);
         print("\033[2J");

@@ -5,7 +5,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/screen_size.h"
 #include "register/person_table.h"
 
@@ -72,7 +71,7 @@ void show_question(const title_question &shown)
 
 title_answer wait_answer()
 {
-    std::int16_t key = read_yes_no_key();
+    std::int16_t key = read_answer_key("YN");
     return key == 'Y' ? ANSWER_YES : key == 'N' ? ANSWER_NO : ANSWER_BACK;
 }
 
@@ -119,15 +118,8 @@ void clear_title_word()
 changed_file_answer ask_about_changed_file()
 {
     show_question(OVERWRITE_QUESTION);
-    for (;;) {
-        std::int16_t key = read_key();
-        if (key == 'Y' || key == 'y')
-            return CHANGED_OVERWRITE;
-        if (key == 'M' || key == 'm')
-            return CHANGED_MERGE;
-        if (key == 'N' || key == 'n' || key == PC_KEY_ESCAPE)
-            return CHANGED_KEEP;
-    }
+    std::int16_t key = read_answer_key("YMN");
+    return key == 'Y' ? CHANGED_OVERWRITE : key == 'M' ? CHANGED_MERGE : CHANGED_KEEP;
 }
 
 title_answer ask_about_shift_jis_rewrite()

@@ -6,14 +6,16 @@
 #include <unistd.h>
 
 #include "console/exit_status.h"
+#include "console/key_table.h"
 #include "console/messages.h"
 #include "printout/host_text.h"
-#include "terminal/tty_session.h"
+#include "terminal/write_all.h"
 
 namespace {
 
 // The help, paragraph by paragraph: each one is an entry of the catalogue.
-constexpr const char *HELP_PARAGRAPHS[] = {
+// The list of keys, written from the key table, stands between the two.
+constexpr const char *HELP_BEFORE_KEYS[] = {
     message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                  "       numeria [-f FILE] --list [--json]\n"
                  "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
@@ -43,18 +45,9 @@ constexpr const char *HELP_PARAGRAPHS[] = {
                  "                         --years COUNT, at most 100)\n"
                  "  --date=YYYY-MM-DD      give the reading for that day instead of today\n"
                  "  --                     end of the options\n"),
-    message_text("Keys:\n"
-                 "  title screen   cursor down/up (Ctrl-J/Ctrl-K) choose, Enter runs\n"
-                 "  registration   type each answer and Enter; Y or N to confirm; Escape\n"
-                 "                 back to the title; left/right, Home, End move; Backspace,\n"
-                 "                 Delete, Ctrl-U erase\n"
-                 "  person picker  cursor down/up choose, Enter reads, E corrects, Delete or\n"
-                 "                 D deletes, K shows the working, T the age numbers of the\n"
-                 "                 years ahead, / searches (n: the next match), PageDown/\n"
-                 "                 PageUp pages, Home/End first/last, Escape back\n"
-                 "  result screens any key goes on, Escape back to the title\n"
-                 "  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"
-                 "  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
+};
+
+constexpr const char *HELP_AFTER_KEYS[] = {
     message_text("The person file, the first of:\n"
                  "  1. the file of --file\n"
                  "  2. the file of the environment variable NUMERIA_FILE\n"
@@ -89,12 +82,14 @@ int printed(bool written)
 
 int print_help()
 {
-    bool first = true;
-    for (const char *paragraph : HELP_PARAGRAPHS) {
-        if (!first)
-            std::fputs("\n", stdout);
+    for (const char *paragraph : HELP_BEFORE_KEYS) {
         std::fputs(translated(paragraph), stdout);
-        first = false;
+        std::fputs("\n", stdout);
+    }
+    print_key_list();
+    for (const char *paragraph : HELP_AFTER_KEYS) {
+        std::fputs("\n", stdout);
+        std::fputs(translated(paragraph), stdout);
     }
     return printed(written_out());
 }

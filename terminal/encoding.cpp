@@ -396,6 +396,108 @@ void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::si
     *out = '\0';
 }
 
+bool host_encoder_open(host_encoder &encoder, const terminal_charset &charset)
+{
+    encoder.encoding = charset.encoding;
+    encoder.to_unicode = open_conversion("UCS-4LE", "CP932");
+    encoder.to_host = NO_CONVERTER;
+    if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
+        encoder.to_host = open_conversion(charset.iconv_name, "CP932");
+    bool converts = charset.encoding == ENCODING_UTF8 || charset.encoding == ENCODING_CP932
+                    || encoder.to_host != NO_CONVERTER;
+    return encoder.to_unicode != NO_CONVERTER && converts;
+}
+
+void host_encoder_close(host_encoder &encoder)
+{
+    if (encoder.to_unicode != NO_CONVERTER)
+        close_conversion(encoder.to_unicode);
+    if (encoder.to_host != NO_CONVERTER)
+        close_conversion(encoder.to_host);
+    encoder.to_unicode = NO_CONVERTER;
+    encoder.to_host = NO_CONVERTER;
+}
+
+bool cp932_code_point(const host_encoder &encoder, const unsigned char *bytes, std::size_t length,
+                      std::uint32_t *code_point)
+{
+    unsigned char ucs4[8];
+    long converted = convert_whole(encoder.to_unicode, reinterpret_cast<const char *>(bytes), length,
+                                   reinterpret_cast<char *>(ucs4), sizeof ucs4);
+    if (converted != 4)
+        return false;
+    *code_point = static_cast<std::uint32_t>(ucs4[0]) | static_cast<std::uint32_t>(ucs4[1]) << 8
+                  | static_cast<std::uint32_t>(ucs4[2]) << 16 | static_cast<std::uint32_t>(ucs4[3]) << 24;
+    return *code_point >= 0x20 && !(*code_point >= 0x7F && *code_point < 0xA0);
+}
+
+bool host_character(const host_encoder &encoder, const unsigned char *bytes, std::size_t length,
+                    std::uint32_t code_point, char *encoded, std::size_t *encoded_length,
+                    bool *substituted)
+{
+    switch (encoder.encoding) {
+    case ENCODING_UTF8:
+        *encoded_length = encode_utf8(code_point, encoded);
+        return true;
+    case ENCODING_CP932:
+        std::memcpy(encoded, bytes, length);
+        *encoded_length = length;
+        return true;
+    case ENCODING_EUC_JP:
+    case ENCODING_OTHER:
+        break;
+    }
+    long converted = convert_whole(encoder.to_host, reinterpret_cast<const char *>(bytes), length,
+                                   encoded, 8);
+    if (converted <= 0)
+        return false;
+    *encoded_length = static_cast<std::size_t>(converted);
+    if (encoder.encoding == ENCODING_EUC_JP && length == 2
+        && !euc_jp_shows(encoded, *encoded_length)) {
+        if (substituted)
+            *substituted = true;
+        converted = convert_whole(encoder.to_host, reinterpret_cast<const char *>(GETA_MARK), 2,
+                                  encoded, 8);
+        *encoded_length = static_cast<std::size_t>(converted > 0 ? converted : 0);
+        return converted > 0;
+    }
+    return true;
+}
+
+std::size_t convert_for_host(const host_encoder &encoder, const char *text, std::size_t length,
+                             char *converted, std::size_t size)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < length;) {
+        unsigned char byte = bytes[at];
+        std::size_t width = 1;
+        if (sjis_is_lead_byte(byte) && at + 1 < length && sjis_is_trail_byte(bytes[at + 1]))
+            width = 2;
+        char encoded[8];
+        std::size_t encoded_length = 1;
+        std::uint32_t code_point = 0;
+        if (byte == '\n') {
+            encoded[0] = '\n';
+        } else if (is_control_byte(byte)) {
+            encoded[0] = CONTROL_BYTE_SHOWN;
+        } else if (byte < 0x80) {
+            encoded[0] = static_cast<char>(byte);
+        } else if (!cp932_code_point(encoder, bytes + at, width, &code_point)
+                   || !host_character(encoder, bytes + at, width, code_point, encoded,
+                                      &encoded_length)) {
+            encoded[0] = encoded[1] = '?';
+            encoded_length = width;
+        }
+        if (written + encoded_length > size)
+            break;
+        std::memcpy(converted + written, encoded, encoded_length);
+        written += encoded_length;
+        at += width;
+    }
+    return written;
+}
+
 bool euc_jp_shows(const char *bytes, std::size_t length)
 {
     constexpr unsigned char HALF_WIDTH_KANA = 0x8E;

@@ -42,11 +42,49 @@ void close_conversion(iconv_t converter);
 long convert_whole(iconv_t converter, const char *input, std::size_t length, char *output,
                    std::size_t size);
 
+// The host texts: the program's Shift-JIS one way, the host's codeset the
+// other. A byte or character that the other side cannot hold shows as one
+// "?" per byte, both ways; bytes are never dropped unseen.
+
 // Converts a text of the host system (a file path, in the locale's codeset)
 // into Shift-JIS for the screen: what cannot be converted shows as one "?"
 // per byte. NO_CONVERTER: the text is Shift-JIS already. Always ends shown
 // with a zero byte, cut at a character boundary where it does not fit.
+// Control bytes pass as they are (printable_copy shows them as "?").
 void convert_for_screen(iconv_t to_cp932, const char *text, char *shown, std::size_t size);
+
+// Shift-JIS into a host codeset (the terminal's, a printout's), a character
+// at a time through its code point, which also tells the renderer its width.
+struct host_encoder {
+    terminal_encoding encoding;
+    iconv_t to_unicode;  // CP932 to UCS-4LE
+    iconv_t to_host;     // CP932 to the codeset, when neither UTF-8 nor CP932
+};
+
+// False when iconv has no CP932 (or no conversion to the codeset); the
+// encoder is to be closed either way.
+bool host_encoder_open(host_encoder &encoder, const terminal_charset &charset);
+void host_encoder_close(host_encoder &encoder);
+
+// The code point of one CP932 character (length bytes), or false when the
+// bytes are not one character iconv knows, or stand for a control character.
+bool cp932_code_point(const host_encoder &encoder, const unsigned char *bytes, std::size_t length,
+                      std::uint32_t *code_point);
+
+// The host's bytes for that character (at most 8); false when its codeset
+// lacks it. An EUC-JP codeset is given "〓" for a character beyond JIS X
+// 0208, which its locale cannot show (*substituted then true): the text
+// keeps its columns.
+bool host_character(const host_encoder &encoder, const unsigned char *bytes, std::size_t length,
+                    std::uint32_t code_point, char *encoded, std::size_t *encoded_length,
+                    bool *substituted = nullptr);
+
+// A Shift-JIS text (length bytes) as plain host text into converted (at
+// most size bytes, no zero byte added): a line feed kept, every other
+// control byte "?", a character the codeset lacks "?" per byte. Stops
+// before the first character that does not fit; returns the length written.
+std::size_t convert_for_host(const host_encoder &encoder, const char *text, std::size_t length,
+                             char *converted, std::size_t size);
 
 // True when EUC-JP bytes (as EUC-JP-MS gives them) are a character of JIS X
 // 0208 (rows 1 to 8 and 16 to 84) or a half-width kana: what the locale's

@@ -54,27 +54,32 @@
 //   "\030"  (CAN) ahead of the restoring sequences sent from a signal
 //           handler, ending any sequence that a write cut short
 //
-// Read from the keyboard (understood by keys.cpp):
-//   CSI [params] B, SS3 [params] B     cursor down, any modifiers: key 10
-//   CSI [params] A, SS3 [params] A     cursor up, any modifiers: key 11
-//   CSI/SS3 [params] C, D              cursor right (12) and left (2)
-//   CSI/SS3 [params] H, F              Home (30) and End (5)
-//   CSI Z                              Shift-Tab: cursor up (11), back
-//   CSI 1 ~, CSI 7 ~ / CSI 4 ~, CSI 8 ~  Home and End (VT220, rxvt)
-//   CSI 3 ~                            Delete: key 4
-//   CSI 5 ~, CSI 6 ~                   Page Up (25) and Page Down (22)
-//   SS3 M                              keypad Enter: key 13
-//   SS3 j k l m n o p-y X              the keypad's * + , - . / 0-9 =, as
-//                                      those characters
-//   ESC alone for 50 ms                Escape: key 27 (once a sequence has
-//                                      begun, its next byte is awaited 500 ms)
-//   ESC ESC ...                        Alt with the key that follows
-//   CSI [ with one byte                the Linux console's F1-F5: ignored
+// Read from the keyboard (understood by keys.cpp), each as the code of
+// console/key_codes.h that read_key gives; which screen acts on which key
+// is console/key_table.cpp's. A CSI or SS3 key may carry parameters
+// (modifiers) before its final byte, as "\033[1;5B" does:
+//   "\033[B" "\033OB"                      cursor down, PC_KEY_CURSOR_DOWN
+//   "\033[A" "\033OA"                      cursor up, PC_KEY_CURSOR_UP
+//   "\033[C" "\033OC" / "\033[D" "\033OD"  cursor right / left
+//   "\033[H" "\033OH" "\033[1~" "\033[7~"  PC_KEY_HOME (VT220 and rxvt too)
+//   "\033[F" "\033OF" "\033[4~" "\033[8~"  PC_KEY_END
+//   "\033[Z"                               Shift-Tab: cursor up, back
+//   "\033[3~"                              PC_KEY_DELETE
+//   "\033[5~" "\033[6~"                    PC_KEY_PAGE_UP, PC_KEY_PAGE_DOWN
+//   "\033OM"                               keypad Enter: PC_KEY_ENTER
+//   "\033Oj" to "\033Oy", "\033OX"         the keypad's * + , - . / 0-9 =,
+//                                          as those characters
+//   "\033" alone for 50 ms                 PC_KEY_ESCAPE (once a sequence
+//                                          has begun, its next byte is
+//                                          awaited 500 ms)
+//   "\033\033" ...                         Alt with the key that follows
+//   "\033[[" and one byte                  the Linux console's F1-F5: ignored
 //   other CSI up to its final byte, other SS3 with one final byte,
-//   CSI M with three bytes (X10 mouse), OSC/DCS/APC/PM/SOS up to BEL or
-//   ESC \, and ESC with any other byte (Alt+key): read whole and ignored
+//   "\033[M" with three bytes (X10 mouse), OSC "\033]", DCS "\033P", APC
+//   "\033_", PM "\033^" and SOS "\033X" up to BEL "\007" or "\033\\", and
+//   ESC with any other byte (Alt+key): read whole and ignored
 // Keys from a pipe have no Alt key: ESC with a byte other than [ O ] P _ ^ X
-// is Escape (27), and that byte is read again as a key of its own.
+// is Escape, and that byte is read again as a key of its own.
 #pragma once
 
 #include <cstddef>

@@ -157,7 +157,7 @@ bool finish_character(key_decoder &decoder, key_event &key)
     if (converted_length < 1 || converted_length > 2)
         return geta_mark(decoder, key);
     unsigned char first = static_cast<unsigned char>(converted[0]);
-    if (converted_length == 1 && (first < 0x20 || first == 0x7F))
+    if (converted_length == 1 && is_control_byte(first))
         return geta_mark(decoder, key);
     key.bytes[0] = first;
     key.bytes[1] = converted_length > 1 ? static_cast<unsigned char>(converted[1]) : 0;

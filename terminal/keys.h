@@ -1,10 +1,7 @@
-// The terminal's key bytes decoded into PC-98 keys: the cursor keys, Home,
-// End, Delete, Page Up and Page Down as their codes of console/key_codes.h,
-// Enter (and keypad Enter) as 13, the keypad's other keys as the characters
-// they bear, a lone Escape as 27, a character of the terminal's encoding as
-// its Shift-JIS bytes; Shift-Tab is cursor up, the key that goes back.
-// Every other escape sequence is read whole and dropped. Keys from a pipe have no Alt key: there an ESC before a byte
-// that begins no sequence is Escape, and the byte a key of its own.
+// The terminal's key bytes decoded into the PC-98 key codes of
+// console/key_codes.h, as escape_sequences.h lists them: a character of the
+// terminal's encoding as its Shift-JIS bytes, every other escape sequence
+// read whole and dropped.
 #pragma once
 
 #include <cstddef>

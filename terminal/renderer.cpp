@@ -6,12 +6,10 @@
 
 #include "console/colours.h"
 #include "console/screen_size.h"
-#include "console/sjis.h"
 #include "terminal/terminfo.h"
 
 namespace {
 
-constexpr unsigned char LINE_FEED = 0x0A;
 constexpr std::size_t MOTION_BYTES = 4 * SEQUENCE_BYTES;
 // A frame longer than this may be cheaper as a clear and the screen anew.
 constexpr std::size_t CLEAR_WORTH_TRYING_BYTES = 256;
@@ -27,57 +25,6 @@ void put(output_buffer &out, const char *bytes, std::size_t length)
 void put_text(output_buffer &out, const char *text)
 {
     put(out, text, std::strlen(text));
-}
-
-// The code point of one CP932 character, or false when the bytes are not
-// one character iconv knows, or stand for a control character.
-bool decode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
-                      std::uint32_t *code_point)
-{
-    unsigned char ucs4[8];
-    long converted = convert_whole(state.to_unicode, reinterpret_cast<const char *>(bytes), length,
-                                   reinterpret_cast<char *>(ucs4), sizeof ucs4);
-    if (converted != 4)
-        return false;
-    *code_point = static_cast<std::uint32_t>(ucs4[0]) | static_cast<std::uint32_t>(ucs4[1]) << 8
-                  | static_cast<std::uint32_t>(ucs4[2]) << 16 | static_cast<std::uint32_t>(ucs4[3]) << 24;
-    return *code_point >= 0x20 && !(*code_point >= 0x7F && *code_point < 0xA0);
-}
-
-// The terminal's bytes for a character (at most 8); false when its codeset
-// lacks it. An EUC-JP terminal is given "〓" for a character beyond JIS X
-// 0208, which its locale cannot show: the row keeps its columns.
-bool encode_character(const renderer &state, const unsigned char *bytes, std::size_t length,
-                      std::uint32_t code_point, char *encoded, std::size_t *encoded_length,
-                      bool *substituted = nullptr)
-{
-    switch (state.encoding) {
-    case ENCODING_UTF8:
-        *encoded_length = encode_utf8(code_point, encoded);
-        return true;
-    case ENCODING_CP932:
-        std::memcpy(encoded, bytes, length);
-        *encoded_length = length;
-        return true;
-    case ENCODING_EUC_JP:
-    case ENCODING_OTHER:
-        break;
-    }
-    long converted = convert_whole(state.to_terminal, reinterpret_cast<const char *>(bytes), length,
-                                   encoded, 8);
-    if (converted <= 0)
-        return false;
-    *encoded_length = static_cast<std::size_t>(converted);
-    if (state.encoding == ENCODING_EUC_JP && length == 2
-        && !euc_jp_shows(encoded, *encoded_length)) {
-        if (substituted)
-            *substituted = true;
-        converted = convert_whole(state.to_terminal, reinterpret_cast<const char *>(GETA_MARK), 2,
-                                  encoded, 8);
-        *encoded_length = static_cast<std::size_t>(converted > 0 ? converted : 0);
-        return converted > 0;
-    }
-    return true;
 }
 
 // A character as the terminal gets it.
@@ -100,9 +47,9 @@ cell_text text_of(const renderer &state, const screen_cell &cell)
     }
     std::uint32_t code_point = 0;
     bool substituted = false;
-    if (!decode_character(state, cell.bytes, length, &code_point)
-        || !encode_character(state, cell.bytes, length, code_point, text.bytes, &text.length,
-                             &substituted)) {
+    if (!cp932_code_point(state.encoder, cell.bytes, length, &code_point)
+        || !host_character(state.encoder, cell.bytes, length, code_point, text.bytes, &text.length,
+                           &substituted)) {
         text.bytes[0] = text.bytes[1] = '?';
         text.length = length;
         return text;
@@ -644,11 +591,7 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
 {
     state.sequences = sequences;
     state.line_feed_keeps_column = false;
-    state.encoding = charset.encoding;
-    state.to_unicode = open_conversion("UCS-4LE", "CP932");
-    state.to_terminal = NO_CONVERTER;
-    if (charset.encoding == ENCODING_EUC_JP || charset.encoding == ENCODING_OTHER)
-        state.to_terminal = open_conversion(charset.iconv_name, "CP932");
+    bool converts = host_encoder_open(state.encoder, charset);
     for (int index = 0; index < COLOUR_COUNT; ++index) {
         char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
@@ -662,19 +605,12 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
             std::strcat(pen, sequences->reverse);
     }
     renderer_forget(state);
-    bool converts = charset.encoding == ENCODING_UTF8 || charset.encoding == ENCODING_CP932
-                    || state.to_terminal != NO_CONVERTER;
-    return state.to_unicode != NO_CONVERTER && converts;
+    return converts;
 }
 
 void renderer_close(renderer &state)
 {
-    if (state.to_unicode != NO_CONVERTER)
-        close_conversion(state.to_unicode);
-    if (state.to_terminal != NO_CONVERTER)
-        close_conversion(state.to_terminal);
-    state.to_unicode = NO_CONVERTER;
-    state.to_terminal = NO_CONVERTER;
+    host_encoder_close(state.encoder);
 }
 
 void renderer_forget(renderer &state)
@@ -734,31 +670,6 @@ void render_notice(renderer &state, const char *text, output_buffer &out)
 
 void render_plain_text(renderer &state, const char *text, output_buffer &out)
 {
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
-    std::size_t length = std::strlen(text);
-    for (std::size_t at = 0; at < length;) {
-        unsigned char byte = bytes[at];
-        std::size_t width = 1;
-        if (sjis_is_lead_byte(byte) && at + 1 < length && sjis_is_trail_byte(bytes[at + 1]))
-            width = 2;
-        char encoded[8];
-        std::size_t encoded_length = 1;
-        std::uint32_t code_point = 0;
-        if (byte == LINE_FEED) {
-            encoded[0] = '\n';
-        } else if (byte < 0x20 || byte == 0x7F) {
-            encoded[0] = '?';
-        } else if (byte < 0x80) {
-            encoded[0] = static_cast<char>(byte);
-        } else if (!decode_character(state, bytes + at, width, &code_point)
-                   || !encode_character(state, bytes + at, width, code_point, encoded,
-                                        &encoded_length)) {
-            encoded[0] = encoded[1] = '?';
-            encoded_length = width;
-        }
-        if (out.length + encoded_length > sizeof out.bytes)
-            return;
-        put(out, encoded, encoded_length);
-        at += width;
-    }
+    out.length += convert_for_host(state.encoder, text, std::strlen(text), out.bytes + out.length,
+                                   sizeof out.bytes - out.length);
 }

@@ -34,9 +34,7 @@ struct renderer {
     // Output processing is off (raw mode): a line feed only goes down.
     // False after renderer_open; the caller sets it once it knows.
     bool line_feed_keeps_column;
-    terminal_encoding encoding;
-    iconv_t to_unicode;   // CP932 to UCS-4LE: checks a character and finds its width
-    iconv_t to_terminal;  // CP932 to the terminal's codeset, when neither UTF-8 nor CP932
+    host_encoder encoder;  // to the terminal's codeset
     // The pens, prepared: normal, black background, the colour and reverse
     // where the attribute has it; and the colour alone.
     char full_pen[COLOUR_COUNT][4 * SEQUENCE_BYTES];

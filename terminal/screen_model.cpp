@@ -220,7 +220,7 @@ void apply_sequence(screen_model &model, const sequence_match &match)
 // after it (all printable, or they would have ended the match) as text.
 void reject_pending_escape(screen_model &model)
 {
-    put_ascii(model, '?');
+    put_ascii(model, CONTROL_BYTE_SHOWN);
     for (std::size_t index = 1; index < model.pending_length; ++index)
         put_ascii(model, model.pending[index]);
     model.pending_length = 0;
@@ -255,8 +255,8 @@ void take_byte(screen_model &model, unsigned char byte)
         model.pending_length = 1;
     } else if (byte == LINE_FEED) {
         next_row(model);
-    } else if (byte < 0x20 || byte == 0x7F) {
-        put_ascii(model, '?');
+    } else if (is_control_byte(byte)) {
+        put_ascii(model, CONTROL_BYTE_SHOWN);
     } else {
         // ASCII, or a one-byte character the renderer converts (half-width
         // kana) or shows as "?".

@@ -19,6 +19,7 @@
 #include "terminal/renderer.h"
 #include "terminal/terminfo.h"
 #include "terminal/tty_session.h"
+#include "terminal/write_all.h"
 
 namespace {
 
@@ -372,11 +373,11 @@ bool read_keyboard(key_event &key)
     }
 }
 
-void host_text_for_screen(const char *text, char *shown, std::size_t size)
+iconv_t host_to_cp932()
 {
     if (!started)
         open_terminal();
-    convert_for_screen(keyboard.to_cp932, text, shown, size);
+    return keyboard.to_cp932;
 }
 
 void leave_terminal()

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "console/screen_size.h"
+#include "terminal/encoding.h"
 #include "terminal/keys.h"
 #include "terminal/screen_model.h"
 
@@ -37,9 +38,10 @@ void flush_screen();
 // of a signal that ends the program.
 bool read_keyboard(key_event &key);
 
-// A host text (a file path) as Shift-JIS for the screen, converted from the
-// locale's codeset.
-void host_text_for_screen(const char *text, char *shown, std::size_t size);
+// The conversion from the terminal's codeset into Shift-JIS, as the keys
+// are converted, for host texts (a file path) on the screen
+// (convert_for_screen); NO_CONVERTER for a Shift-JIS terminal.
+iconv_t host_to_cp932();
 
 // The last picture and the terminal put back as it was, in one write;
 // then the tty modes (once).

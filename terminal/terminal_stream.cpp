@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/stream.h"
+#include "terminal/encoding.h"
 #include "terminal/line_editor.h"
 #include "terminal/terminal_io.h"
 #include "terminal/tty_session.h"
@@ -78,7 +79,7 @@ std::uint32_t stream_line_unheld(std::size_t index)
 
 void stream_host_text(const char *text, char *shown, std::size_t size)
 {
-    host_text_for_screen(text, shown, size);
+    convert_for_screen(host_to_cp932(), text, shown, size);
 }
 
 void stream_exit(int status, const char *farewell)

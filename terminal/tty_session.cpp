@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "console/exit_status.h"
+#include "terminal/write_all.h"
 
 namespace {
 
@@ -349,19 +350,6 @@ bool tty_take_resume()
 bool tty_change_pending()
 {
     return resize_pending || resume_pending;
-}
-
-void write_all(int descriptor, const char *bytes, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(descriptor, bytes, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
 }
 
 bool tty_write_screen(const char *bytes, std::size_t length, bool ending)

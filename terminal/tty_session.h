@@ -78,6 +78,3 @@ bool tty_write_screen(const char *bytes, std::size_t length, bool ending);
 // While true, a second break waits: the recovery file is being written.
 void tty_defer_breaks(bool deferred);
 
-// write() of all the bytes, resumed after a signal; gives up on an error.
-// Safe in a signal handler.
-void write_all(int descriptor, const char *bytes, std::size_t length);

@@ -1,9 +1,11 @@
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/sjis.h"
 #include "support/capture_stream.h"
 
@@ -72,6 +74,39 @@ TEST(key_waits, the_end_of_input_quits_as_the_menu_does)
     }
     EXPECT_EQ(captured_output(), std::string(PROMPTS[0].expected) + "\033[2J\033[>5l");
 }
+
+struct answer_case {
+    const char *name;
+    const char *answers;
+    std::string_view keys;
+    std::int16_t expected;
+    friend void PrintTo(const answer_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class answer_keys : public testing::TestWithParam<answer_case> {};
+
+// Every question waits here: the answer is taken, the key after it stays
+// queued, and nothing is written.
+TEST_P(answer_keys, take_an_answer_in_either_case_or_escape)
+{
+    capture_reset();
+    capture_keys(std::string(GetParam().keys) + "z");
+    EXPECT_EQ(read_answer_key(GetParam().answers), GetParam().expected);
+    EXPECT_EQ(capture_keys_left(), 1u);
+    EXPECT_EQ(captured_output(), "");
+}
+
+using namespace std::string_view_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    questions, answer_keys,
+    testing::Values(answer_case{"upper_case_yes", "YN", "Y", 'Y'}, answer_case{"lower_case_no", "YN", "n", 'N'},
+                    answer_case{"escape", "YN", "\033", PC_KEY_ESCAPE},
+                    answer_case{"other_keys_passed_over", "YN", "x\r\n 誕y", 'Y'},
+                    answer_case{"letter_not_asked_for_passed_over", "YN", "mMn", 'N'},
+                    answer_case{"third_answer", "YMN", "m", 'M'},
+                    answer_case{"zero_byte_is_no_answer", "YN", "\0N"sv, 'N'}),
+    [](const testing::TestParamInfo<answer_case> &info) { return std::string(info.param.name); });
 
 // A line, Escape after some typing, the end of input: only a line fills
 // the buffer.

@@ -64,4 +64,32 @@ TEST(HostTextLimits, AFullBufferBeforeAnUndefinedByteStaysInside)
     iconv_close(greek);
 }
 
+// The other way: the program's Shift-JIS into a host codeset, as printouts
+// and the farewell take it, with no renderer (codeset: the host's).
+class SjisText : public ::testing::TestWithParam<host_text_case> {};
+
+TEST_P(SjisText, IsConvertedForTheHost)
+{
+    const host_text_case &test = GetParam();
+    host_encoder encoder{};
+    ASSERT_TRUE(host_encoder_open(encoder, charset_from_codeset(test.codeset)));
+    char guarded[64];
+    std::memset(guarded, 'x', sizeof guarded);
+    std::size_t length = convert_for_host(encoder, test.text.data(), test.text.size(), guarded, test.size);
+    EXPECT_EQ(std::string(guarded, length), test.shown);
+    EXPECT_EQ(std::string(guarded + length, sizeof guarded - length), std::string(sizeof guarded - length, 'x'));
+    host_encoder_close(encoder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    texts, SjisText,
+    ::testing::Values(
+        host_text_case{"Utf8Kana", "UTF-8", "\x83\x66\x81\x5b\x83\x5e\n", 64, utf8(u8"データ\n")},
+        host_text_case{"Utf8CutAtACharacter", "UTF-8", "\x83\x66\x81\x5b\x83\x5e", 8, utf8(u8"デー")},
+        host_text_case{"ControlsButTheLineFeed", "UTF-8", "a\tb\033[2J\n", 64, "a?b?[2J\n"},
+        host_text_case{"EucJpGetaBeyondJisX0208", "EUC-JP", "\xfb\xfc", 64, "\xa2\xae"},
+        host_text_case{"LatinLacksKana", "ISO-8859-1", "a\x83\x66", 64, "a??"},
+        host_text_case{"ShiftJisAsItIs", "SHIFT_JIS", "\x91\xbe\x98\x59", 64, "\x91\xbe\x98\x59"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

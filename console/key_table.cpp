@@ -1,0 +1,103 @@
+#include "console/key_table.h"
+
+#include <cstdio>
+
+#include "console/key_codes.h"
+#include "console/messages.h"
+
+namespace {
+
+constexpr program_key PROGRAM_KEYS[] = {
+    {KEYS_ON_TITLE_MENU, KEY_MOVES_DOWN, {PC_KEY_CURSOR_DOWN}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, KEY_MOVES_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, KEY_CHOOSES, {PC_KEY_ENTER}, nullptr, nullptr},
+
+    {KEYS_ON_PICKER, KEY_CHOOSES, {PC_KEY_ENTER}, "Enter", ":占う"},
+    {KEYS_ON_PICKER, KEY_CORRECTS, {'E', 'e'}, "E", ":修正"},
+    {KEYS_ON_PICKER, KEY_DELETES, {PC_KEY_DELETE, 'D', 'd'}, "Del/D", ":削除"},
+    {KEYS_ON_PICKER, KEY_SEARCHES, {'/'}, "/", ":検索"},
+    {KEYS_ON_PICKER, KEY_FINDS_NEXT, {'n'}, "n", ":次を検索"},
+    {KEYS_ON_PICKER, KEY_SHOWS_WORKING, {'K', 'k'}, "K", ":内訳"},
+    {KEYS_ON_PICKER, KEY_SHOWS_TIMELINE, {'T', 't'}, "T", ":年表"},
+    {KEYS_ON_PICKER, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_PICKER, KEY_MOVES_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
+    {KEYS_ON_PICKER, KEY_MOVES_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
+    {KEYS_ON_PICKER, KEY_PAGES_UP, {PC_KEY_PAGE_UP}, "PgUp/PgDn", ":ページ"},
+    {KEYS_ON_PICKER, KEY_PAGES_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
+    {KEYS_ON_PICKER, KEY_GOES_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
+    {KEYS_ON_PICKER, KEY_GOES_LAST, {PC_KEY_END}, nullptr, nullptr},
+
+    {KEYS_ON_PICKER_SEARCH, KEY_CHOOSES, {PC_KEY_ENTER}, "Enter", ":決める"},
+    {KEYS_ON_PICKER_SEARCH, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
+    {KEYS_ON_PICKER_SEARCH, KEY_ERASES, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
+};
+
+// The help's list of keys: an entry of the catalogue for each screen, so
+// that each language lays out its own lines.
+constexpr const char *KEY_LIST[] = {
+    message_text("Keys:\n"),
+    message_text("  title screen   cursor down/up (Ctrl-J/Ctrl-K) choose, Enter runs\n"),
+    message_text("  registration   type each answer and Enter; Y or N to confirm; Escape\n"
+                 "                 back to the title; left/right, Home, End move; Backspace,\n"
+                 "                 Delete, Ctrl-U erase\n"),
+    message_text("  person picker  cursor down/up choose, Enter reads, E corrects, Delete or\n"
+                 "                 D deletes, K shows the working, T the age numbers of the\n"
+                 "                 years ahead, / searches (n: the next match), PageDown/\n"
+                 "                 PageUp pages, Home/End first/last, Escape back\n"),
+    message_text("  result screens any key goes on, Escape back to the title\n"),
+    message_text("  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"),
+    message_text("  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
+};
+
+constexpr bool acts_on(const program_key &key, int code)
+{
+    for (unsigned char own : key.codes) {
+        if (own != 0 && own == code)
+            return true;
+    }
+    return false;
+}
+
+// A code has one row on a screen: a second would never be reached.
+constexpr bool codes_unique()
+{
+    for (const program_key &key : PROGRAM_KEYS) {
+        for (const program_key &other : PROGRAM_KEYS) {
+            if (&other == &key || other.screen != key.screen)
+                continue;
+            for (unsigned char code : key.codes) {
+                if (code != 0 && acts_on(other, code))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(codes_unique(), "a key code has two rows on one screen");
+
+} // namespace
+
+key_action key_action_of(key_screen screen, int code)
+{
+    for (const program_key &key : PROGRAM_KEYS) {
+        if (key.screen == screen && acts_on(key, code))
+            return key.action;
+    }
+    return KEY_DOES_NOTHING;
+}
+
+std::size_t key_help_entries(key_screen screen, const program_key **shown, std::size_t size)
+{
+    std::size_t count = 0;
+    for (const program_key &key : PROGRAM_KEYS) {
+        if (key.screen == screen && key.name != nullptr && count < size)
+            shown[count++] = &key;
+    }
+    return count;
+}
+
+void print_key_list()
+{
+    for (const char *screen : KEY_LIST)
+        std::fputs(translated(screen), stdout);
+}

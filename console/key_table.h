@@ -1,0 +1,59 @@
+// The program's keys: on which screen each code acts and what it does
+// there, with the help the screen's key line shows for it, and the key
+// list that --help prints. A screen asks key_action_of what a key does
+// and draws its key line from key_help_entries, so a new key is a new row
+// of console/key_table.cpp (its code in console/key_codes.h when it is
+// not a letter) and the case that acts on it in its screen.
+#pragma once
+
+#include <cstddef>
+
+// The screens whose keys the table holds.
+enum key_screen : unsigned char {
+    KEYS_ON_TITLE_MENU,
+    KEYS_ON_PICKER,
+    KEYS_ON_PICKER_SEARCH,  // the search line under the picker's frame
+};
+
+// What a key does on its screen.
+enum key_action : unsigned char {
+    KEY_DOES_NOTHING,
+    KEY_MOVES_DOWN,
+    KEY_MOVES_UP,
+    KEY_CHOOSES,       // Enter: runs the item, reads the person, ends the search
+    KEY_GOES_BACK,     // Escape
+    KEY_CORRECTS,
+    KEY_DELETES,
+    KEY_SEARCHES,
+    KEY_FINDS_NEXT,
+    KEY_SHOWS_WORKING,
+    KEY_SHOWS_TIMELINE,
+    KEY_PAGES_DOWN,
+    KEY_PAGES_UP,
+    KEY_GOES_FIRST,
+    KEY_GOES_LAST,
+    KEY_ERASES,        // Backspace on the search line
+};
+
+inline constexpr std::size_t KEY_CODES_A_ROW = 3;
+
+struct program_key {
+    key_screen screen;
+    key_action action;
+    unsigned char codes[KEY_CODES_A_ROW];  // the codes that do it; 0 past the last
+    // On the screen's key line (Shift-JIS, as many columns as bytes): the
+    // key's name and what it does; a row without a name is told by the
+    // named row before it ("↑↓" tells both cursor keys).
+    const char *name;
+    const char *help;
+};
+
+// What code does on screen; KEY_DOES_NOTHING for a key the screen passes over.
+key_action key_action_of(key_screen screen, int code);
+
+// The named rows of screen, in the order its key line shows them, into
+// shown (size entries at most); gives their count.
+std::size_t key_help_entries(key_screen screen, const program_key **shown, std::size_t size);
+
+// The help's list of keys, one paragraph, in the messages' language.
+void print_key_list();
