@@ -103,9 +103,9 @@ console_colour colour_after(const char *sequences, console_colour current)
     if (!sequences)
         return current;
     for (const char *at = std::strchr(sequences, '\033'); at; at = std::strchr(at + 1, '\033'))
-        for (int colour = COLOUR_RED; colour <= COLOUR_WHITE; ++colour) {
+        for (int colour = 0; colour < COLOUR_COUNT; ++colour) {
             const char *code = COLOUR_CODES[colour].sequence;
-            if (std::strncmp(at, code, std::strlen(code)) == 0)
+            if (!COLOUR_CODES[colour].reversed && std::strncmp(at, code, std::strlen(code)) == 0)
                 current = static_cast<console_colour>(colour);
         }
     return current;
