@@ -31,6 +31,8 @@
 //   setaf   "\033[3%p1%dm"             character colour 1, 2, 3, 5, 6 or 7,
 //                                      alone when only the colour changes
 //   rev     "\033[7m"                  reverse, for the highlight
+//           (sgr0, setab, setaf, rev and rmso that follow each other, each
+//           "\033[" parameters "m", go as one: "\033[0;40;37m", "\033[37;7m")
 //   rmso    (none)                     the end of reverse alone, taken only
 //                                      where smso is rev and rmso "\033[27m"
 //                                      (xterm; screen's smso is italics)

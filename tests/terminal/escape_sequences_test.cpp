@@ -46,8 +46,8 @@ TEST(terminal_sequences, come_from_the_terminfo_entry)
     // The renderer's pens: normal, black, the colour; reverse after it.
     auto painter = std::make_unique<renderer>();
     ASSERT_TRUE(renderer_open(*painter, &sequences, charset_from_codeset("UTF-8")));
-    EXPECT_STREQ(painter->full_pen[COLOUR_WHITE], "\033(B\033[m\033[40m\033[37m");
-    EXPECT_STREQ(painter->full_pen[COLOUR_REVERSED_WHITE], "\033(B\033[m\033[40m\033[37m\033[7m");
+    EXPECT_STREQ(painter->full_pen[COLOUR_WHITE], "\033(B\033[0;40;37m");
+    EXPECT_STREQ(painter->full_pen[COLOUR_REVERSED_WHITE], "\033(B\033[0;40;37;7m");
     EXPECT_STREQ(painter->colour_pen[1], "\033[32m");
     renderer_close(*painter);
 }

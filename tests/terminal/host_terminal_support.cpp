@@ -40,10 +40,11 @@ std::string address(int row, int column)
 
 std::string attribute(int index)
 {
-    std::string text = "\033[0m\033[40m\033[3" + std::to_string(COLOUR_CODES[index].colour) + "m";
+    // Normal, black, the colour and reverse: one SGR of them all.
+    std::string text = "\033[0;40;3" + std::to_string(COLOUR_CODES[index].colour);
     if (COLOUR_CODES[index].reversed)
-        text += "\033[7m";
-    return text;
+        text += ";7";
+    return text + "m";
 }
 
 drawn_screen::drawn_screen(const char *codeset)

@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         difference_case{"end_of_reverse_alone", "\033[47mab", "\033[37m\033[1;1Hab", "\r\033[27mab"},
         difference_case{"end_of_reverse_and_a_colour", "\033[47mab", "\033[32m\033[1;1Hab",
-                        "\r\033[27m\033[32mab"},
+                        "\r\033[27;32mab"},
         difference_case{"colour_and_reverse_on", "\033[32mab", "\033[47m\033[1;1Hab",
-                        "\r\033[37m\033[7mab"},
+                        "\r\033[37;7mab"},
         difference_case{"line_feed_keeps_the_column", "\033[1;10Hx", "\033[2;11Hy", "\ny"},
         difference_case{"carriage_return_and_line_feed_where_shorter", "\033[1;3Hab",
                         "\033[2;1Hcd", "\r\ncd"},
