@@ -8,32 +8,32 @@
 namespace {
 
 constexpr program_key PROGRAM_KEYS[] = {
-    {KEYS_ON_TITLE_MENU, KEY_MOVES_DOWN, {PC_KEY_CURSOR_DOWN}, nullptr, nullptr},
-    {KEYS_ON_TITLE_MENU, KEY_MOVES_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
-    {KEYS_ON_TITLE_MENU, KEY_CHOOSES, {PC_KEY_ENTER}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, ACTION_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, ACTION_CHOOSE, {PC_KEY_ENTER}, nullptr, nullptr},
 
-    {KEYS_ON_PICKER, KEY_CHOOSES, {PC_KEY_ENTER}, "Enter", ":占う"},
-    {KEYS_ON_PICKER, KEY_CORRECTS, {'E', 'e'}, "E", ":修正"},
-    {KEYS_ON_PICKER, KEY_DELETES, {PC_KEY_DELETE, 'D', 'd'}, "Del/D", ":削除"},
-    {KEYS_ON_PICKER, KEY_SEARCHES, {'/'}, "/", ":検索"},
-    {KEYS_ON_PICKER, KEY_FINDS_NEXT, {'n'}, "n", ":次を検索"},
-    {KEYS_ON_PICKER, KEY_SHOWS_WORKING, {'K', 'k'}, "K", ":内訳"},
-    {KEYS_ON_PICKER, KEY_SHOWS_TIMELINE, {'T', 't'}, "T", ":年表"},
-    {KEYS_ON_PICKER, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
-    {KEYS_ON_PICKER, KEY_MOVES_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
-    {KEYS_ON_PICKER, KEY_MOVES_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
-    {KEYS_ON_PICKER, KEY_PAGES_UP, {PC_KEY_PAGE_UP}, "PgUp/PgDn", ":ページ"},
-    {KEYS_ON_PICKER, KEY_PAGES_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
-    {KEYS_ON_PICKER, KEY_GOES_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
-    {KEYS_ON_PICKER, KEY_GOES_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_PICKER, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":占う"},
+    {KEYS_ON_PICKER, ACTION_CORRECT, {'E', 'e'}, "E", ":修正"},
+    {KEYS_ON_PICKER, ACTION_DELETE, {PC_KEY_DELETE, 'D', 'd'}, "Del/D", ":削除"},
+    {KEYS_ON_PICKER, ACTION_SEARCH, {'/'}, "/", ":検索"},
+    {KEYS_ON_PICKER, ACTION_NEXT_MATCH, {'n'}, "n", ":次を検索"},
+    {KEYS_ON_PICKER, ACTION_WORKING, {'K', 'k'}, "K", ":内訳"},
+    {KEYS_ON_PICKER, ACTION_TIMELINE, {'T', 't'}, "T", ":年表"},
+    {KEYS_ON_PICKER, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_PICKER, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
+    {KEYS_ON_PICKER, ACTION_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
+    {KEYS_ON_PICKER, ACTION_PAGE_UP, {PC_KEY_PAGE_UP}, "PgUp/PgDn", ":ページ"},
+    {KEYS_ON_PICKER, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
+    {KEYS_ON_PICKER, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
+    {KEYS_ON_PICKER, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
 
-    {KEYS_ON_PICKER_SEARCH, KEY_CHOOSES, {PC_KEY_ENTER}, "Enter", ":決める"},
-    {KEYS_ON_PICKER_SEARCH, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
-    {KEYS_ON_PICKER_SEARCH, KEY_ERASES, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
+    {KEYS_ON_PICKER_SEARCH, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
+    {KEYS_ON_PICKER_SEARCH, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
+    {KEYS_ON_PICKER_SEARCH, ACTION_ERASE, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
 
-    {KEYS_ON_TIMELINE, KEY_PAGES_DOWN, {PC_KEY_PAGE_DOWN}, "PageDown", ":次の12年"},
-    {KEYS_ON_TIMELINE, KEY_PAGES_UP, {PC_KEY_PAGE_UP}, "PageUp", ":前の12年"},
-    {KEYS_ON_TIMELINE, KEY_GOES_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_TIMELINE, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, "PageDown", ":次の12年"},
+    {KEYS_ON_TIMELINE, ACTION_PAGE_UP, {PC_KEY_PAGE_UP}, "PageUp", ":前の12年"},
+    {KEYS_ON_TIMELINE, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so
@@ -87,7 +87,7 @@ key_action key_action_of(key_screen screen, int code)
         if (key.screen == screen && acts_on(key, code))
             return key.action;
     }
-    return KEY_DOES_NOTHING;
+    return ACTION_NONE;
 }
 
 std::size_t key_help_entries(key_screen screen, const program_key **shown, std::size_t size)

@@ -18,30 +18,30 @@ enum key_screen : unsigned char {
 
 // What a key does on its screen.
 enum key_action : unsigned char {
-    KEY_DOES_NOTHING,
-    KEY_MOVES_DOWN,
-    KEY_MOVES_UP,
-    KEY_CHOOSES,       // Enter: runs the item, reads the person, ends the search
-    KEY_GOES_BACK,     // Escape
-    KEY_CORRECTS,
-    KEY_DELETES,
-    KEY_SEARCHES,
-    KEY_FINDS_NEXT,
-    KEY_SHOWS_WORKING,
-    KEY_SHOWS_TIMELINE,
-    KEY_PAGES_DOWN,
-    KEY_PAGES_UP,
-    KEY_GOES_FIRST,
-    KEY_GOES_LAST,
-    KEY_ERASES,        // Backspace on the search line
+    ACTION_NONE,
+    ACTION_DOWN,
+    ACTION_UP,
+    ACTION_CHOOSE,  // Enter: runs the item, reads the person, ends the search
+    ACTION_BACK,    // Escape
+    ACTION_CORRECT,
+    ACTION_DELETE,
+    ACTION_SEARCH,
+    ACTION_NEXT_MATCH,
+    ACTION_WORKING,
+    ACTION_TIMELINE,
+    ACTION_PAGE_DOWN,
+    ACTION_PAGE_UP,
+    ACTION_FIRST,
+    ACTION_LAST,
+    ACTION_ERASE,   // Backspace on the search line
 };
 
-inline constexpr std::size_t KEY_CODES_A_ROW = 3;
+inline constexpr std::size_t PROGRAM_KEY_CODES = 3;
 
 struct program_key {
     key_screen screen;
     key_action action;
-    unsigned char codes[KEY_CODES_A_ROW];  // the codes that do it; 0 past the last
+    unsigned char codes[PROGRAM_KEY_CODES];  // the codes that do it; 0 past the last
     // On the screen's key line (Shift-JIS, as many columns as bytes): the
     // key's name and what it does; a row without a name is told by the
     // named row before it ("↑↓" tells both cursor keys).
@@ -49,7 +49,7 @@ struct program_key {
     const char *help;
 };
 
-// What code does on screen; KEY_DOES_NOTHING for a key the screen passes over.
+// What code does on screen; ACTION_NONE for a key the screen passes over.
 key_action key_action_of(key_screen screen, int code);
 
 // The named rows of screen, in the order its key line shows them, into

@@ -226,17 +226,17 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     for (;;) {
         char character[3];
         key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
-        if (action == KEY_CHOOSES) {
+        if (action == ACTION_CHOOSE) {
             if (search.forms > 0)
                 found = search;
             break;
         }
-        if (action == KEY_GOES_BACK) {
+        if (action == ACTION_BACK) {
             go_to_person(origin, page_top, cursor_row);
             break;
         }
         std::size_t length = std::strlen(text);
-        if (action == KEY_ERASES)
+        if (action == ACTION_ERASE)
             remove_last_character(text);
         else if (is_typed(character) && length + std::strlen(character) < sizeof text)
             std::memcpy(text + length, character, std::strlen(character) + 1);
@@ -299,17 +299,17 @@ std::int16_t pick_person(int first, picker_choice *choice)
         key_action action = key_action_of(KEYS_ON_PICKER, read_key());
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
-        if (action == KEY_GOES_BACK)
+        if (action == ACTION_BACK)
             return -1;
-        if (action == KEY_CHOOSES)
+        if (action == ACTION_CHOOSE)
             return static_cast<std::int16_t>(index);
-        if (choice && (action == KEY_SHOWS_WORKING || action == KEY_SHOWS_TIMELINE)) {
-            *choice = action == KEY_SHOWS_WORKING ? PICKED_WORKING : PICKED_TIMELINE;
+        if (choice && (action == ACTION_WORKING || action == ACTION_TIMELINE)) {
+            *choice = action == ACTION_WORKING ? PICKED_WORKING : PICKED_TIMELINE;
             return static_cast<std::int16_t>(index);
         }
-        if (action == KEY_MOVES_DOWN && index + 1 < person_count)
+        if (action == ACTION_DOWN && index + 1 < person_count)
             ++cursor_row;
-        if (action == KEY_MOVES_UP && index > 0)
+        if (action == ACTION_UP && index > 0)
             --cursor_row;
         if (cursor_row == PICKER_ROWS) {
             page_top = static_cast<std::int16_t>(page_top + PICKER_ROWS);
@@ -320,16 +320,16 @@ std::int16_t pick_person(int first, picker_choice *choice)
             cursor_row = PICKER_ROWS - 1;
             draw_page(page_top, cursor_row);
         }
-        if (action == KEY_PAGES_DOWN)
+        if (action == ACTION_PAGE_DOWN)
             move_highlight(index + PICKER_ROWS < person_count ? index + PICKER_ROWS : person_count - 1,
                            &page_top, &cursor_row);
-        if (action == KEY_PAGES_UP)
+        if (action == ACTION_PAGE_UP)
             move_highlight(index >= PICKER_ROWS ? index - PICKER_ROWS : 0, &page_top, &cursor_row);
-        if (action == KEY_GOES_FIRST)
+        if (action == ACTION_FIRST)
             move_highlight(0, &page_top, &cursor_row);
-        if (action == KEY_GOES_LAST)
+        if (action == ACTION_LAST)
             move_highlight(person_count - 1, &page_top, &cursor_row);
-        if (action == KEY_DELETES) {
+        if (action == ACTION_DELETE) {
             draw_row(page_top, cursor_row, true);
             if (confirm_deletion()) {
                 delete_person(index);
@@ -341,14 +341,14 @@ std::int16_t pick_person(int first, picker_choice *choice)
             }
             draw_key_help();
         }
-        if (action == KEY_SEARCHES)
+        if (action == ACTION_SEARCH)
             run_search(&page_top, &cursor_row, last_search);
-        if (action == KEY_FINDS_NEXT && last_search.forms > 0) {
+        if (action == ACTION_NEXT_MATCH && last_search.forms > 0) {
             std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
             if (next >= 0)
                 move_highlight(next, &page_top, &cursor_row);
         }
-        if (action == KEY_CORRECTS) {
+        if (action == ACTION_CORRECT) {
             edit_person(index);
             draw_picker(page_top, cursor_row);
         }

@@ -120,12 +120,12 @@ void show_timeline(std::int16_t index)
     draw_page(shown_years, page, pages);
     for (;;) {
         key_action action = key_action_of(KEYS_ON_TIMELINE, read_key());
-        if (action == KEY_GOES_BACK)
+        if (action == ACTION_BACK)
             return;
         int wanted = page;
-        if (action == KEY_PAGES_DOWN && page + 1 < pages)
+        if (action == ACTION_PAGE_DOWN && page + 1 < pages)
             ++wanted;
-        if (action == KEY_PAGES_UP && page > 0)
+        if (action == ACTION_PAGE_UP && page > 0)
             --wanted;
         if (wanted != page) {
             page = wanted;

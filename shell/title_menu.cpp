@@ -215,12 +215,12 @@ void run_main_menu(const char *path)
             word[0] = '\0';
         }
         draw_menu_item(selection, false);
-        if (action == KEY_MOVES_DOWN && selection < MENU_ITEMS - 1)
+        if (action == ACTION_DOWN && selection < MENU_ITEMS - 1)
             ++selection;
-        if (action == KEY_MOVES_UP && selection > 0)
+        if (action == ACTION_UP && selection > 0)
             --selection;
         draw_menu_item(selection, true);
-        if (action != KEY_CHOOSES)
+        if (action != ACTION_CHOOSE)
             continue;
         run_menu_item(selection, path, word);
         print("\033[2J");
