@@ -175,13 +175,6 @@ std::int16_t wait_key_title()
     return wait_key_with_prompt(19, "何かキーを押したらタイトルに戻るのだぁ！");
 }
 
-void text_from_host(const char *text, char *shown, std::size_t size)
-{
-    stream_host_text(text, shown, size);
-    // A path is data as a name is: the console shows it and never obeys it.
-    printable_copy(shown, size, shown);
-}
-
 void end_at_end_of_input()
 {
     end_program(STATUS_DONE, keep_unsaved_persons());

@@ -54,10 +54,6 @@ std::uint32_t line_unheld_character(std::size_t index);
 std::int16_t wait_key_continue();
 std::int16_t wait_key_title();
 
-// A text of the host system, such as a file path, as Shift-JIS for print,
-// its control bytes shown as "?" as printable_copy shows them.
-void text_from_host(const char *text, char *shown, std::size_t size);
-
 // The end of input: no key can come any more, so persons not yet saved go
 // to the recovery file, and the program ends as on quitting, with status 0.
 [[noreturn]] void end_at_end_of_input();

@@ -9,6 +9,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "console/stream.h"
+#include "console/text_from_host.h"
 #include "register/atomic_file.h"
 #include "register/file_lock.h"
 #include "register/loaded_file.h"

@@ -11,9 +11,9 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "console/console.h"
 #include "console/messages.h"
 #include "console/stream.h"
+#include "console/text_from_host.h"
 #include "register/data_folder.h"
 #include "register/loaded_file.h"
 #include "register/person_file.h"

@@ -9,6 +9,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/text_from_host.h"
 #include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"

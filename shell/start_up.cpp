@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/text_from_host.h"
 #include "numerology/letter_values.h"
 #include "register/person_file.h"
 #include "register/person_table.h"

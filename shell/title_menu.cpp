@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/key_table.h"
+#include "console/text_from_host.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
 #include "register/data_folder.h"

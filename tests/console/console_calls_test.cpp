@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/sjis.h"
+#include "console/text_from_host.h"
 #include "support/capture_stream.h"
 
 namespace {
