@@ -178,11 +178,11 @@ TEST(ending_signals_screen, a_termination_is_acted_on_while_the_terminal_reads_n
         while (!has_ended(app.pid()) && std::chrono::steady_clock::now() - sent < screen_deadline())
             usleep(1000);
         const auto took = std::chrono::steady_clock::now() - sent;
-#ifdef NUMERIA_SCREENS_SANITIZED
+        // A program blocked on its output would never end until the terminal
+        // reads again; acting at once takes a recovery write, whose fsync
+        // alone can pass 100 ms on a busy disk, so the bound leaves room
+        // for that and still tells the two apart.
         constexpr auto BOUND = std::chrono::milliseconds(500);
-#else
-        constexpr auto BOUND = std::chrono::milliseconds(100);
-#endif
         EXPECT_LT(took, BOUND) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                                << " ms";
         app.resume_output();
