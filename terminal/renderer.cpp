@@ -89,7 +89,7 @@ std::size_t sgr_length(const char *text)
 }
 
 // Joins SGR sequences that follow each other into one, their parameters in
-// order: "\033[27m\033[32m" becomes "\033[27;32m", and an empty list counts
+// order: "\033[27m\033[40m" becomes "\033[27;40m", and an empty list counts
 // as its 0 ("\033[m\033[40m" becomes "\033[0;40m"). A terminal takes SGR's
 // parameters one after another either way, as ECMA-48 has them.
 void join_sgr(char (&pen)[4 * SEQUENCE_BYTES])
