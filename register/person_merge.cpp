@@ -9,7 +9,7 @@
 
 namespace {
 
-enum merge_source : unsigned char { FROM_OURS, FROM_THEIRS };
+enum merge_source : unsigned char { FROM_OURS, FROM_OURS_PAST, FROM_THEIRS };
 
 struct merge_entry {
     merge_source source;
@@ -19,9 +19,16 @@ struct merge_entry {
 table_copy ours;
 table_copy base;
 table_copy theirs;
+// The persons an earlier merge put past the slots, as lines not saved
+// since: this copy's as much as its table is, and merged again with it.
+table_copy ours_past;
+// Those of the last merge, and how many bytes of merged_past_table hold
+// them; the bytes after are this copy's lines past the hundredth.
+table_copy past_persons;
+std::size_t past_persons_bytes;
 bool base_used[PERSON_SLOTS];
 bool theirs_used[PERSON_SLOTS];
-merge_entry merged[2 * PERSON_SLOTS];
+merge_entry merged[3 * PERSON_SLOTS];
 int merged_count;
 // This copy's lines past its persons, kept while the file is read.
 lines_past_table our_tail;
@@ -44,20 +51,26 @@ void add_entry(merge_source source, int index)
     merged[merged_count++] = {source, static_cast<std::int16_t>(index)};
 }
 
+void merge_ours(merge_source source, const table_copy &table)
+{
+    for (int index = 0; index < table.count; ++index) {
+        bool in_base = take_match(base, base_used, table, index) >= 0;
+        int in_theirs = take_match(theirs, theirs_used, table, index);
+        if (in_theirs >= 0)
+            add_entry(FROM_THEIRS, in_theirs);  // its line stays as the file has it
+        else if (!in_base)
+            add_entry(source, index);           // this copy's new or changed person
+        // In the base and gone from theirs: the other copy deleted it.
+    }
+}
+
 void merge_entries()
 {
     std::memset(base_used, 0, sizeof base_used);
     std::memset(theirs_used, 0, sizeof theirs_used);
     merged_count = 0;
-    for (int index = 0; index < ours.count; ++index) {
-        bool in_base = take_match(base, base_used, ours, index) >= 0;
-        int in_theirs = take_match(theirs, theirs_used, ours, index);
-        if (in_theirs >= 0)
-            add_entry(FROM_THEIRS, in_theirs);  // its line stays as the file has it
-        else if (!in_base)
-            add_entry(FROM_OURS, index);        // this copy's new or changed person
-        // In the base and gone from theirs: the other copy deleted it.
-    }
+    merge_ours(FROM_OURS, ours);
+    merge_ours(FROM_OURS_PAST, ours_past);
     for (int index = 0; index < theirs.count; ++index) {
         if (theirs_used[index])
             continue;
@@ -79,13 +92,15 @@ void add_line(const char *bytes, std::size_t length)
 void take_entries()
 {
     merged_past_table.length = 0;
+    past_persons.count = 0;
     int count = 0;
     for (int entry = 0; entry < merged_count; ++entry) {
-        const table_copy &from = merged[entry].source == FROM_OURS ? ours : theirs;
+        const merge_source source = merged[entry].source;
+        const table_copy &from = source == FROM_OURS ? ours : source == FROM_OURS_PAST ? ours_past : theirs;
         int index = merged[entry].index;
         if (count < PERSON_SLOTS) {
             copy_person_from(from.slots, index, count);
-            if (merged[entry].source == FROM_OURS)
+            if (source != FROM_THEIRS)
                 person_table.file_line[count] = 0;
             ++count;
             continue;
@@ -94,7 +109,10 @@ void take_entries()
         read_person_slot(from.slots, index, who);
         char line[PERSON_LINE_MAX_BYTES + 1];
         add_line(line, format_person_line(who, line, sizeof line));
+        if (past_persons.count < PERSON_SLOTS)
+            write_person_slot(past_persons.slots, past_persons.count++, who);
     }
+    past_persons_bytes = merged_past_table.length;
     person_count = static_cast<std::int16_t>(count);
 }
 
@@ -124,6 +142,16 @@ int merge_with_person_file(const char *path)
     const char *tail = nullptr;
     std::size_t tail_length = 0;
     tail_of_loaded(&tail, &tail_length);
+    // A merge not saved since put persons past the slots, and maybe this
+    // copy's own lines past the hundredth: both are this copy's still.
+    ours_past.count = 0;
+    if (merged_past_table.length > 0) {
+        ours_past = past_persons;
+        if (merged_past_table.length > past_persons_bytes) {
+            tail = merged_past_table.bytes + past_persons_bytes;
+            tail_length = merged_past_table.length - past_persons_bytes;
+        }
+    }
     std::memcpy(our_tail.bytes, tail, tail_length);
     our_tail.length = tail_length;
 

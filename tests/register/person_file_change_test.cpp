@@ -8,12 +8,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "register/person_file_fixture.h"
+#include "register/person_merge.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
 #include "support/person_lines.h"
@@ -151,3 +154,35 @@ TEST_F(change_test, a_save_waiting_for_the_lock_sees_the_other_save)
 }
 
 } // namespace
+
+// Two merges before a save, as when a third copy saves while the question
+// of a changed file is answered: the persons the first merge put past the
+// hundred slots are this copy's still, and the second merge keeps them.
+TEST_F(change_test, a_second_merge_keeps_what_the_first_put_past_the_slots)
+{
+    write_file(file(), numbered_lines(0, 60));
+    load_person_file(file().c_str());
+    ASSERT_EQ(person_count, 60);
+    std::string ours;
+    for (int index = 0; index < 30; ++index) {
+        store_person(person_count, {"o" + std::to_string(index), "g", "r", "s", 2000 + index, 1, 2});
+        ++person_count;
+        note_table_change(CHANGED_BY_REGISTRATION);
+        ours += person_line("o" + std::to_string(index), "g", "r", "s", 2000 + index, 1, 2);
+    }
+    replace_file(file(), numbered_lines(0, 90));
+    ASSERT_EQ(save_person_file(file().c_str()), SAVE_FILE_CHANGED);
+    ASSERT_EQ(merge_with_person_file(file().c_str()), 0);
+    ASSERT_EQ(person_count, PERSON_SLOTS);  // 120 persons: 20 past the slots
+    replace_file(file(), numbered_lines(0, 91));
+    ASSERT_EQ(save_person_file(file().c_str()), SAVE_FILE_CHANGED);
+    ASSERT_EQ(merge_with_person_file(file().c_str()), 0);
+    ASSERT_EQ(save_person_file(file().c_str()), SAVE_DONE);
+
+    const std::string saved = read_file(file());
+    std::istringstream expected(numbered_lines(0, 91) + ours);
+    int persons = 0;
+    for (std::string line; std::getline(expected, line); ++persons)
+        EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << " is gone";
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), persons);
+}
