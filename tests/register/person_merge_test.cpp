@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "register/person_file.h"
+#include "register/file_identity.h"
 #include "register/person_file_fixture.h"
+#include "register/recovery_header.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
 #include "support/capture_stream.h"
@@ -244,5 +246,48 @@ TEST_P(recovery_merges, of_unknown_base_keep_the_lines_of_both_once)
 
 INSTANTIATE_TEST_SUITE_P(person_merge, recovery_merges, testing::Values(1, 2),
                          [](const auto &info) { return std::to_string(info.param) + "_merges"; });
+
+// A recovery file made from this very file, by a copy whose table ended
+// elsewhere than the file's: a person of the file's table is past the
+// recovery's hundredth line, and one past the file's hundredth is in the
+// recovery's table. Another copy saves meanwhile; the merge keeps each once.
+TEST(person_merge, a_recovery_whose_table_ends_elsewhere_keeps_each_person_once)
+{
+    scratch_directory directory;
+    const std::string file = directory.path("numeria.DAT");
+    clear_person_table();
+    capture_reset();
+    std::vector<std::string> lines;
+    for (int index = 0; index < 101; ++index)
+        lines.push_back(base_line(index));
+    write_file(file, joined(lines));
+    recovery_header header{true, 5, 100, BASE_FILE, identity_of_path(file.c_str()), 0};
+    ASSERT_TRUE(hash_of_file(file.c_str(), &header.base_hash));
+    std::vector<std::string> recovered = {base_line(100)};
+    recovered.insert(recovered.end(), lines.begin(), lines.begin() + 99);
+    recovered.push_back(base_line(99));
+    recovered.push_back(added_line("ours"));
+    char first[RECOVERY_HEADER_MAX_BYTES];
+    write_file(file + ".save", std::string(first, format_recovery_header(header, first, sizeof first))
+                                   + joined(recovered));
+    load_person_file(file.c_str());
+    set_recovery_target(file.c_str());
+    ASSERT_TRUE(recovery_file_exists());
+    int reason = 0;
+    int descriptor = claim_recovery_file(&reason);
+    ASSERT_GE(descriptor, 0) << reason;
+    ASSERT_EQ(take_persons_from_recovery_file(descriptor), 0);
+    ASSERT_FALSE(person_file_seen.base_unknown);  // the file is its base, unchanged
+
+    lines[THEIR_EDITED] = base_line(THEIR_EDITED, EDIT_SHIFT);
+    replace_file(file, joined(lines));
+    ASSERT_EQ(save_person_file(file.c_str()), SAVE_FILE_CHANGED);
+    ASSERT_EQ(merge_with_person_file(file.c_str()), 0);
+    ASSERT_EQ(save_person_file(file.c_str()), SAVE_DONE);
+    std::vector<std::string> wanted = lines;
+    wanted.push_back(added_line("ours"));
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(sorted_lines(read_file(file)), wanted);
+}
 
 } // namespace
