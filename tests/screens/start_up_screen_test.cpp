@@ -149,6 +149,11 @@ constexpr terminfo_case TERMINFO_CASES[] = {
      "numeria: needs a terminal with cursor addressing; TERM=hostile has none\n"},
     {"movements_and_colours_of_strings",
      "use=xterm-256color, cuu=%p1%s, cud=%p1%s, cuf=%p1%l%d, setaf=%p1%s, setab=%p2%s,", true, ""},
+    // The shortcuts have no sequence of the program's own to fall back on,
+    // and were once sent to tiparm unchecked: the first run of blanks crashed.
+    {"repeat_of_a_string", "use=xterm-256color, rep=%p1%s,", true, ""},
+    {"erase_of_a_string", "use=xterm-256color, ech=%p1%s,", true, ""},
+    {"repeat_of_a_string_then_a_character", "use=xterm-256color, rep=%p2%s%p1%c,", true, ""},
 };
 
 class terminfo_entry : public testing::TestWithParam<terminfo_case> {};
