@@ -67,7 +67,7 @@ void draw_title_screen(std::int16_t selection)
 
 // The words after an item that did something the screen does not show, or
 // that could not run.
-constexpr const char *SAVED_WORD = "保存しました（%d 人）  %s";
+constexpr const char *SAVED_WORD = "記録しました（%d 人）  %s";
 constexpr const char *NOBODY_WORD = "まだ誰も登録されていません";
 constexpr const char *FULL_WORD = "これ以上登録できません（%d 人まで）";
 constexpr std::size_t WORD_BYTES = PATH_MAX + 64;

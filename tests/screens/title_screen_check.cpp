@@ -95,7 +95,7 @@ int word_column(const std::string &word)
 
 std::string saved_word(int persons, const std::string &path)
 {
-    const std::string word = "保存しました（" + std::to_string(persons) + " 人）  ";
+    const std::string word = "記録しました（" + std::to_string(persons) + " 人）  ";
     if (character_columns(0, word + path).back() <= 78)
         return word + path;
     return word + path.substr(path.rfind('/') + 1);
