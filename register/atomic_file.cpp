@@ -1,5 +1,6 @@
 #include "register/atomic_file.h"
 
+#include "register/fitting_name.h"
 #include "register/system_reason.h"
 
 #include <cerrno>
@@ -146,9 +147,7 @@ int copy_bytes(int from, int to)
 int make_durable_copy(int folder, const char *name, int old_descriptor, char *copy, std::size_t size)
 {
     char prefix[NAME_MAX + 1];
-    int length = std::snprintf(prefix, sizeof prefix, "%s%s", name, COPY_INFIX);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof prefix)
-        return ENAMETOOLONG;
+    fitting_name(name, COPY_INFIX, RANDOM_NAME_LETTERS, prefix, sizeof prefix);
     int descriptor = create_randomly_named_file(folder, nullptr, prefix, "", copy, size);
     if (descriptor < 0)
         return errno;

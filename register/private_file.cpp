@@ -16,7 +16,7 @@ namespace {
 constexpr char NAME_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t NAME_LETTER_COUNT = sizeof NAME_LETTERS - 1;
 // 62^8 names: no folder holds enough planted ones to matter.
-constexpr std::size_t RANDOM_LETTERS = 8;
+constexpr std::size_t RANDOM_LETTERS = RANDOM_NAME_LETTERS;
 constexpr int RANDOM_NAME_ATTEMPTS = 100;
 constexpr mode_t WRITABLE_BY_OTHERS_BITS = S_IWGRP | S_IWOTH;
 

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// The random letters and digits of a name create_randomly_named_file makes.
+inline constexpr std::size_t RANDOM_NAME_LETTERS = 8;
+
 // From the first byte: nobody else may read what is written.
 inline constexpr mode_t PRIVATE_FILE_MODE = 0600;
 
