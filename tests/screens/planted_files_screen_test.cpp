@@ -223,10 +223,10 @@ TEST_F(shared_folder, a_recovery_write_never_goes_through_a_planted_link)
     app.send(KEY_ENTER);
     ASSERT_TRUE(wait_for_screen_text(app, "【 誰を占うの？ 】"));
     app.send("D");
-    ASSERT_TRUE(wait_for_screen_text(app, "この人を削除しますか？(Y/N):"));
+    ASSERT_TRUE(wait_for_screen_text(app, "この人（a0 b）を削除しますか？(Y/N):"));
     app.send("Y");
     ASSERT_TRUE(app.wait_until(
-        [&] { return app.screen().contents().find("この人を削除しますか") == std::string::npos; },
+        [&] { return app.screen().contents().find("を削除しますか") == std::string::npos; },
         "the deletion done"));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());
