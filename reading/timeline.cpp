@@ -97,9 +97,12 @@ void collect_timeline(std::int16_t index, std::int32_t from_age, int years, time
         timeline_year &entry = out.years[out.count++];
         entry.age = wrapped_sum(from_age, year);
         entry.year = wrapped_sum(person_table.birth_year[index], entry.age);
-        entry.month = person_table.birth_month[index];
-        entry.day = person_table.birth_day[index];
-        entry.age_number = age_number_of(entry.age, entry.day);
+        const month_and_day birthday =
+            birthday_in_year(entry.year, person_table.birth_month[index], person_table.birth_day[index]);
+        entry.month = birthday.month;
+        entry.day = birthday.day;
+        // The age number counts from the day of birth, not from the day shown.
+        entry.age_number = age_number_of(entry.age, person_table.birth_day[index]);
         entry.current = entry.age == today_age;
     }
 }

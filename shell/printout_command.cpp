@@ -13,6 +13,7 @@
 #include "printout/json_printer.h"
 #include "printout/text_printer.h"
 #include "reading/timeline.h"
+#include "register/calendar.h"
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
@@ -69,17 +70,6 @@ constexpr printout_option PRINTOUT_OPTIONS[] = {
 // The oldest age a timeline starts at.
 constexpr long MOST_FROM_AGE = 999;
 
-bool is_leap_year(long year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-long days_in_month(long year, long month)
-{
-    constexpr long DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
-}
-
 // Reads exactly count digits from *at.
 bool read_digits(const char **at, int count, long *value)
 {
@@ -123,7 +113,7 @@ bool parse_reading_date(const char *text, printout_request &request)
     if (!read_digits(&at, 4, &year) || *at++ != '-' || !read_digits(&at, 2, &month)
         || *at++ != '-' || !read_digits(&at, 2, &day) || *at != '\0')
         return false;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(static_cast<std::int32_t>(year), static_cast<std::int32_t>(month)))
         return false;
     request.dated = true;
     request.year = static_cast<std::int32_t>(year);
