@@ -117,7 +117,9 @@ void timeline_row_text(const timeline_year &year, char *text, std::size_t size)
 
 void show_timeline(std::int16_t index)
 {
-    collect_timeline(index, current_age_of(index), TIMELINE_MOST_YEARS, shown_years);
+    // A person not born yet on today's date has no years before birth to show.
+    const std::int32_t age = current_age_of(index);
+    collect_timeline(index, age < 0 ? 0 : age, TIMELINE_MOST_YEARS, shown_years);
     const int pages = (shown_years.count + TIMELINE_PAGE_ROWS - 1) / TIMELINE_PAGE_ROWS;
     int page = 0;
     draw_page(shown_years, page, pages);

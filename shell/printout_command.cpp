@@ -160,6 +160,37 @@ bool parse_count(const char *text, long lowest, long highest, long *value)
     return *value >= lowest && *value <= highest;
 }
 
+// A reading, a working or a timeline that the person's dates cannot give:
+// a day before the birth, or a timeline past the oldest age. Reports it as
+// a usage error and gives true; else sets from to the timeline's first age.
+bool refuse_impossible(const printout_request &request, std::int16_t index, std::int32_t *from)
+{
+    char problem[USAGE_PROBLEM_BYTES];
+    const std::int32_t age = current_age_of(index);
+    *from = request.from_given ? request.from_age : age;
+    // A timeline from an age given is not a reading of the day.
+    if (age < 0 && !(request.kind == PRINT_TIMELINE && request.from_given)) {
+        std::snprintf(problem, sizeof problem,
+                      translated("the day of the reading, %04ld-%02ld-%02ld, is before the birth on "
+                                 "%04ld-%02ld-%02ld"),
+                      static_cast<long>(today_year), static_cast<long>(today_month),
+                      static_cast<long>(today_day), static_cast<long>(person_table.birth_year[index]),
+                      static_cast<long>(person_table.birth_month[index]),
+                      static_cast<long>(person_table.birth_day[index]));
+        report_usage_error(problem);
+        return true;
+    }
+    if (request.kind == PRINT_TIMELINE
+        && static_cast<std::int64_t>(*from) + request.years - 1 > MOST_FROM_AGE) {
+        std::snprintf(problem, sizeof problem,
+                      translated("a timeline from age %ld for %d years would go past age %ld"),
+                      static_cast<long>(*from), request.years, MOST_FROM_AGE);
+        report_usage_error(problem);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
@@ -268,10 +299,11 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             printable_argument(request.person, shown, sizeof shown);
             std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
             status = STATUS_FAILURE;
+        } else if (std::int32_t from = 0; refuse_impossible(request, index, &from)) {
+            status = STATUS_USAGE_ERROR;
         } else if (request.kind == PRINT_EXPLAIN) {
             write_working_text(writer, index);
         } else if (request.kind == PRINT_TIMELINE) {
-            std::int32_t from = request.from_given ? request.from_age : current_age_of(index);
             if (request.json)
                 write_timeline_json(writer, index, from, request.years);
             else

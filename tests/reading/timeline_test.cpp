@@ -66,6 +66,25 @@ TEST(timeline_screen, turns_its_pages_on_the_keys_its_key_line_names)
     }
 }
 
+// A person not born yet on today's date: the screen's years begin at birth.
+TEST(timeline_screen, starts_at_birth_for_a_person_born_after_today)
+{
+    std::memset(&person_table, 0, sizeof person_table);
+    person_table.birth_year[0] = 2009;
+    person_table.birth_month[0] = 5;
+    person_table.birth_day[0] = 1;
+    person_count = 1;
+    today_year = 1999;
+    today_month = 6;
+    today_day = 1;
+    capture_reset();
+    capture_keys(ESCAPE);
+    show_timeline(0);
+    const std::string shown = captured_output();
+    EXPECT_NE(shown.find(at(0, 4) + "   2009-05-01   0歳"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("-10歳"), std::string::npos) << shown;
+}
+
 // The test's own calendar, so that the rows are checked against a second
 // reckoning of the days.
 struct day_of_year {
