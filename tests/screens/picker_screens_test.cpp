@@ -910,7 +910,10 @@ TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
             },
             "the EUC-JP terminal");
     };
-    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 0); }));
+    const std::string start_word = start_up_word(euc_app.person_file_path(), 1);
+    ASSERT_TRUE(shows([&](const emulated_screen &screen) {
+        return title_screen_shown(screen, 0, TITLE_DATE_1995_06_01, start_word);
+    }));
     euc_app.send(KEY_DOWN);
     ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 1); }));
     euc_app.send(KEY_ENTER);
