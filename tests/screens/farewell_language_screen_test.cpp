@@ -38,9 +38,9 @@ struct reason {
     const char *japanese;
 };
 
-const reason NO_SUCH_FILE = {"No such file or directory", "ファイルまたはディレクトリがありません"};
-const reason NOT_A_FOLDER = {"Not a directory", "ディレクトリではありません"};
-const reason A_FOLDER = {"Is a directory", "ディレクトリです"};
+const reason NO_SUCH_FILE = {"No such file or directory", "ファイルまたはフォルダがありません"};
+const reason NOT_A_FOLDER = {"Not a directory", "フォルダではありません"};
+const reason A_FOLDER = {"Is a directory", "フォルダです"};
 
 enum where_kept {
     BESIDE_THE_PERSON_FILE,

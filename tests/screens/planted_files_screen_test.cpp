@@ -262,7 +262,7 @@ TEST_F(shared_folder, planted_recovery_files_are_named_and_never_read)
     screen_session app(victim_session());
     for (const char *line : {"family.DAT.save は読み込みません: シンボリックリンクです",
                              "family.DAT.save.fifo は読み込みません: 通常のファイルではありません",
-                             "family.DAT.save.folder は読み込みません: ディレクトリです",
+                             "family.DAT.save.folder は読み込みません: フォルダです",
                              "family.DAT.save.mine は読み込みません: ほかのユーザーのファイルです",
                              "family.DAT.save.hidden は読み込みません: ほかのユーザーのファイルです"})
         ASSERT_TRUE(wait_for_screen_text(app, line));

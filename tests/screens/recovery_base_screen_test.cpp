@@ -31,8 +31,8 @@ const std::string YAMADA_LINE = to_sjis(person_line("山田", "一郎", "yamada"
 
 const char RECOVERY_QUESTION[] = "このデータを読み込みますか？(Y/N  ESC:N):";
 constexpr int RECOVERY_QUESTION_ROW = 6;
-const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
-const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方を残す  N:記録しないで戻る";
+const char CHANGED_QUESTION[] = "DATAFILEがほかのプログラムで書き換えられています";
+const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方の人をまとめて記録  N:記録しないで戻る";
 
 // A folder the sessions share, so that one finds what another left.
 struct shared_folder {
@@ -119,7 +119,7 @@ TEST(recovery_base_screen, a_recovery_file_older_than_a_save_loses_no_one)
     {
         screen_session app(on(folder));
         ASSERT_TRUE(recovery_question_shown(app));
-        EXPECT_EQ(app.screen().row_text(3), "  1995年6月1日 12:00 に保存  2 人");
+        EXPECT_EQ(app.screen().row_text(3), "  1995年6月1日 12:00 に書き出し  2 人");
         EXPECT_EQ(app.screen().row_text(4), "  DATAFILEはその後書き換えられていません");
         app.send(KEY_ESCAPE);  // as N
         ASSERT_TRUE(wait_for_title_screen(app, 0));

@@ -684,6 +684,7 @@ void screen_session::send(std::string_view keys)
     const int fd = stdin_is_terminal_ ? master_ : input_pipe_;
     if (fd < 0)
         return;
+    key_bytes_sent_ += keys.size();
     write_all(fd, keys, [this] { pump(POLL_SLICE_MS); });
 }
 
