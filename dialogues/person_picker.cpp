@@ -230,9 +230,12 @@ void remove_last_character(char *text)
 }
 
 // The search line, open until Enter keeps the highlight where the search
-// took it, or Escape puts it back. Each key moves the highlight to the
-// first person from the highlighted one on whose name begins with the
-// text. Enter leaves the search in found for n.
+// took it, or Escape puts it back. Each key searches again with the whole
+// text from the person highlighted when the line opened, so that a text
+// typed key by key lands where the same text sent at once does (the
+// romaji of し is no start of that of しょ): the first person on whose
+// name begins with the text, exactly before folded. Enter leaves the
+// search in found for n.
 void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_text &found)
 {
     int origin = *page_top + *cursor_row;
@@ -266,8 +269,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
         if (!prepare_search(text, spelled ? romaji : nullptr, search)) {
             search.forms = 0;
             go_to_person(origin, page_top, cursor_row);
-        } else if (std::int16_t next = next_matching_person(search, *page_top + *cursor_row, NAME_START);
-                   next >= 0) {
+        } else if (std::int16_t next = first_matching_person(search, origin, NAME_START); next >= 0) {
             go_to_person(next, page_top, cursor_row);
         } else {
             no_match = true;
@@ -362,7 +364,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
         if (action == ACTION_SEARCH)
             run_search(&page_top, &cursor_row, last_search);
         if (action == ACTION_NEXT_MATCH && last_search.forms > 0) {
-            std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
+            std::int16_t next = next_matching_person(last_search, index, NAME_START);
             if (next >= 0)
                 move_highlight(next, &page_top, &cursor_row);
         }

@@ -48,8 +48,8 @@ void write_bytes(const std::string &path, const std::string &bytes, mode_t mode)
     int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode);
     if (descriptor < 0)
         return;
-    if (write(descriptor, bytes.data(), bytes.size()) < 0)
-        bytes.size();
+    if (write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "could not write " << path;
     fchmod(descriptor, mode);
     close(descriptor);
 }
