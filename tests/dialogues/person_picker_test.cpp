@@ -367,7 +367,7 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
 {
     fill_persons(3);
     const std::string help = help_bytes();
-    const std::string question = cleared_help_rows() + at(22, 20) + "この人を削除しますか？(Y/N):";
+    const std::string question = cleared_help_rows() + at(22, 20) + "この人（姓0 名0）を削除しますか？(Y/N):";
     // The highlight stays on the person asked about.
     std::string expected = "\033[2J" + frame_bytes() + page_bytes(0, 0) + row_bytes(0, 0, false)
         + row_bytes(0, 0, true) + question;
@@ -377,6 +377,42 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
     expected += page_bytes(0, 0) + help + row_bytes(0, 0, true) + row_bytes(0, 0, false);
     EXPECT_EQ(captured_output(), expected);
 }
+
+// The question names the person asked about; long names move it left, so
+// that it ends before the last column.
+struct delete_question_case {
+    const char *name;
+    const char *family;
+    const char *given;
+    std::string question;  // with its place
+    friend void PrintTo(const delete_question_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const delete_question_case DELETE_QUESTION_CASES[] = {
+    {"both_names", "赤馬", "太郎", at(22, 20) + "この人（赤馬 太郎）を削除しますか？(Y/N):"},
+    {"the_longest_names", "長谷川長谷川長ｱ", "長谷川長谷川長ｲ",
+     at(16, 20) + "この人（長谷川長谷川長ｱ 長谷川長谷川長ｲ）を削除しますか？(Y/N):"},
+    {"no_given_name", "赤馬", "", at(22, 20) + "この人（赤馬）を削除しますか？(Y/N):"},
+    {"no_name_at_all", "", "", at(22, 20) + "この人を削除しますか？(Y/N):"},
+    {"a_control_byte_shown_as_text", "赤\033馬", "太郎", at(22, 20) + "この人（赤?馬 太郎）を削除しますか？(Y/N):"},
+};
+
+class delete_question : public picker_test, public testing::WithParamInterface<delete_question_case> {};
+
+TEST_P(delete_question, names_the_person_on_the_help_line)
+{
+    fill_persons(2);
+    std::strcpy(person_table.family_kanji[0], GetParam().family);
+    std::strcpy(person_table.given_kanji[0], GetParam().given);
+    capture_keys("DN" + ESCAPE);
+    pick_person();
+    const std::string question = cleared_help_rows() + GetParam().question;
+    EXPECT_NE(captured_output().find(question), std::string::npos);
+    EXPECT_EQ(person_count, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(names, delete_question, testing::ValuesIn(DELETE_QUESTION_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The slot past the table keeps a declined registration's values as the
 // next registration's defaults; a deletion moves them up with the rest.

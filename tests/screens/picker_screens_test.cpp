@@ -97,7 +97,17 @@ const std::vector<help_row> SEARCH_KEY_HELP = {
 };
 constexpr int HELP_ROW = 20;
 constexpr int QUESTION_COLUMN = 22;
-const char DELETE_QUESTION[] = "この人を削除しますか？(Y/N):";
+// The deletion question names the person by the names of its list row.
+std::string delete_question(const std::string &family, const std::string &given)
+{
+    return "この人（" + family + " " + given + "）を削除しますか？(Y/N):";
+}
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
 
 testing::AssertionResult help_rows_shown(const emulated_screen &screen, const std::vector<help_row> &rows)
 {
@@ -498,14 +508,25 @@ std::string lines_of(const std::vector<int> &persons)
     return lines;
 }
 
+// The question on the help line, naming the highlighted person.
 testing::AssertionResult wait_for_question(screen_session &app)
 {
     return app.wait_until(
         [&] {
             const emulated_screen &screen = app.screen();
-            return screen.shows(QUESTION_COLUMN, HELP_ROW, DELETE_QUESTION)
+            int highlighted = -1;
+            for (int row = LIST_FIRST_ROW; row < LIST_FIRST_ROW + 15; ++row)
+                if (screen.reversed(LIST_COLUMN, row))
+                    highlighted = row;
+            if (highlighted < 0)
+                return false;
+            // " %3d %-16s %-16s": the names at columns 5 and 22 of the row.
+            const std::string question =
+                delete_question(trimmed(screen.text(LIST_COLUMN + 5, highlighted, 16)),
+                                trimmed(screen.text(LIST_COLUMN + 22, highlighted, 16)));
+            return screen.shows(QUESTION_COLUMN, HELP_ROW, question)
                 && screen.foreground(QUESTION_COLUMN, HELP_ROW) == COLOUR_WHITE
-                && to_sjis(screen.row_text(HELP_ROW)).size() == QUESTION_COLUMN + to_sjis(DELETE_QUESTION).size();
+                && to_sjis(screen.row_text(HELP_ROW)).size() == QUESTION_COLUMN + to_sjis(question).size();
         },
         "the deletion question on the help line");
 }
