@@ -11,7 +11,7 @@
 #include "register/file_identity.h"
 
 // What a recovery file's table was made from.
-enum recovery_base : unsigned char {
+enum recovery_base_kind : unsigned char {
     BASE_NO_FILE,  // the person file did not exist
     BASE_FILE,     // the person file of this identity and hash
     // Not known: the table came from a recovery file made from another
@@ -23,7 +23,7 @@ struct recovery_header {
     bool present;
     long long written;  // seconds since the epoch
     int persons;
-    recovery_base base_kind;
+    recovery_base_kind base_kind;
     file_identity base;  // BASE_FILE only
     std::uint64_t base_hash;
 };

@@ -256,8 +256,8 @@ TEST_P(recovery_offers, tell_the_truth_and_a_save_over_another_base_asks)
     write_file(file(), FIRST_LINE + SECOND_LINE);
     struct stat status {};
     ASSERT_EQ(stat(file().c_str(), &status), 0);
-    std::uint64_t hash = 0;
-    ASSERT_TRUE(hash_of_file(file().c_str(), &hash));
+    const std::string bytes = read_file(file());
+    const std::uint64_t hash = hash_of_bytes(bytes.data(), bytes.size());
     write_file(save(), HEADER_START + "persons=2 " + c.base(status, hash)
                            + "\r\n" + FIRST_LINE + OWN_LINE);
     start();

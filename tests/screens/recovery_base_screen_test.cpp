@@ -189,7 +189,7 @@ TEST(recovery_base_screen, a_recovery_of_a_taken_recovery_keeps_its_base_unknown
     ASSERT_EQ(folder.recovery_files().size(), 1u);
     screen_session app(on(folder));
     ASSERT_TRUE(recovery_question_shown(app));
-    EXPECT_EQ(app.screen().row_text(3), "  1995年6月1日 12:00 に保存  2 人");
+    EXPECT_EQ(app.screen().row_text(3), "  1995年6月1日 12:00 に書き出し  2 人");
     EXPECT_EQ(app.screen().row_text(4), "  DATAFILEがその後書き換えられたかはわかりません");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
