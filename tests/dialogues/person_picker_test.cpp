@@ -624,6 +624,7 @@ TEST_P(kana_search_cases, lands_where_the_whole_text_does)
 INSTANTIATE_TEST_SUITE_P(
     keys, kana_search_cases,
     testing::Values(kana_search_case{"sho_in_romaji", "/sho" + ENTER, 9},
+                    kana_search_case{"sho_in_full_width_romaji", "/ｓｈｏ" + ENTER, 9},
                     kana_search_case{"shi_in_hiragana", "/し" + ENTER, 14},
                     kana_search_case{"sho_in_hiragana", "/しょ" + ENTER, 9},
                     kana_search_case{"shou_in_hiragana", "/しょう" + ENTER, 9},
