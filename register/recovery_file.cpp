@@ -135,9 +135,17 @@ recovery_header header_of_table()
     header.present = true;
     header.written = static_cast<long long>(time(nullptr));
     header.persons = person_count;
-    header.base_known = person_file_seen.loaded.exists;
-    header.base = person_file_seen.loaded;
-    header.base_hash = person_file_seen.loaded_hash;
+    // A table taken from a recovery file of another base is made from no
+    // file that can be named: the file this copy loaded is not its base.
+    if (person_file_seen.base_unknown) {
+        header.base_kind = BASE_UNKNOWN;
+        return header;
+    }
+    header.base_kind = person_file_seen.loaded.exists ? BASE_FILE : BASE_NO_FILE;
+    if (header.base_kind == BASE_FILE) {
+        header.base = person_file_seen.loaded;
+        header.base_hash = person_file_seen.loaded_hash;
+    }
     return header;
 }
 
@@ -384,12 +392,18 @@ int open_recovery_file(int *reason)
 
 namespace {
 
-// The person file loaded at start-up against the base a header names.
+// The person file loaded at start-up against the base a header names: the
+// whole identity and the hash, for a hash alone matches any file of the
+// same bytes.
 bool base_changed(const recovery_header &header)
 {
-    if (header.base_known != person_file_seen.loaded.exists)
+    if (header.base_kind == BASE_UNKNOWN)
         return true;
-    return header.base_known && header.base_hash != person_file_seen.loaded_hash;
+    if ((header.base_kind == BASE_FILE) != person_file_seen.loaded.exists)
+        return true;
+    return header.base_kind == BASE_FILE
+        && (!same_identity(header.base, person_file_seen.loaded)
+            || header.base_hash != person_file_seen.loaded_hash);
 }
 
 } // namespace
@@ -406,8 +420,8 @@ int describe_recovery_file(int descriptor, recovery_offer *offer)
     if (got < 0)
         return errno;
     read_recovery_header(first, static_cast<std::size_t>(got), &offer->header);
-    offer->base_unknown = !offer->header.present;
-    offer->base_changed = offer->header.present && base_changed(offer->header);
+    offer->base_unknown = !offer->header.present || offer->header.base_kind == BASE_UNKNOWN;
+    offer->base_changed = !offer->base_unknown && base_changed(offer->header);
     if (offer->header.present)
         offer->written = {static_cast<time_t>(offer->header.written), 0};
     return 0;
