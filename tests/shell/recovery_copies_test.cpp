@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -356,10 +358,15 @@ TEST(recovery_copies, no_person_shown_saved_is_lost_without_a_choice)
         }
         ever_owed.insert(owed.begin(), owed.end());
     }
-    std::cout << rounds << " rounds, " << signalled << " copies ended by a signal, " << killed
-              << " killed, " << taken << " recovery files taken; " << ever_owed.size()
-              << " persons owed after some round, " << owed.size() << " after the last; "
-              << lost.size() << " persons lost\n";
+    std::ostringstream figures;
+    figures << "recovery copies: " << rounds << " rounds, " << signalled
+            << " copies ended by a signal, " << killed << " killed, " << taken
+            << " recovery files taken; " << ever_owed.size() << " persons owed after some round, "
+            << owed.size() << " after the last; " << lost.size() << " persons lost\n";
+    std::cout << figures.str();
+    // tools/test shows the figures of tests that pass, too.
+    if (const char *kept = std::getenv("NUMERIA_TEST_FIGURES"); kept != nullptr && *kept != '\0')
+        std::ofstream(kept, std::ios::app) << figures.str();
     EXPECT_GT(owed.size(), 0u);
     EXPECT_GT(taken, 0);
 }
