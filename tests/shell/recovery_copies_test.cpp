@@ -126,8 +126,9 @@ void run_steps(const std::string &path, int round, int copy, std::mt19937 &rando
         if (step == ending) {
             // A signal while the copy waits for a key: the table goes to a
             // recovery file and the copy ends.
-            std::size_t which = std::uniform_int_distribution<std::size_t>(
-                0, std::size(ENDING_SIGNALS))(random);
+            // Each signal in turn, and a real-time one after them.
+            std::size_t which =
+                static_cast<std::size_t>(round * COPIES + copy) % (std::size(ENDING_SIGNALS) + 1);
             int number = which < std::size(ENDING_SIGNALS) ? ENDING_SIGNALS[which] : SIGRTMIN + 3;
             report(channel, "K");
             capture_signal(number);
