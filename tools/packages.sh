@@ -12,9 +12,11 @@ PACKAGING_PACKAGES=(dpkg-dev lintian)
 # install check with the package and its manual page, and the fuzz targets
 # (clang). The HTML reading's test prints the page with Chromium (see
 # OPTIONAL_TEST_PACKAGES), reads the PDF back with poppler-utils and parses
-# the page with html5lib.
+# the page with html5lib. The person file's encoding is checked on the
+# personal names of skkdic-extra's name dictionary.
 TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev
-    locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk clang libclang-rt-14-dev)
+    locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk clang libclang-rt-14-dev
+    skkdic-extra)
 # Installed where they can be; the tests that use them skip elsewhere.
 OPTIONAL_TEST_PACKAGES=(chromium)
 # docs/screenshots: the program in a real xterm on a virtual display.
