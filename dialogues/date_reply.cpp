@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "register/calendar.h"
 #include "register/field_scan.h"
 #include "register/person_table.h"
 
@@ -63,17 +64,6 @@ int era_at(const char *reply, std::size_t length, std::size_t at, std::size_t *w
         }
     }
     return -1;
-}
-
-bool is_leap_year(std::int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-std::int32_t days_in_month(std::int32_t year, std::int32_t month)
-{
-    constexpr std::int32_t DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
 }
 
 // Wide enough for any 32-bit year.
@@ -147,12 +137,12 @@ bool year_refused(const year_reply &year, char (&reason)[DATE_REASON_BYTES])
     if (year.era != NO_ERA) {
         const era_span &era = ERAS[year.era];
         if (year.era_year < 1) {
-            std::snprintf(reason, sizeof reason, "%s%ld年はありません（%sは元年から）", era.name,
+            std::snprintf(reason, sizeof reason, "%s%ld年はないよ（%sは元年から）", era.name,
                           static_cast<long>(year.era_year), era.name);
             return true;
         }
         if (era.last_year != 0 && year.era_year > era.last_year) {
-            std::snprintf(reason, sizeof reason, "%s%ld年はありません（%sは%ld年まで）", era.name,
+            std::snprintf(reason, sizeof reason, "%s%ld年はないよ（%sは%ld年まで）", era.name,
                           static_cast<long>(year.era_year), era.name,
                           static_cast<long>(era.last_year));
             return true;
@@ -165,7 +155,7 @@ bool year_refused(const year_reply &year, char (&reason)[DATE_REASON_BYTES])
     if (year.year > today_year) {
         char words[ERA_YEAR_BYTES + 16];
         year_words(year, words);
-        std::snprintf(reason, sizeof reason, "%sはまだ来ていません", words);
+        std::snprintf(reason, sizeof reason, "%sはまだ来ていないよ", words);
         return true;
     }
     return false;
@@ -180,7 +170,7 @@ bool month_refused(const year_reply &year, std::int32_t month, char (&reason)[DA
     if (day_number(year.year, month, 1) > today_number()) {
         char words[ERA_YEAR_BYTES + 16];
         year_words(year, words);
-        std::snprintf(reason, sizeof reason, "%s%ld月はまだ来ていません", words,
+        std::snprintf(reason, sizeof reason, "%s%ld月はまだ来ていないよ", words,
                       static_cast<long>(month));
         return true;
     }
@@ -196,13 +186,13 @@ bool day_refused(const year_reply &year, std::int32_t month, std::int32_t day,
     year_words(year, words);
     std::int32_t days = days_in_month(year.year, month);
     if (day < 1 || day > days) {
-        std::snprintf(reason, sizeof reason, "%s%ld月の日は1から%ldまでです", words,
+        std::snprintf(reason, sizeof reason, "%s%ld月の日は1から%ldまでだよ", words,
                       static_cast<long>(month), static_cast<long>(days));
         return true;
     }
     std::int64_t date = day_number(year.year, month, day);
     if (date > today_number()) {
-        std::snprintf(reason, sizeof reason, "%s%ld月%ld日はまだ来ていません", words,
+        std::snprintf(reason, sizeof reason, "%s%ld月%ld日はまだ来ていないよ", words,
                       static_cast<long>(month), static_cast<long>(day));
         return true;
     }
@@ -212,7 +202,7 @@ bool day_refused(const year_reply &year, std::int32_t month, std::int32_t day,
     if (date < era.first_day || (era.last_day != 0 && date > era.last_day)) {
         char edge[32];
         date_words(date < era.first_day ? era.first_day : era.last_day, edge);
-        std::snprintf(reason, sizeof reason, "%s%ld月%ld日はありません（%sは%s%s）", words,
+        std::snprintf(reason, sizeof reason, "%s%ld月%ld日はないよ（%sは%s%s）", words,
                       static_cast<long>(month), static_cast<long>(day), era.name, edge,
                       date < era.first_day ? "から" : "まで");
         return true;

@@ -70,10 +70,10 @@ constexpr substitute SUBSTITUTES[] = {
 // What the terminal gives for a character whose code it does not tell.
 constexpr std::uint32_t UNKNOWN_CHARACTER = 0xFFFD;
 
-constexpr const char *BLANK_IN_NAME = "名前に空白は入れられません（一語で入力してね）";
-constexpr const char *NO_FAMILY_NAME = "姓を入力してね（空にはできません）";
-constexpr const char *NO_ROMAJI_LETTER = "読みをローマ字で入力してね（英字が要ります）";
-constexpr const char *ROMAJI_TOO_LONG_REASON = "ローマ字にすると31字を超えます";
+constexpr const char *BLANK_IN_NAME = "名前に空白は入れられないよ（一語で入力してね）";
+constexpr const char *NO_FAMILY_NAME = "姓を入力してね（空にはできないよ）";
+constexpr const char *NO_ROMAJI_LETTER = "読みをローマ字で入力してね（英字が要るよ）";
+constexpr const char *ROMAJI_TOO_LONG_REASON = "ローマ字にすると31字を超えるよ";
 
 // The refusal of a reply, on one line below it, before the prompt again.
 void refuse(const char *reason)
@@ -132,7 +132,7 @@ void refuse_unheld(std::uint32_t code_point)
 {
     char reason[REASON_BYTES];
     if (code_point == UNKNOWN_CHARACTER) {
-        refuse("シフトJISにない字があるので使えません");
+        refuse("シフトJISにない字があるので使えないよ");
         return;
     }
     const char *usual = nullptr;
@@ -140,10 +140,10 @@ void refuse_unheld(std::uint32_t code_point)
         if (known.code_point == code_point)
             usual = known.character;
     if (usual != nullptr)
-        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えません（「%s」で入力してね）",
+        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えないよ（「%s」で入力してね）",
                       static_cast<unsigned long>(code_point), usual);
     else
-        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えません",
+        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えないよ",
                       static_cast<unsigned long>(code_point));
     refuse(reason);
 }
@@ -233,7 +233,7 @@ reply_outcome ask_romaji(const char *prompt, char *field, bool required)
     char reason[REASON_BYTES];
     switch (made.outcome) {
     case ROMAJI_NOT_READ:
-        std::snprintf(reason, sizeof reason, "「%.*s」はローマ字にできません",
+        std::snprintf(reason, sizeof reason, "「%.*s」はローマ字にできないよ",
                       static_cast<int>(made.bytes), reply + made.at);
         refuse(reason);
         return REPLY_REFUSED;

@@ -6,12 +6,18 @@
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
 #include "shell/usage.h"
+#include "terminal/standard_descriptors.h"
 #include "terminal/terminal_io.h"
 
 int main(int argc, char **argv)
 {
+    // First of all: a file opened on a closed 0, 1 or 2 would be taken for
+    // the keys, the screen or the messages.
+    const closed_descriptors closed = standard_descriptors_open();
     // Everything the command line asks is settled before the terminal is touched.
     open_message_catalogue();
+    if (closed.output)
+        return report_closed_output();
     command_line line;
     if (!parse_command_line(argc, argv, line))
         return report_usage_error(line.problem);

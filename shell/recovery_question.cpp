@@ -52,7 +52,7 @@ void show_offer(const recovery_offer &offer)
     char count[32] = "人数不明";
     if (offer.header.present)
         std::snprintf(count, sizeof count, "%d 人", offer.header.persons);
-    print("  %d年%d月%d日 %02d:%02d に保存  %s\n", local.tm_year + 1900, local.tm_mon + 1,
+    print("  %d年%d月%d日 %02d:%02d に書き出し  %s\n", local.tm_year + 1900, local.tm_mon + 1,
           local.tm_mday, local.tm_hour, local.tm_min, count);
     print("  %s\n\n", offer.base_unknown   ? "DATAFILEがその後書き換えられたかはわかりません"
                      : offer.base_changed ? "DATAFILEはその後書き換えられています"

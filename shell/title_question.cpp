@@ -38,8 +38,8 @@ constexpr const char *QUIT_QUESTION_END = "したデータがまだ記録され�
 constexpr const char *QUIT_ANSWERS = "Y:記録して終了  N:記録しないで終了  ESC:メニューに戻る";
 
 constexpr title_question OVERWRITE_QUESTION = {
-    "DATAFILEが他のプログラムで書き換えられています",
-    "Y:上書きして記録  M:両方を残す  N:記録しないで戻る",
+    "DATAFILEがほかのプログラムで書き換えられています",
+    "Y:上書きして記録  M:両方の人をまとめて記録  N:記録しないで戻る",
 };
 
 constexpr title_question REWRITE_QUESTION = {

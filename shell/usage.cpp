@@ -110,6 +110,13 @@ int report_write_error(int error)
     return STATUS_FAILURE;
 }
 
+int report_closed_output()
+{
+    const char *line = translated("numeria: standard output is closed: nothing could be shown\n");
+    write_all(STDERR_FILENO, line, std::strlen(line));
+    return STATUS_FAILURE;
+}
+
 int report_usage_error(const char *problem)
 {
     // The problem quotes arguments, which come in the locale's encoding already.

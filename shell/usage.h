@@ -16,3 +16,7 @@ int report_write_error(int error);
 // Writes "numeria: " and the problem, with a pointer to --help, as one line
 // to standard error; STATUS_USAGE_ERROR.
 int report_usage_error(const char *problem);
+
+// Writes "numeria: standard output is closed" and why nothing runs as one
+// line to standard error; STATUS_FAILURE.
+int report_closed_output();

@@ -50,62 +50,56 @@ bool format_takes_numbers(const char *format, int parameters)
 
 namespace {
 
+// A capability, how many numbers the program formats it with (0: it is sent
+// as it is), and the sequence taken where the entry lacks it.
 struct capability_fallback {
     const char *name;
+    int parameters;
     const char *fallback;
 };
 
-constexpr capability_fallback CLEAR = {"clear", "\033[H\033[2J"};
-constexpr capability_fallback CLEAR_TO_ROW_END = {"el", "\033[K"};
-constexpr capability_fallback CURSOR_ADDRESS = {"cup", "\033[%i%p1%d;%p2%dH"};
-constexpr capability_fallback HOME = {"home", "\033[H"};
-constexpr capability_fallback CARRIAGE_RETURN = {"cr", "\r"};
-constexpr capability_fallback UP_ONE = {"cuu1", "\033[A"};
-constexpr capability_fallback DOWN_ONE = {"cud1", "\n"};
-constexpr capability_fallback RIGHT_ONE = {"cuf1", "\033[C"};
-constexpr capability_fallback LEFT_ONE = {"cub1", "\b"};
-constexpr capability_fallback UP = {"cuu", "\033[%p1%dA"};
-constexpr capability_fallback DOWN = {"cud", "\033[%p1%dB"};
-constexpr capability_fallback RIGHT = {"cuf", "\033[%p1%dC"};
-constexpr capability_fallback LEFT = {"cub", "\033[%p1%dD"};
-constexpr capability_fallback NORMAL = {"sgr0", "\033[0m"};
-constexpr capability_fallback BACKGROUND = {"setab", "\033[4%p1%dm"};
-constexpr capability_fallback FOREGROUND = {"setaf", "\033[3%p1%dm"};
-constexpr capability_fallback REVERSE = {"rev", "\033[7m"};
-constexpr capability_fallback HIDE_CURSOR = {"civis", "\033[?25l"};
-constexpr capability_fallback SHOW_CURSOR = {"cnorm", "\033[?25h"};
-constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", "\033[?1049h"};
-constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", "\033[?1049l"};
+constexpr capability_fallback CLEAR = {"clear", 0, "\033[H\033[2J"};
+constexpr capability_fallback CLEAR_TO_ROW_END = {"el", 0, "\033[K"};
+constexpr capability_fallback CURSOR_ADDRESS = {"cup", 2, "\033[%i%p1%d;%p2%dH"};
+constexpr capability_fallback HOME = {"home", 0, "\033[H"};
+constexpr capability_fallback CARRIAGE_RETURN = {"cr", 0, "\r"};
+constexpr capability_fallback UP_ONE = {"cuu1", 0, "\033[A"};
+constexpr capability_fallback DOWN_ONE = {"cud1", 0, "\n"};
+constexpr capability_fallback RIGHT_ONE = {"cuf1", 0, "\033[C"};
+constexpr capability_fallback LEFT_ONE = {"cub1", 0, "\b"};
+constexpr capability_fallback UP = {"cuu", 1, "\033[%p1%dA"};
+constexpr capability_fallback DOWN = {"cud", 1, "\033[%p1%dB"};
+constexpr capability_fallback RIGHT = {"cuf", 1, "\033[%p1%dC"};
+constexpr capability_fallback LEFT = {"cub", 1, "\033[%p1%dD"};
+constexpr capability_fallback NORMAL = {"sgr0", 0, "\033[0m"};
+constexpr capability_fallback BACKGROUND = {"setab", 1, "\033[4%p1%dm"};
+constexpr capability_fallback FOREGROUND = {"setaf", 1, "\033[3%p1%dm"};
+constexpr capability_fallback REVERSE = {"rev", 0, "\033[7m"};
+constexpr capability_fallback HIDE_CURSOR = {"civis", 0, "\033[?25l"};
+constexpr capability_fallback SHOW_CURSOR = {"cnorm", 0, "\033[?25h"};
+constexpr capability_fallback ENTER_FULL_SCREEN = {"smcup", 0, "\033[?1049h"};
+constexpr capability_fallback LEAVE_FULL_SCREEN = {"rmcup", 0, "\033[?1049l"};
 // Sent only where the entry has them: a terminal without them has no
 // keypad mode to leave.
-constexpr capability_fallback KEYPAD_ON = {"smkx", ""};
-constexpr capability_fallback KEYPAD_OFF = {"rmkx", ""};
+constexpr capability_fallback KEYPAD_ON = {"smkx", 0, ""};
+constexpr capability_fallback KEYPAD_OFF = {"rmkx", 0, ""};
 // Shortcuts, taken only where the entry has them.
-constexpr capability_fallback STANDOUT = {"smso", ""};
-constexpr capability_fallback STANDOUT_OFF = {"rmso", ""};
+constexpr capability_fallback STANDOUT = {"smso", 0, ""};
+constexpr capability_fallback STANDOUT_OFF = {"rmso", 0, ""};
 constexpr char POSITIVE_IMAGE[] = "\033[27m";
-constexpr capability_fallback REPEAT = {"rep", ""};
-constexpr capability_fallback ERASE_CHARACTERS = {"ech", ""};
-constexpr capability_fallback CLEAR_TO_ROW_START = {"el1", ""};
-
-// The highest parameter a format names (%p1 to %p9); 0 for a plain string.
-int parameters_of(const char *format)
-{
-    int highest = 0;
-    for (const char *at = std::strstr(format, "%p"); at != nullptr; at = std::strstr(at + 2, "%p"))
-        if (at[2] >= '1' && at[2] <= '9' && at[2] - '0' > highest)
-            highest = at[2] - '0';
-    return highest;
-}
+constexpr capability_fallback REPEAT = {"rep", 2, ""};
+constexpr capability_fallback ERASE_CHARACTERS = {"ech", 1, ""};
+constexpr capability_fallback CLEAR_TO_ROW_START = {"el1", 0, ""};
 
 // The entry's capability, or null when it lacks it or it is of no use: a
-// format that takes other parameters than its fallback's numbers is taken
-// as absent, since tiparm would read them from arguments never passed.
+// format that takes other parameters than the numbers the program gives (a
+// string, or one never passed: any at all for one sent as it is) is taken
+// as absent, whether or not it has a fallback; tiparm would read them from
+// arguments never passed, and crash.
 const char *usable_capability(const capability_fallback &capability)
 {
     const char *value = terminfo_string(capability.name);
-    int parameters = parameters_of(capability.fallback);
-    if (value != nullptr && parameters > 0 && !format_takes_numbers(value, parameters))
+    if (value != nullptr && !format_takes_numbers(value, capability.parameters))
         return nullptr;
     return value;
 }

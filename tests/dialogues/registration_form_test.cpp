@@ -169,14 +169,14 @@ TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
     EXPECT_EQ(person_table.birth_month[0], 1);
     EXPECT_EQ(person_table.birth_day[0], 2);
     EXPECT_EQ(captured_output(),
-              "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできません）")
+              "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできないよ）")
                   + prompt_bytes(0) + "仮\n" + prompt_bytes(1) + "\n"
-                  + refusal_bytes("読みをローマ字で入力してね（英字が要ります）") + prompt_bytes(1) + "kari\n"
+                  + refusal_bytes("読みをローマ字で入力してね（英字が要るよ）") + prompt_bytes(1) + "kari\n"
                   + prompt_bytes(2) + "\n" + prompt_bytes(3) + "\n" + prompt_bytes(4) + "\n"
                   + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt_bytes(4)
                   + "1990\n" + prompt_bytes(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
                   + prompt_bytes(5) + "1\n" + prompt_bytes(6) + "\n"
-                  + refusal_bytes("1990年1月の日は1から31までです") + prompt_bytes(6) + "2\n"
+                  + refusal_bytes("1990年1月の日は1から31までだよ") + prompt_bytes(6) + "2\n"
                   + confirmation_bytes("1990", "1", "2", "仮 ", "kari ", "5") + "\033[>5h");
 }
 
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                     digits_case{"full_width_minus_twice", "－－３", 0, NOT_A_YEAR},
                     // ｂ (82 82) then P (50): no １ (82 50) begins inside it.
                     digits_case{"walks_whole_characters", "\x82\x82\x50", 0, NOT_A_YEAR},
-                    digits_case{"too_large", "９９９９９９９９９９９", 0, "2147483647年はまだ来ていません"}),
+                    digits_case{"too_large", "９９９９９９９９９９９", 0, "2147483647年はまだ来ていないよ"}),
     [](const testing::TestParamInfo<digits_case> &info) { return std::string(info.param.name); });
 
 } // namespace

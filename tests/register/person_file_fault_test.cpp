@@ -180,7 +180,7 @@ TEST(save_fault, under_a_file_taken_for_a_folder_says_so)
 
     child_save seen = save_in_child(path, [] { return true; });
 
-    expect_failure_shown(seen, path, "ディレクトリではありません");
+    expect_failure_shown(seen, path, "フォルダではありません");
     EXPECT_EQ(read_file(directory.path("persons")), OLD_BYTES);
 }
 

@@ -221,7 +221,7 @@ TEST_F(save_test, a_failed_save_shows_the_path_and_reason_and_goes_on)
     capture_keys("xy");
     EXPECT_NE(save_person_file(path.c_str()), 0);
     EXPECT_EQ(captured_output(),
-              "\033[2J\033[37mFile Open Error\n" + path + "\nファイルまたはディレクトリがありません\n"
+              "\033[2J\033[37mFile Open Error\n" + path + "\nファイルまたはフォルダがありません\n"
                   "\033[36m\033[22;20H何かキーを押したらタイトルに戻るのだぁ！\033[33m☆\033[37m");
     EXPECT_EQ(capture_keys_left(), 1u);
     EXPECT_EQ(person_count, 1);

@@ -38,9 +38,9 @@ struct reason {
     const char *japanese;
 };
 
-const reason NO_SUCH_FILE = {"No such file or directory", "ファイルまたはディレクトリがありません"};
-const reason NOT_A_FOLDER = {"Not a directory", "ディレクトリではありません"};
-const reason A_FOLDER = {"Is a directory", "ディレクトリです"};
+const reason NO_SUCH_FILE = {"No such file or directory", "ファイルまたはフォルダがありません"};
+const reason NOT_A_FOLDER = {"Not a directory", "フォルダではありません"};
+const reason A_FOLDER = {"Is a directory", "フォルダです"};
 
 enum where_kept {
     BESIDE_THE_PERSON_FILE,
@@ -109,7 +109,7 @@ TEST_P(farewell_in_locale, is_the_catalogues_line_with_the_reasons_in_its_langua
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), c.status);
 
-    auto said = [&](const reason &why) { return where.japanese ? why.japanese : why.english; };
+    auto said = [japanese = where.japanese](const reason &why) { return japanese ? why.japanese : why.english; };
     std::vector<std::string> parts;
     if (c.where == BESIDE_THE_PERSON_FILE)
         parts = {app.person_file_path() + ".save"};

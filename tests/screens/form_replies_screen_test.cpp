@@ -180,26 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
         date_case{"no_number", {"abc"}, "", NOT_A_YEAR, 4},
         date_case{"empty_year", {""}, "", NOT_A_YEAR, 4},
         date_case{"era_without_year", {"昭和"}, "", NOT_A_YEAR, 4},
-        date_case{"year_after_this_one", {"2030"}, "", "2030年はまだ来ていません", 4},
-        date_case{"reiwa_after_this_year", {"令和9"}, "", "令和9年はまだ来ていません", 4},
-        date_case{"after_the_last_year_of_showa", {"昭和65"}, "", "昭和65年はありません（昭和は64年まで）", 4},
-        date_case{"after_the_last_year_of_heisei", {"平成32"}, "", "平成32年はありません（平成は31年まで）", 4},
-        date_case{"era_year_zero", {"S0"}, "", "昭和0年はありません（昭和は元年から）", 4},
+        date_case{"year_after_this_one", {"2030"}, "", "2030年はまだ来ていないよ", 4},
+        date_case{"reiwa_after_this_year", {"令和9"}, "", "令和9年はまだ来ていないよ", 4},
+        date_case{"after_the_last_year_of_showa", {"昭和65"}, "", "昭和65年はないよ（昭和は64年まで）", 4},
+        date_case{"after_the_last_year_of_heisei", {"平成32"}, "", "平成32年はないよ（平成は31年まで）", 4},
+        date_case{"era_year_zero", {"S0"}, "", "昭和0年はないよ（昭和は元年から）", 4},
         date_case{"month_thirteen", {"1969", "13"}, "", NOT_A_MONTH, 5},
         date_case{"month_99", {"1969", "99"}, "", NOT_A_MONTH, 5},
         date_case{"empty_month", {"1969", ""}, "", NOT_A_MONTH, 5},
-        date_case{"month_after_this_one", {"2026", "12", "21"}, "", "2026年12月21日はまだ来ていません", 6},
-        date_case{"february_30", {"1900", "2", "30"}, "", "1900年2月の日は1から28までです", 6},
-        date_case{"february_29_of_no_leap_year", {"1900", "2", "29"}, "", "1900年2月の日は1から28までです", 6},
-        date_case{"day_1999", {"1969", "12", "1999"}, "", "1969年12月の日は1から31までです", 6},
-        date_case{"day_zero", {"1969", "4", "0"}, "", "1969年4月の日は1から30までです", 6},
-        date_case{"after_the_end_of_showa", {"昭和64", "1", "8"}, "", "昭和64年1月8日はありません（昭和は1989年1月7日まで）", 6},
-        date_case{"after_the_end_of_heisei", {"平成31", "5", "1"}, "", "平成31年5月1日はありません（平成は2019年4月30日まで）", 6},
-        date_case{"before_the_start_of_heisei", {"平成元", "1", "7"}, "", "平成元年1月7日はありません（平成は1989年1月8日から）", 6},
-        date_case{"before_the_start_of_reiwa", {"令和元", "4", "30"}, "", "令和元年4月30日はありません（令和は2019年5月1日から）", 6},
-        date_case{"before_the_start_of_showa", {"昭和元", "12", "24"}, "", "昭和元年12月24日はありません（昭和は1926年12月25日から）", 6},
-        date_case{"before_the_start_of_taisho", {"大正元", "7", "29"}, "", "大正元年7月29日はありません（大正は1912年7月30日から）", 6},
-        date_case{"before_the_start_of_meiji", {"明治元", "10", "22"}, "", "明治元年10月22日はありません（明治は1868年10月23日から）", 6}),
+        date_case{"month_after_this_one", {"2026", "12", "21"}, "", "2026年12月21日はまだ来ていないよ", 6},
+        date_case{"february_30", {"1900", "2", "30"}, "", "1900年2月の日は1から28までだよ", 6},
+        date_case{"february_29_of_no_leap_year", {"1900", "2", "29"}, "", "1900年2月の日は1から28までだよ", 6},
+        date_case{"day_1999", {"1969", "12", "1999"}, "", "1969年12月の日は1から31までだよ", 6},
+        date_case{"day_zero", {"1969", "4", "0"}, "", "1969年4月の日は1から30までだよ", 6},
+        date_case{"after_the_end_of_showa", {"昭和64", "1", "8"}, "", "昭和64年1月8日はないよ（昭和は1989年1月7日まで）", 6},
+        date_case{"after_the_end_of_heisei", {"平成31", "5", "1"}, "", "平成31年5月1日はないよ（平成は2019年4月30日まで）", 6},
+        date_case{"before_the_start_of_heisei", {"平成元", "1", "7"}, "", "平成元年1月7日はないよ（平成は1989年1月8日から）", 6},
+        date_case{"before_the_start_of_reiwa", {"令和元", "4", "30"}, "", "令和元年4月30日はないよ（令和は2019年5月1日から）", 6},
+        date_case{"before_the_start_of_showa", {"昭和元", "12", "24"}, "", "昭和元年12月24日はないよ（昭和は1926年12月25日から）", 6},
+        date_case{"before_the_start_of_taisho", {"大正元", "7", "29"}, "", "大正元年7月29日はないよ（大正は1912年7月30日から）", 6},
+        date_case{"before_the_start_of_meiji", {"明治元", "10", "22"}, "", "明治元年10月22日はないよ（明治は1868年10月23日から）", 6}),
     [](const testing::TestParamInfo<date_case> &info) { return std::string(info.param.name); });
 
 // A refused date is asked again, and the answer after it is taken.
@@ -208,7 +208,7 @@ TEST(form_replies, a_refused_day_is_asked_again_and_taken)
     screen_session app;
     ASSERT_TRUE(open_form(app));
     ASSERT_TRUE(answer(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "2", "30"}));
-    ASSERT_TRUE(wait_for_refusal(app, "1969年2月の日は1から28までです", 6));
+    ASSERT_TRUE(wait_for_refusal(app, "1969年2月の日は1から28までだよ", 6));
     app.send(std::string("18") + KEY_ENTER);
     ASSERT_TRUE(wait_for_question(app));
     EXPECT_EQ(app.screen().row_text(app.screen().cursor().row - 3), "あなたは 1969 年 2 月 18 日 生まれの");
@@ -239,18 +239,18 @@ TEST_P(refused_names, say_why_and_ask_again)
 INSTANTIATE_TEST_SUITE_P(
     table, refused_names,
     testing::Values(
-        refused_name{"yoshi_with_its_substitute", 0, "𠮷田", "U+20BB7 の字はシフトJISにないので使えません（「吉」で入力してね）"},
-        refused_name{"tsuchi_with_its_substitute", 2, "𡈽香", "U+2123D の字はシフトJISにないので使えません（「土」で入力してね）"},
-        refused_name{"saki_with_its_substitute", 0, "山𥔎", "U+2550E の字はシフトJISにないので使えません（「崎」で入力してね）"},
-        refused_name{"a_letter_with_a_macron_in_kanji", 0, "Ōno", "U+014C の字はシフトJISにないので使えません"},
-        refused_name{"blank_in_a_kanji_name", 0, "山田 太郎", "名前に空白は入れられません（一語で入力してね）"},
-        refused_name{"full_width_blank_in_a_kanji_name", 2, "太　郎", "名前に空白は入れられません（一語で入力してね）"},
-        refused_name{"no_family_name", 0, "", "姓を入力してね（空にはできません）"},
-        refused_name{"romaji_without_a_letter", 1, "123", "読みをローマ字で入力してね（英字が要ります）"},
-        refused_name{"no_family_romaji", 1, "", "読みをローマ字で入力してね（英字が要ります）"},
-        refused_name{"kanji_in_romaji", 1, "赤ま", "「赤」はローマ字にできません"},
-        refused_name{"unheld_in_romaji", 3, "𠮷", "U+20BB7 の字はシフトJISにないので使えません（「吉」で入力してね）"},
-        refused_name{"romaji_too_long_once_spelt", 3, "ｼｼｼｼｼｼｼｼｼｼｼ", "ローマ字にすると31字を超えます"}),
+        refused_name{"yoshi_with_its_substitute", 0, "𠮷田", "U+20BB7 の字はシフトJISにないので使えないよ（「吉」で入力してね）"},
+        refused_name{"tsuchi_with_its_substitute", 2, "𡈽香", "U+2123D の字はシフトJISにないので使えないよ（「土」で入力してね）"},
+        refused_name{"saki_with_its_substitute", 0, "山𥔎", "U+2550E の字はシフトJISにないので使えないよ（「崎」で入力してね）"},
+        refused_name{"a_letter_with_a_macron_in_kanji", 0, "Ōno", "U+014C の字はシフトJISにないので使えないよ"},
+        refused_name{"blank_in_a_kanji_name", 0, "山田 太郎", "名前に空白は入れられないよ（一語で入力してね）"},
+        refused_name{"full_width_blank_in_a_kanji_name", 2, "太　郎", "名前に空白は入れられないよ（一語で入力してね）"},
+        refused_name{"no_family_name", 0, "", "姓を入力してね（空にはできないよ）"},
+        refused_name{"romaji_without_a_letter", 1, "123", "読みをローマ字で入力してね（英字が要るよ）"},
+        refused_name{"no_family_romaji", 1, "", "読みをローマ字で入力してね（英字が要るよ）"},
+        refused_name{"kanji_in_romaji", 1, "赤ま", "「赤」はローマ字にできないよ"},
+        refused_name{"unheld_in_romaji", 3, "𠮷", "U+20BB7 の字はシフトJISにないので使えないよ（「吉」で入力してね）"},
+        refused_name{"romaji_too_long_once_spelt", 3, "ｼｼｼｼｼｼｼｼｼｼｼ", "ローマ字にすると31字を超えるよ"}),
     [](const testing::TestParamInfo<refused_name> &info) { return std::string(info.param.name); });
 
 // Characters Shift-JIS holds stay as typed; a macron becomes a doubled

@@ -59,13 +59,13 @@ TEST(person_file_screen, a_failed_save_shows_the_reason_and_returns_to_the_menu)
 
     ASSERT_TRUE(choose_save_item(app));
     // The file is not the one loaded any more: the save asks first.
-    ASSERT_TRUE(app.wait_for_text(15, 14, "DATAFILEが他のプログラムで書き換えられています"));
+    ASSERT_TRUE(app.wait_for_text(14, 14, "DATAFILEがほかのプログラムで書き換えられています"));
     app.send("Y");
     ASSERT_TRUE(app.wait_for_text(19, 21, PROMPT));
     const emulated_screen &screen = app.screen();
     EXPECT_EQ(screen.row_text(0), "File Open Error");
     EXPECT_TRUE(screen.shows(0, 1, path));
-    EXPECT_TRUE(screen.shows(0, 2, "ディレクトリです"));
+    EXPECT_TRUE(screen.shows(0, 2, "フォルダです"));
     EXPECT_EQ(screen.foreground(0, 0), COLOUR_WHITE);
     EXPECT_EQ(screen.foreground(19, 21), COLOUR_CYAN);
     EXPECT_EQ(screen.foreground(59, 21), COLOUR_YELLOW);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(resize_screen, scroll_region_after_exit, testing::Value
 // its prompt again make the form scroll again and again; then as it is taken.
 const std::string REFUSED[FORM_FIELDS] = {"赤馬 太郎", "123", "太 郎", "赤", "abc", "13", "40"};
 const std::string REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-const std::string LAST_REASON = "   1969年12月の日は1から31までです";
+const std::string LAST_REASON = "   1969年12月の日は1から31までだよ";
 
 // Types the refused reply of field and waits until it is asked again.
 testing::AssertionResult refused_then_asked_again(screen_session &app, int field)

@@ -149,6 +149,11 @@ constexpr terminfo_case TERMINFO_CASES[] = {
      "numeria: needs a terminal with cursor addressing; TERM=hostile has none\n"},
     {"movements_and_colours_of_strings",
      "use=xterm-256color, cuu=%p1%s, cud=%p1%s, cuf=%p1%l%d, setaf=%p1%s, setab=%p2%s,", true, ""},
+    // The shortcuts have no sequence of the program's own to fall back on,
+    // and were once sent to tiparm unchecked: the first run of blanks crashed.
+    {"repeat_of_a_string", "use=xterm-256color, rep=%p1%s,", true, ""},
+    {"erase_of_a_string", "use=xterm-256color, ech=%p1%s,", true, ""},
+    {"repeat_of_a_string_then_a_character", "use=xterm-256color, rep=%p2%s%p1%c,", true, ""},
 };
 
 class terminfo_entry : public testing::TestWithParam<terminfo_case> {};
@@ -182,6 +187,63 @@ TEST_P(terminfo_entry, with_formats_of_other_parameters_never_crashes)
 }
 
 INSTANTIATE_TEST_SUITE_P(start_up_screen, terminfo_entry, testing::ValuesIn(TERMINFO_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct closed_descriptor_case {
+    const char *name;
+    int descriptor;
+    friend void PrintTo(const closed_descriptor_case &c, std::ostream *os) { *os << c.name; }
+};
+
+constexpr closed_descriptor_case CLOSED_DESCRIPTOR_CASES[] = {
+    {"input", 0},
+    {"output", 1},
+    {"error", 2},
+};
+
+class closed_descriptor : public testing::TestWithParam<closed_descriptor_case> {};
+
+// Started with a standard descriptor closed, the program once took it for
+// its own signal pipe and waited on it for ever: it ends as at the end of
+// input (0), says why and fails (1), or runs as ever (2).
+TEST_P(closed_descriptor, ends_or_runs_never_waits)
+{
+    const closed_descriptor_case &c = GetParam();
+    session_options options;
+    const std::string close_it = "exec \"$0\" \"$@\" " + std::to_string(c.descriptor) + ">&-";
+    options.wrapper = {"/bin/sh", "-c", close_it};
+    // libfaketime's constructor keeps a file open before main runs, which
+    // would take the closed number first.
+    options.faked_time = "";
+    screen_session app(options);
+    switch (c.descriptor) {
+    case 0:
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_signal(), 0);
+        EXPECT_EQ(app.exit_status(), 0);
+        EXPECT_EQ(app.standard_error(), "");
+        break;
+    case 1:
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_signal(), 0);
+        EXPECT_EQ(app.exit_status(), 1);
+        EXPECT_EQ(app.standard_error(),
+                  "numeria: standard output is closed: nothing could be shown\n");
+        EXPECT_EQ(app.raw_output(), "");
+        break;
+    default:
+        // The real clock: the title's date is today's.
+        ASSERT_TRUE(app.wait_until(
+            [&] { return app.screen().contents().find("終了") != std::string::npos; }, "the menu"));
+        app.send(std::string(KEY_DOWN) + KEY_DOWN + KEY_DOWN + KEY_ENTER);
+        ASSERT_TRUE(app.wait_for_exit());
+        EXPECT_EQ(app.exit_status(), 0);
+        break;
+    }
+    EXPECT_TRUE(same_terminal_modes(app.terminal_modes_before(), app.terminal_modes_now()));
+}
+
+INSTANTIATE_TEST_SUITE_P(start_up_screen, closed_descriptor, testing::ValuesIn(CLOSED_DESCRIPTOR_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

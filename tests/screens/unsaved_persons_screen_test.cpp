@@ -27,8 +27,8 @@ const std::string SECOND_LINE = to_sjis(person_line("仮名", "花子", "kamei",
 const std::vector<std::string> THIRD = {"山田", "yamada", "一郎", "ichirou", "1980", "5", "6"};
 const std::string THIRD_LINE = to_sjis(person_line("山田", "一郎", "yamada", "ichirou", 1980, 5, 6));
 
-const char CHANGED_QUESTION[] = "DATAFILEが他のプログラムで書き換えられています";
-const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方を残す  N:記録しないで戻る";
+const char CHANGED_QUESTION[] = "DATAFILEがほかのプログラムで書き換えられています";
+const char CHANGED_ANSWERS[] = "Y:上書きして記録  M:両方の人をまとめて記録  N:記録しないで戻る";
 
 std::string recovery_path(const screen_session &app)
 {
@@ -142,7 +142,7 @@ TEST_P(unsaved_kind, is_named_by_the_quit_question)
     }
     if (c.deletion) {
         app.send("D");
-        ASSERT_TRUE(app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"));
+        ASSERT_TRUE(app.wait_for_text(22, 20, "この人（赤馬 太郎）を削除しますか？(Y/N):"));
         app.send("Y");
         ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     }

@@ -295,7 +295,7 @@ struct passed_over_case {
 const passed_over_case PASSED_OVER_CASES[] = {
     {"link", ".save", "シンボリックリンクです"},
     {"fifo", ".save.fifo", "通常のファイルではありません"},
-    {"folder", ".save.folder", "ディレクトリです"},
+    {"folder", ".save.folder", "フォルダです"},
     {"writable_by_others", ".save.shared", "ほかのユーザーも書き込めるファイルです"},
     {"another_users", ".save.other", "ほかのユーザーのファイルです"},
 };

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -212,5 +213,141 @@ TEST(terminal_sequences, a_format_that_takes_no_numbers_counts_as_absent)
     EXPECT_STREQ(sequences.cursor_address, "\033[%i%p1%d;%p2%dH");
     EXPECT_TRUE(can_address);
 }
+
+// Every capability the program takes from an entry, with the numbers it
+// formats it with and the sequence that must stand in for a hostile one.
+struct capability_case {
+    const char *name;
+    int parameters;
+    char (terminal_sequences::*field)[SEQUENCE_BYTES];
+    const char *fallback;  // reverse_off for smso and rmso
+};
+
+constexpr capability_case CAPABILITY_CASES[] = {
+    {"clear", 0, &terminal_sequences::clear, "\033[H\033[2J"},
+    {"el", 0, &terminal_sequences::clear_to_row_end, "\033[K"},
+    {"cup", 2, &terminal_sequences::cursor_address, "\033[%i%p1%d;%p2%dH"},
+    {"home", 0, &terminal_sequences::home, "\033[H"},
+    {"cr", 0, &terminal_sequences::carriage_return, "\r"},
+    {"cuu1", 0, &terminal_sequences::up_one, "\033[A"},
+    {"cud1", 0, &terminal_sequences::down_one, "\n"},
+    {"cuf1", 0, &terminal_sequences::right_one, "\033[C"},
+    {"cub1", 0, &terminal_sequences::left_one, "\b"},
+    {"cuu", 1, &terminal_sequences::up, "\033[%p1%dA"},
+    {"cud", 1, &terminal_sequences::down, "\033[%p1%dB"},
+    {"cuf", 1, &terminal_sequences::right, "\033[%p1%dC"},
+    {"cub", 1, &terminal_sequences::left, "\033[%p1%dD"},
+    {"sgr0", 0, &terminal_sequences::normal, "\033[0m"},
+    {"setab", 1, &terminal_sequences::background, "\033[4%p1%dm"},
+    {"setaf", 1, &terminal_sequences::foreground, "\033[3%p1%dm"},
+    {"rev", 0, &terminal_sequences::reverse, "\033[7m"},
+    {"civis", 0, &terminal_sequences::hide_cursor, "\033[?25l"},
+    {"cnorm", 0, &terminal_sequences::show_cursor, "\033[?25h"},
+    {"smcup", 0, &terminal_sequences::enter_full_screen, "\033[?1049h"},
+    {"rmcup", 0, &terminal_sequences::leave_full_screen, "\033[?1049l"},
+    {"smkx", 0, &terminal_sequences::keypad_on, ""},
+    {"rmkx", 0, &terminal_sequences::keypad_off, ""},
+    {"smso", 0, &terminal_sequences::reverse_off, ""},
+    {"rmso", 0, &terminal_sequences::reverse_off, ""},
+    {"rep", 2, &terminal_sequences::repeat, ""},
+    {"ech", 1, &terminal_sequences::erase_characters, ""},
+    {"el1", 0, &terminal_sequences::clear_to_row_start, ""},
+};
+
+// What a hostile entry gives a capability: tiparm would take a number the
+// program passes as a string pointer, or read an argument never passed.
+enum hostile_kind { BARE_STRING, STRING_PARAMETER, ONE_PARAMETER_TOO_MANY };
+
+std::string hostile_value(hostile_kind kind, int parameters)
+{
+    switch (kind) {
+    case BARE_STRING:
+        return "\\E[%s";
+    case STRING_PARAMETER:
+        return "\\E[%p1%s";
+    case ONE_PARAMETER_TOO_MANY:
+        break;
+    }
+    return "\\E[%p" + std::to_string(parameters + 1) + "%dX";
+}
+
+const char *const HOSTILE_NAMES[] = {"bare_string", "string_parameter", "one_parameter_too_many"};
+
+std::string entry_name(const capability_case &capability, hostile_kind kind)
+{
+    return std::string("hostile-") + capability.name + "-" + std::to_string(kind);
+}
+
+// One entry per capability and kind, each xterm's but for that capability,
+// compiled once into a TERMINFO folder of the suite's own.
+class hostile_capability
+    : public testing::TestWithParam<std::tuple<capability_case, hostile_kind>> {
+protected:
+    static inline char folder[] = "/tmp/numeria-hostile-XXXXXX";
+    static inline bool compiled = false;
+
+    static void SetUpTestSuite()
+    {
+        if (mkdtemp(folder) == nullptr)
+            return;
+        const std::string source = std::string(folder) + "/hostile.src";
+        std::FILE *file = std::fopen(source.c_str(), "w");
+        if (file == nullptr)
+            return;
+        for (const capability_case &capability : CAPABILITY_CASES)
+            for (hostile_kind kind : {BARE_STRING, STRING_PARAMETER, ONE_PARAMETER_TOO_MANY})
+                std::fprintf(file, "%s|hostile,\n\t%s=%s, use=xterm-256color,\n",
+                             entry_name(capability, kind).c_str(), capability.name,
+                             hostile_value(kind, capability.parameters).c_str());
+        std::fclose(file);
+        const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
+        compiled = std::system(compile.c_str()) == 0;
+    }
+
+    static void TearDownTestSuite() { std::system((std::string("rm -rf ") + folder).c_str()); }
+};
+
+TEST_P(hostile_capability, counts_as_absent)
+{
+    const auto &[capability, kind] = GetParam();
+    if (!compiled)
+        GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+    const char *old_terminfo = std::getenv("TERMINFO");
+    const std::string saved = old_terminfo ? old_terminfo : "";
+    setenv("TERMINFO", folder, 1);
+    const std::string name = entry_name(capability, kind);
+    terminal_type type(name.c_str());
+    const bool set_up = terminfo_setup();
+    const char *taken = set_up ? terminfo_string(capability.name) : nullptr;
+    const std::string entry_value = taken ? taken : "";
+    terminal_sequences sequences{};
+    if (set_up)
+        load_terminal_sequences(sequences, true);
+    const bool can_address = set_up && terminfo_can_address_cursor();
+    if (old_terminfo)
+        setenv("TERMINFO", saved.c_str(), 1);
+    else
+        unsetenv("TERMINFO");
+    ASSERT_TRUE(set_up);
+    ASSERT_NE(entry_value.find('%'), std::string::npos) << "the entry lost its hostile value";
+    EXPECT_STREQ(sequences.*capability.field, capability.fallback);
+    EXPECT_EQ(can_address, std::string(capability.name) != "cup");
+    // The rest of the entry is still taken.
+    if (std::string(capability.name) != "clear") {
+        EXPECT_STREQ(sequences.clear, "\033[H\033[2J");
+    }
+    if (std::string(capability.name) != "el") {
+        EXPECT_STREQ(sequences.clear_to_row_end, "\033[K");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    entries, hostile_capability,
+    testing::Combine(testing::ValuesIn(CAPABILITY_CASES),
+                     testing::Values(BARE_STRING, STRING_PARAMETER, ONE_PARAMETER_TOO_MANY)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_"
+               + HOSTILE_NAMES[std::get<1>(info.param)];
+    });
 
 } // namespace
