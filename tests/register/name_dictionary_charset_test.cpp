@@ -2,9 +2,11 @@
 // UTF-8 and in Shift-JIS, and its kana readings in half-width katakana as
 // old Shift-JIS files hold names: alone in a file, as family and given
 // name of one person, and in files of 100 persons, each file told right.
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -239,20 +241,27 @@ TEST_F(name_dictionary, every_name_is_read_in_its_own_encoding)
         }
     }
     iconv_close(utf8_check);
-    std::printf("%zu family and %zu other names, %zu readings; %zu names not in Shift-JIS (UTF-8 only)\n",
-                names.families.size(), names.givens.size(), names.readings.size(), names.not_in_shift_jis);
+    std::ostringstream figures;
+    figures << "name dictionary: " << names.families.size() << " family and " << names.givens.size()
+            << " other names, " << names.readings.size() << " readings, " << names.not_in_shift_jis
+            << " names not in Shift-JIS (UTF-8 only)\n";
     for (const encoding_tallies &encoding : encodings) {
-        std::printf("%s told right (of them also valid UTF-8):\n", encoding.name);
+        figures << "  " << encoding.name << " told right (of them also valid UTF-8):";
         for (const auto &[what, counted] : {std::pair{"names alone", &encoding.alone},
                                             std::pair{"persons", &encoding.pairs},
                                             std::pair{"files of 100 persons", &encoding.files}}) {
-            std::printf("    %zu of %zu %s (%zu)\n", counted->right, counted->files, what, counted->valid_both_ways);
+            figures << " " << counted->right << " of " << counted->files << " " << what << " ("
+                    << counted->valid_both_ways << ")" << (what[0] == 'f' ? "\n" : ",");
             EXPECT_EQ(counted->right, counted->files) << encoding.name << ", " << what;
             for (const std::string &bytes : counted->wrong)
                 ADD_FAILURE() << encoding.name << " read wrong: " << testing::PrintToString(bytes);
         }
         EXPECT_GT(encoding.files.files, 50u) << encoding.name;
     }
+    std::cout << figures.str();
+    // tools/test shows the figures of tests that pass, too.
+    if (const char *kept = std::getenv("NUMERIA_TEST_FIGURES"); kept != nullptr && *kept != '\0')
+        std::ofstream(kept, std::ios::app) << figures.str();
 }
 
 } // namespace
