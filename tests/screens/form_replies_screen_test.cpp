@@ -259,15 +259,15 @@ TEST(form_replies, held_characters_stay_and_romaji_is_made)
 {
     screen_session app;
     ASSERT_TRUE(open_form(app));
-    ASSERT_TRUE(answer(app, 0, {"髙﨑", "Ōno", "太郎", "van der berg", "1969", "12", "18"}));
+    ASSERT_TRUE(answer(app, 0, {"髙﨑", "Yūki", "太郎", "van der berg", "1969", "12", "18"}));
     ASSERT_TRUE(wait_for_question(app));
-    EXPECT_EQ(app.screen().row_text(5), "   : Ouno");
+    EXPECT_EQ(app.screen().row_text(5), "   : Yuuki");
     EXPECT_EQ(app.screen().row_text(9), "   : vanderberg");
-    EXPECT_EQ(app.screen().row_text(18), "          髙﨑 太郎 （Ouno vanderberg） さん 25歳 ですね");
+    EXPECT_EQ(app.screen().row_text(18), "          髙﨑 太郎 （Yuuki vanderberg） さん 25歳 ですね");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
-    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("髙﨑", "太郎", "Ouno", "vanderberg", 1969, 12, 18)));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("髙﨑", "太郎", "Yuuki", "vanderberg", 1969, 12, 18)));
 }
 
 struct limit_case {
