@@ -2,6 +2,7 @@
 
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"
+#include "register/calendar.h"
 #include "register/person_table.h"
 
 namespace {
@@ -39,6 +40,19 @@ std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day
         age = wrap_to_32_bits(static_cast<std::int64_t>(age) - 1);
     log_step(STEP_AGE, today_year, year, before_birthday ? 1 : 0, age);
     return age;
+}
+
+calendar_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    const std::int32_t birth = month_day_key(month, day);
+    for (std::int32_t at = 1; at <= 12; ++at) {
+        const std::int32_t first = month_day_key(at, 1);
+        if (birth <= first)
+            return {year, at, 1};
+        if (birth <= month_day_key(at, days_in_month(year, at)))
+            return {year, at, birth - first + 1};
+    }
+    return {wrap_to_32_bits(static_cast<std::int64_t>(year) + 1), 1, 1};
 }
 
 std::int32_t compute_age_number(std::int32_t day)
