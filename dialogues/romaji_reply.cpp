@@ -51,8 +51,8 @@ constexpr composed_vowel COMPOSED_VOWELS[] = {
     {'o', COMBINING_CIRCUMFLEX, 0x00F4}, {'O', COMBINING_CIRCUMFLEX, 0x00D4},
 };
 
-// Kana that Shift-JIS holds and that stand for more than one sound: ヶ in
-// 霞ヶ関 is ga, in 一ヶ月 ka, in 八ヶ岳 ke.
+// Kana that Shift-JIS holds and that stand for more than one sound: ヶ is
+// ga in 霞ヶ関, ka in 一ヶ月, and ke as the kana it is.
 struct ambiguous_kana {
     const char *kana;
     const char *spellings[ROMAJI_CHOICES];
