@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,9 +225,11 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     ASSERT_EQ(without_recovery_header(*recovered), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + recovery_path(app) + "\n");
 
+    // The same person file, moved (its identity kept), is the recovery
+    // file's base: the save then writes it unasked.
     session_options again;
-    again.person_file = FIRST_LINE;
     again.before_start = [&](const std::string &directory) {
+        ASSERT_EQ(rename(app.person_file_path().c_str(), (directory + "/numeria.DAT").c_str()), 0);
         write_bytes(directory + "/numeria.DAT.save", *recovered);
     };
     screen_session next(again);
