@@ -153,7 +153,7 @@ struct keep_answer {
     const char *key;
 };
 
-const keep_answer KEEP_ANSWERS[] = {{"n", "N"}, {"escape", KEY_ESCAPE}};
+const keep_answer KEEP_ANSWERS[] = {{"n", "N"}, {"escape", KEY_ESCAPE}, {"full_width_n", "ｎ"}};
 
 class rewrite_declined : public testing::TestWithParam<keep_answer> {};
 
