@@ -172,6 +172,18 @@ int create_recovery_file(int folder, const char *base, char *name, std::size_t s
                                       recovery_mode(folder, base));
 }
 
+// Why the folder opened as the user's data folder is not to be written
+// into; 0 when it is the user's and nobody else may write it.
+int data_folder_refusal(int folder)
+{
+    struct stat status {};
+    if (fstat(folder, &status) != 0)
+        return errno;
+    if (status.st_uid != geteuid())
+        return NOT_THE_USERS_FILE;
+    return folder_is_shared(status) ? WRITABLE_BY_OTHERS : 0;
+}
+
 // Writes the table to a recovery file of its own, its path into path.
 // Nothing is replaced, so no lock is needed: two copies ending at once
 // each make a file of their own. 0 or an errno.
@@ -184,6 +196,12 @@ int write_recovery_file(const char *anchor, char *path, std::size_t size)
     int error = open_folder_of(anchor, &folder, &base);
     if (error != 0)
         return error;
+    // The data folder is the user's own: one that is not (a name led
+    // elsewhere) gets no persons.
+    if (anchor == recovery_file.data_anchor && (error = data_folder_refusal(folder)) != 0) {
+        close(folder);
+        return error;
+    }
     char name[NAME_BYTES];
     int descriptor = create_recovery_file(folder, base, name, sizeof name);
     if (descriptor < 0) {
