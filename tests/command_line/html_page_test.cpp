@@ -200,6 +200,8 @@ constexpr double LEAST_INK_HEIGHT = 0.50;
 struct ink_box {
     double width = 0;   // parts of the page's width and height
     double height = 0;
+    int left_edge_rows = 0;   // rows with ink in the box's leftmost column
+    int right_edge_rows = 0;  // and in its rightmost: the boxes' borders
 };
 
 // The ink's bounding box of a binary greyscale picture (PGM) between the
@@ -229,7 +231,13 @@ ink_box ink_of(const std::string &picture)
             }
     if (right < 0)
         return {};
-    return {static_cast<double>(right - left + 1) / width, static_cast<double>(bottom - top + 1) / height};
+    ink_box box{static_cast<double>(right - left + 1) / width, static_cast<double>(bottom - top + 1) / height};
+    for (int y = top; y <= bottom; ++y) {
+        const std::size_t row = start + static_cast<std::size_t>(y) * width;
+        box.left_edge_rows += static_cast<unsigned char>(picture[row + left]) < INK_BELOW;
+        box.right_edge_rows += static_cast<unsigned char>(picture[row + right]) < INK_BELOW;
+    }
+    return box;
 }
 
 std::string without_trailing_blank_lines(std::vector<std::string> lines, std::string &last)
@@ -323,6 +331,8 @@ TEST_P(html_print, fills_at_most_four_a4_pages_each_naming_the_person_the_day_an
         const ink_box ink = ink_of(read_file(picture.string() + ".pgm"));
         EXPECT_GE(ink.width, LEAST_INK_WIDTH) << "page " << number;
         EXPECT_GE(ink.height, LEAST_INK_HEIGHT) << "page " << number;
+        // The boxes' right border printed as whole as their left.
+        EXPECT_GE(ink.right_edge_rows, ink.left_edge_rows * 9 / 10) << "page " << number;
     }
     // The bars of ■, in the chart of letter values (each after its ":") and
     // in the working, start in one column each, ■ for ■ the same width.
