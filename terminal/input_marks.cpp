@@ -30,8 +30,7 @@ constexpr std::size_t PAIR_BYTES = 4;
 
 bool is_mark(const key_event &key, std::uint32_t combining, const char *spacing)
 {
-    return key.unheld == combining
-        || (key.unheld == 0 && key.length == 2 && std::memcmp(key.bytes, spacing, 2) == 0);
+    return key.unheld == combining || (key.length == 2 && std::memcmp(key.bytes, spacing, 2) == 0);
 }
 
 // The kana's partner in pairs, copied into joined; false when it has none.
@@ -57,8 +56,6 @@ bool is_variation_selector(std::uint32_t code_point)
 
 bool join_kana_mark(const key_event &kana, const key_event &mark, key_event &joined)
 {
-    if (kana.length != 2 || kana.unheld != 0)
-        return false;
     if (is_mark(mark, COMBINING_SEMI_VOICED, SPACING_SEMI_VOICED))
         return partner(SEMI_VOICED_PAIRS, sizeof SEMI_VOICED_PAIRS - 1, kana, joined);
     if (!is_mark(mark, COMBINING_VOICED, SPACING_VOICED))

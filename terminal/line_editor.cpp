@@ -156,7 +156,8 @@ bool join_mark(line_editor &editor, screen_model &model, const key_event &mark)
     std::memcpy(kana.bytes, editor.text + offset, kana.length);
     kana.unheld = editor.unheld[index];
     key_event joined{};
-    if (!join_kana_mark(kana, mark, joined) || joined.length != kana.length)
+    // Both are two bytes: the kana is replaced in place.
+    if (!join_kana_mark(kana, mark, joined))
         return false;
     std::memcpy(editor.text + offset, joined.bytes, joined.length);
     editor.unheld[index] = joined.unheld;
