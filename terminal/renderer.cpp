@@ -6,7 +6,7 @@
 
 #include "console/colours.h"
 #include "console/screen_size.h"
-#include "terminal/terminfo.h"
+#include "terminal/formatted_motions.h"
 
 namespace {
 
@@ -177,15 +177,16 @@ void add_text(motion &move, const char *text)
 }
 
 // count steps: the one-step sequence repeated, or the counted one.
-void add_steps(motion &move, const char *one, const char *counted, int count)
+void add_steps(const renderer &state, motion &move, const char *one, motion_format counted,
+               const char *format, int count)
 {
     if (count <= 0)
         return;
     char formatted[SEQUENCE_BYTES];
-    format_sequence(formatted, counted, count);
+    const std::size_t length = formatted_motion(formatted, state.motions, counted, format, count);
     std::size_t repeated = std::strlen(one) * static_cast<std::size_t>(count);
-    if (formatted[0] != '\0' && std::strlen(formatted) < repeated) {
-        add_text(move, formatted);
+    if (length > 0 && length < repeated) {
+        add(move, formatted, length);
         return;
     }
     for (int step = 0; step < count; ++step)
@@ -203,19 +204,20 @@ void add_relative(const renderer &state, motion &move, int from_column, int from
     if (line_feed && from_column != 0 && !state.line_feed_keeps_column) {
         if (row > from_row) {
             char formatted[SEQUENCE_BYTES];
-            format_sequence(formatted, sequences.down, row - from_row);
-            if (formatted[0] == '\0') {
+            const std::size_t length = formatted_motion(formatted, state.motions, MOTION_DOWN,
+                                                        sequences.down, row - from_row);
+            if (length == 0) {
                 move.length = sizeof move.bytes;  // no way but an address
                 return;
             }
-            add_text(move, formatted);
+            add(move, formatted, length);
         }
     } else {
-        add_steps(move, sequences.down_one, sequences.down, row - from_row);
+        add_steps(state, move, sequences.down_one, MOTION_DOWN, sequences.down, row - from_row);
     }
-    add_steps(move, sequences.up_one, sequences.up, from_row - row);
-    add_steps(move, sequences.right_one, sequences.right, column - from_column);
-    add_steps(move, sequences.left_one, sequences.left, from_column - column);
+    add_steps(state, move, sequences.up_one, MOTION_UP, sequences.up, from_row - row);
+    add_steps(state, move, sequences.right_one, MOTION_RIGHT, sequences.right, column - from_column);
+    add_steps(state, move, sequences.left_one, MOTION_LEFT, sequences.left, from_column - column);
 }
 
 // The cells between the cursor and column written again, when the terminal
@@ -260,8 +262,8 @@ void move_to(renderer &state, int column, int row, const screen_cell *model_row,
     const terminal_sequences &sequences = *state.sequences;
     motion best{};
     char address[SEQUENCE_BYTES];
-    format_sequence(address, sequences.cursor_address, row, column);
-    add_text(best, address);
+    add(best, address,
+        formatted_motion(address, state.motions, MOTION_ADDRESS, sequences.cursor_address, row, column));
     if (column == 0 && row == 0) {
         motion home{};
         add_text(home, sequences.home);
@@ -397,7 +399,7 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
     std::size_t best = static_cast<std::size_t>(count);
     char repeated[SEQUENCE_BYTES] = "";
     if (sequences.repeat[0] != '\0')
-        format_sequence(repeated, sequences.repeat, character, count);
+        formatted_motion(repeated, state.motions, MOTION_REPEAT, sequences.repeat, character, count);
     if (repeated[0] != '\0' && std::strlen(repeated) < best)
         best = std::strlen(repeated);
     else
@@ -405,9 +407,10 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
     motion erase{};
     if (character == ' ' && !is_reversed(cell.attribute) && sequences.erase_characters[0] != '\0') {
         char erased[SEQUENCE_BYTES];
-        format_sequence(erased, sequences.erase_characters, count);
-        if (erased[0] != '\0') {
-            add_text(erase, erased);
+        const std::size_t length =
+            formatted_motion(erased, state.motions, MOTION_ERASE, sequences.erase_characters, count);
+        if (length > 0) {
+            add(erase, erased, length);
             if (more_to_draw(model_row, dirty, column + count))
                 add_relative(state, erase, column, row, column + count, row);
         }
@@ -642,6 +645,7 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
                    const terminal_charset &charset)
 {
     state.sequences = sequences;
+    state.motions = formatted_motions_open();
     state.line_feed_keeps_column = false;
     bool converts = host_encoder_open(state.encoder, charset);
     for (int index = 0; index < COLOUR_COUNT; ++index) {
