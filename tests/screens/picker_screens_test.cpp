@@ -869,4 +869,38 @@ TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
                                                  + std::string("〓").size());
 }
 
+// Keys typed ahead on a terminal (a paste, a held key, a slow link) are
+// acted on before the picture is drawn again: a packet of cursor keys
+// sends what one key going straight to the same picture sends, and no
+// picture in between. (They once sent every picture on the way.)
+TEST(picker_screen, keys_typed_ahead_are_drawn_once)
+{
+    screen_session app(with_persons(100));
+    ASSERT_TRUE(open_picker(app, 100));
+    // Person 79 of 100, the way there the same each time, a key at a time.
+    const auto to_person_79 = [&] {
+        app.send(KEY_END);
+        ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+        for (int index = 98; index >= 78; --index) {
+            app.send(KEY_UP);
+            ASSERT_TRUE(wait_for_picker(app, 100, index / PAGE_ROWS * PAGE_ROWS, index % PAGE_ROWS));
+        }
+        ASSERT_TRUE(app.wait_for_keys_read());
+    };
+    to_person_79();
+    std::size_t before = app.raw_output().size();
+    app.send(KEY_END);
+    ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    const std::string straight = app.raw_output().substr(before);
+
+    to_person_79();
+    before = app.raw_output().size();
+    // 22 keys in one write: the last finds the highlight on the last person.
+    app.send(repeated(KEY_DOWN, 22));
+    ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    EXPECT_EQ(testing::PrintToString(app.raw_output().substr(before)), testing::PrintToString(straight));
+}
+
 } // namespace
