@@ -64,10 +64,11 @@ bool is_reversed(int attribute)
     return COLOUR_CODES[attribute].reversed;
 }
 
+// The same character, half and attribute: every byte of the cell alike.
 bool look_alike(const screen_cell &a, const screen_cell &b)
 {
-    return a.part == b.part && a.bytes[0] == b.bytes[0] && a.bytes[1] == b.bytes[1]
-           && a.attribute == b.attribute;
+    static_assert(sizeof(screen_cell) == 4, "a cell is its four bytes");
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void append(char (&target)[4 * SEQUENCE_BYTES], const char *text)
@@ -443,6 +444,9 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
 bool mark_dirty(const renderer &state, const screen_cell *model_row, int row, bool *dirty)
 {
     const screen_cell *shown = state.shown[row];
+    // Most rows of a frame are as shown: one comparison tells.
+    if (std::memcmp(model_row, shown, sizeof(screen_cell) * SCREEN_COLUMNS) == 0)
+        return false;
     bool any = false;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
         dirty[column] = !look_alike(model_row[column], shown[column]);
