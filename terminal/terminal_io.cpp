@@ -60,6 +60,9 @@ constexpr long long LONGEST_UNDRAWN_MICROSECONDS = 50000;
 bool keys_from_terminal;
 bool draw_owed;
 long long owed_since;
+// The last read filled the buffer: the terminal may hold more. Otherwise
+// it held no more then, and asking again would cost a call per key.
+bool input_filled;
 
 [[noreturn]] void refuse(const char *reason)
 {
@@ -209,7 +212,7 @@ bool may_wait_to_draw(bool bytes_in_hand)
         return false;
     if (draw_owed && monotonic_microseconds() - owed_since >= LONGEST_UNDRAWN_MICROSECONDS)
         return false;
-    return bytes_in_hand || input_ready();
+    return bytes_in_hand || (input_filled && input_ready());
 }
 
 // Standard error on the terminal the screen is drawn on.
@@ -284,6 +287,7 @@ int next_input_byte(const long long *deadline)
         if (count > 0) {
             input_length = static_cast<std::size_t>(count);
             input_taken = 0;
+            input_filled = input_length == sizeof input;
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             input_ended = true;
         }
