@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "register/calendar.h"
 #include "register/field_scan.h"
 #include "register/person_table.h"
 
@@ -63,17 +64,6 @@ int era_at(const char *reply, std::size_t length, std::size_t at, std::size_t *w
         }
     }
     return -1;
-}
-
-bool is_leap_year(std::int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-std::int32_t days_in_month(std::int32_t year, std::int32_t month)
-{
-    constexpr std::int32_t DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
 }
 
 // Wide enough for any 32-bit year.

@@ -42,7 +42,9 @@ constexpr const char *HELP_BLANKS =
 // More than the picker's key line names.
 constexpr std::size_t HELP_ENTRIES = 32;
 
-constexpr const char *DELETE_QUESTION = "この人を削除しますか？(Y/N):";
+// The question names the person, as the list shows the names.
+constexpr const char *DELETE_QUESTION = "この人（%s）を削除しますか？(Y/N):";
+constexpr const char *DELETE_QUESTION_NAMELESS = "この人を削除しますか？(Y/N):";
 
 // Where the list stands, on the frame's bottom edge: page of pages, persons.
 constexpr const char *PAGE_INDICATOR = " %d/%dページ  %d人 ";
@@ -142,12 +144,28 @@ void draw_key_help()
     draw_key_entries(KEYS_ON_PICKER, HELP_ROW);
 }
 
-// Asks on the help line whether the highlighted person goes: true on Y.
-bool confirm_deletion()
+// Asks on the help line whether person index goes: true on Y. Long names
+// move the question left, so that it ends before the last column.
+bool confirm_deletion(int index)
 {
+    char family[KANJI_NAME_BYTES];
+    char given[KANJI_NAME_BYTES];
+    printable_copy(family, sizeof family, person_table.family_kanji[index]);
+    printable_copy(given, sizeof given, person_table.given_kanji[index]);
+    char names[2 * KANJI_NAME_BYTES];
+    std::snprintf(names, sizeof names, "%s%s%s", family, family[0] != '\0' && given[0] != '\0' ? " " : "",
+                  given);
+    char question[sizeof names + 64];
+    if (names[0] != '\0')
+        std::snprintf(question, sizeof question, DELETE_QUESTION, names);
+    else
+        std::snprintf(question, sizeof question, "%s", DELETE_QUESTION_NAMELESS);
+    // Shift-JIS characters take as many columns as bytes.
+    int last_start = HELP_WIDTH + 1 - static_cast<int>(std::strlen(question));
     clear_help_rows();
-    move_cursor(QUESTION_COLUMN, HELP_ROW);
-    print("%s", DELETE_QUESTION);
+    move_cursor(static_cast<std::int16_t>(last_start < QUESTION_COLUMN ? last_start : QUESTION_COLUMN),
+                HELP_ROW);
+    print("%s", question);
     return read_answer_key("YN") == 'Y';
 }
 
@@ -212,9 +230,12 @@ void remove_last_character(char *text)
 }
 
 // The search line, open until Enter keeps the highlight where the search
-// took it, or Escape puts it back. Each key moves the highlight to the
-// first person from the highlighted one on whose name begins with the
-// text. Enter leaves the search in found for n.
+// took it, or Escape puts it back. Each key searches again with the whole
+// text from the person highlighted when the line opened, so that a text
+// typed key by key lands where the same text sent at once does (the
+// romaji of し is no start of that of しょ): the first person on whose
+// name begins with the text, exactly before folded. Enter leaves the
+// search in found for n.
 void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_text &found)
 {
     int origin = *page_top + *cursor_row;
@@ -248,8 +269,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
         if (!prepare_search(text, spelled ? romaji : nullptr, search)) {
             search.forms = 0;
             go_to_person(origin, page_top, cursor_row);
-        } else if (std::int16_t next = next_matching_person(search, *page_top + *cursor_row, NAME_START);
-                   next >= 0) {
+        } else if (std::int16_t next = first_matching_person(search, origin, NAME_START); next >= 0) {
             go_to_person(next, page_top, cursor_row);
         } else {
             no_match = true;
@@ -331,7 +351,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
             move_highlight(person_count - 1, &page_top, &cursor_row);
         if (action == ACTION_DELETE) {
             draw_row(page_top, cursor_row, true);
-            if (confirm_deletion()) {
+            if (confirm_deletion(index)) {
                 delete_person(index);
                 if (person_count == 0)
                     return -1;
@@ -344,7 +364,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
         if (action == ACTION_SEARCH)
             run_search(&page_top, &cursor_row, last_search);
         if (action == ACTION_NEXT_MATCH && last_search.forms > 0) {
-            std::int16_t next = next_matching_person(last_search, (index + 1) % person_count, NAME_START);
+            std::int16_t next = next_matching_person(last_search, index, NAME_START);
             if (next >= 0)
                 move_highlight(next, &page_top, &cursor_row);
         }

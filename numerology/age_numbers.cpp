@@ -2,6 +2,7 @@
 
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"
+#include "register/calendar.h"
 #include "register/person_table.h"
 
 namespace {
@@ -39,6 +40,15 @@ std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day
         age = wrap_to_32_bits(static_cast<std::int64_t>(age) - 1);
     log_step(STEP_AGE, today_year, year, before_birthday ? 1 : 0, age);
     return age;
+}
+
+month_and_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    constexpr std::int32_t MOST_DAYS = 31;
+    if (month < 1 || month > 12 || day < 1 || day > MOST_DAYS || day <= days_in_month(year, month))
+        return {month, day};
+    // December has 31 days: the next month is in the same year.
+    return {month + 1, 1};
 }
 
 std::int32_t compute_age_number(std::int32_t day)

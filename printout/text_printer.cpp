@@ -16,8 +16,6 @@ namespace {
 // A person's line: the number, names of 15 and 31 bytes, three numbers.
 constexpr std::size_t LIST_LINE_BYTES = 256;
 
-constexpr const char NORMAL_COLOUR[] = "\033[m";
-
 // The widest "family given" of the table, in bytes.
 template <std::size_t BYTES>
 std::size_t widest_pair(const char (&family)[PERSON_SLOTS][BYTES],

@@ -29,43 +29,70 @@ constexpr const char AGE_NUMBER_LABEL[] = "  年齢数   ";
 // The name line ends before the box's right border.
 constexpr std::size_t NAME_LINE_COLUMNS =
     RESULT_BOX_COLUMN + sizeof RESULT_BOX_BORDER - 2 - LINE_COLUMN;
+// Where the romaji does not fit the box, its last letters give way to this,
+// so that the line still closes its parenthesis.
+constexpr const char ROMAJI_CUT_END[] = "…）";
 
-// The pieces of the name line as shown: control bytes as "?", cut where
-// the line reaches the border, and nothing after the first piece cut.
+// The names as shown: control bytes as "?", a romaji cut where the line
+// would pass the border.
 struct name_line_text {
-    char pieces[10][ROMAJI_NAME_BYTES];
-    std::size_t columns;  // taken so far; NAME_LINE_COLUMNS + 1 once cut
+    char family_kanji[KANJI_NAME_BYTES];
+    char given_kanji[KANJI_NAME_BYTES];
+    char family_romaji[ROMAJI_NAME_BYTES];
+    char given_romaji[ROMAJI_NAME_BYTES];
 };
 
 name_line_text shown_names;
 
-const char *cut_piece(int piece, const char *text)
+// Cuts shown (a romaji as shown) to the room left, and takes what it keeps
+// from the room; false when it had to be cut.
+bool romaji_kept_in(char *shown, std::size_t &room)
 {
-    char *shown = shown_names.pieces[piece];
-    std::size_t length = strnlen(text, ROMAJI_NAME_BYTES - 1);
-    std::size_t room =
-        shown_names.columns < NAME_LINE_COLUMNS ? NAME_LINE_COLUMNS - shown_names.columns : 0;
-    std::size_t kept = sjis_cut_length(text, length, room);
-    printable_copy(shown, kept + 1, text);
-    shown_names.columns = kept < length ? NAME_LINE_COLUMNS + 1 : shown_names.columns + kept;
-    return shown;
+    std::size_t length = std::strlen(shown);
+    std::size_t kept = sjis_cut_length(shown, length, room);
+    shown[kept] = '\0';
+    room -= kept;
+    return kept == length;
 }
 
-// Row 4: the names as stored, cut at the box's right border.
-void add_name_line(screen_lines &lines, std::int16_t index)
+// Row 4: the names as stored. Within the box (on the screen) a romaji too
+// long for it ends in "…" before the closing parenthesis; the printouts
+// show it whole.
+void add_name_line(screen_lines &lines, std::int16_t index, bool within_box)
 {
-    shown_names.columns = 0;
+    name_line_text &shown = shown_names;
+    printable_copy(shown.family_kanji, sizeof shown.family_kanji, person_table.family_kanji[index]);
+    printable_copy(shown.given_kanji, sizeof shown.given_kanji, person_table.given_kanji[index]);
+    printable_copy(shown.family_romaji, sizeof shown.family_romaji, person_table.family_romaji[index]);
+    printable_copy(shown.given_romaji, sizeof shown.given_romaji, person_table.given_romaji[index]);
+    // Shift-JIS takes as many columns as bytes.
+    const std::size_t before_romaji = sizeof NAME_LABEL - 1 + std::strlen(shown.family_kanji) + 1
+                                      + std::strlen(shown.given_kanji) + 1 + sizeof "（" - 1;
+    const std::size_t whole = before_romaji + std::strlen(shown.family_romaji) + 1
+                              + std::strlen(shown.given_romaji) + sizeof "）" - 1;
+    bool cut = within_box && whole > NAME_LINE_COLUMNS;
+    bool given_shown = true;
+    if (cut) {
+        std::size_t room = NAME_LINE_COLUMNS - before_romaji - (sizeof ROMAJI_CUT_END - 1);
+        given_shown = romaji_kept_in(shown.family_romaji, room) && room > 1;
+        if (given_shown) {
+            --room;  // the blank between
+            romaji_kept_in(shown.given_romaji, room);
+        }
+    }
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 4);
-    add_text(line, nullptr, cut_piece(0, NAME_LABEL));
-    add_text(line, CONSOLE_YELLOW, cut_piece(1, person_table.family_kanji[index]));
-    add_text(line, nullptr, cut_piece(2, " "));
-    add_text(line, nullptr, cut_piece(3, person_table.given_kanji[index]));
-    add_text(line, nullptr, cut_piece(4, " "));
-    add_text(line, CONSOLE_WHITE, cut_piece(5, "（"));
-    add_text(line, CONSOLE_YELLOW, cut_piece(6, person_table.family_romaji[index]));
-    add_text(line, nullptr, cut_piece(7, " "));
-    add_text(line, nullptr, cut_piece(8, person_table.given_romaji[index]));
-    add_text(line, CONSOLE_WHITE, cut_piece(9, "）"));
+    add_text(line, nullptr, NAME_LABEL);
+    add_text(line, CONSOLE_YELLOW, shown.family_kanji);
+    add_text(line, nullptr, " ");
+    add_text(line, nullptr, shown.given_kanji);
+    add_text(line, nullptr, " ");
+    add_text(line, CONSOLE_WHITE, "（");
+    add_text(line, CONSOLE_YELLOW, shown.family_romaji);
+    if (given_shown) {
+        add_text(line, nullptr, " ");
+        add_text(line, nullptr, shown.given_romaji);
+    }
+    add_text(line, CONSOLE_WHITE, cut ? ROMAJI_CUT_END : "）");
 }
 
 // Row 5: "%ld 年 %ld 月 %ld 日 ", the numbers yellow.
@@ -109,9 +136,9 @@ void personal_data_titles(screen_lines &lines)
     add_text(add_line(lines, CONSOLE_WHITE, 32, 1), nullptr, "【 個人データ 】");
 }
 
-void personal_data_lines(screen_lines &lines, std::int16_t index)
+void personal_data_lines(screen_lines &lines, std::int16_t index, bool within_box)
 {
-    add_name_line(lines, index);
+    add_name_line(lines, index, within_box);
     add_birth_date_line(lines, index);
     add_number_line(lines, nullptr, 6, AGE_LABEL, "%ld ", reading_state.age, "歳");
     add_number_line(lines, nullptr, 8, BIRTH_NUMBER_LABEL, "%ld ", reading_state.birth_number, "");

@@ -35,7 +35,7 @@ int run_reading()
     draw_personal_data_frame();
     compute_reading(index);
     screen_lines lines{};
-    personal_data_lines(lines, index);
+    personal_data_lines(lines, index, true);
     draw_screen_page(lines, 1);
     // Escape on any screen ends the reading: the menu draws the title again.
     if (wait_key_continue() == PC_KEY_ESCAPE)

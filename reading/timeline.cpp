@@ -97,9 +97,12 @@ void collect_timeline(std::int16_t index, std::int32_t from_age, int years, time
         timeline_year &entry = out.years[out.count++];
         entry.age = wrapped_sum(from_age, year);
         entry.year = wrapped_sum(person_table.birth_year[index], entry.age);
-        entry.month = person_table.birth_month[index];
-        entry.day = person_table.birth_day[index];
-        entry.age_number = age_number_of(entry.age, entry.day);
+        const month_and_day birthday =
+            birthday_in_year(entry.year, person_table.birth_month[index], person_table.birth_day[index]);
+        entry.month = birthday.month;
+        entry.day = birthday.day;
+        // The age number counts from the day of birth, not from the day shown.
+        entry.age_number = age_number_of(entry.age, person_table.birth_day[index]);
         entry.current = entry.age == today_age;
     }
 }
@@ -114,7 +117,9 @@ void timeline_row_text(const timeline_year &year, char *text, std::size_t size)
 
 void show_timeline(std::int16_t index)
 {
-    collect_timeline(index, current_age_of(index), TIMELINE_MOST_YEARS, shown_years);
+    // A person not born yet on today's date has no years before birth to show.
+    const std::int32_t age = current_age_of(index);
+    collect_timeline(index, age < 0 ? 0 : age, TIMELINE_MOST_YEARS, shown_years);
     const int pages = (shown_years.count + TIMELINE_PAGE_ROWS - 1) / TIMELINE_PAGE_ROWS;
     int page = 0;
     draw_page(shown_years, page, pages);

@@ -2,6 +2,7 @@
 // the life cycle screen's lines for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int TIMELINE_DEFAULT_YEARS = 12;

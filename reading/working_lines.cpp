@@ -6,6 +6,7 @@
 
 #include "console/colours.h"
 #include "console/sjis.h"
+#include "numerology/age_numbers.h"
 #include "numerology/reading_numbers.h"
 #include "numerology/reduction.h"
 #include "numerology/step_log.h"
@@ -18,6 +19,7 @@ constexpr const char DATES_LINE[] = " %ld年%ld月%ld日生まれ、%ld年%ld月
 constexpr const char AGE_HEADING[] = " ＜年齢＞";
 constexpr const char AGE_BEFORE_BIRTHDAY[] = "  %ld - %ld = %ld、今年の誕生日の前なので 1 を引く";
 constexpr const char AGE_ON_OR_AFTER[] = "  %ld - %ld = %ld、今年の誕生日を過ぎている";
+constexpr const char BIRTHDAY_MOVED[] = "  %ld年に %ld月%ld日はないので、誕生日は %ld月%ld日";
 constexpr const char AGE_RESULT[] = "  年齢 %ld 歳";
 constexpr const char BIRTH_HEADING[] = " ＜誕生数＞ 年・月・日をそれぞれ縮める";
 constexpr const char *BIRTH_PART_NAMES[] = {"年", "月", "日"};
@@ -209,6 +211,19 @@ void add_letter_counts(working_builder &builder)
     add_list(builder, MISSING_RESULT, reading_state.missing_numbers);
 }
 
+// The day the age turned on, where the year has no day of birth: it is
+// what "before this year's birthday" was counted against.
+void add_moved_birthday(working_builder &builder, std::int32_t year, std::int16_t index)
+{
+    const std::int32_t month = person_table.birth_month[index];
+    const std::int32_t day = person_table.birth_day[index];
+    const month_and_day birthday = birthday_in_year(year, month, day);
+    if (birthday.month != month || birthday.day != day)
+        add_working_line(builder, COLOUR_WHITE, BIRTHDAY_MOVED, static_cast<long>(year),
+                         static_cast<long>(month), static_cast<long>(day),
+                         static_cast<long>(birthday.month), static_cast<long>(birthday.day));
+}
+
 void add_step(working_builder &builder, const step &entry, std::int16_t index)
 {
     const std::int32_t *values = entry.values;
@@ -225,6 +240,7 @@ void add_step(working_builder &builder, const step &entry, std::int16_t index)
         add_working_line(builder, COLOUR_WHITE, values[2] ? AGE_BEFORE_BIRTHDAY : AGE_ON_OR_AFTER,
                          static_cast<long>(values[0]), static_cast<long>(values[1]),
                          static_cast<long>(static_cast<std::int64_t>(values[0]) - values[1]));
+        add_moved_birthday(builder, values[0], index);
         add_working_line(builder, COLOUR_YELLOW, AGE_RESULT, static_cast<long>(values[3]));
         break;
     case STEP_BIRTH_PART:

@@ -1,5 +1,6 @@
 #include "register/atomic_file.h"
 
+#include "register/fitting_name.h"
 #include "register/system_reason.h"
 
 #include <cerrno>
@@ -68,7 +69,7 @@ int keep_owner(int descriptor, const struct stat &old_status)
 // and group does it get the old file's bits, which the renamed file would
 // show anyway (a change of owner would clear set-user-ID bits).
 int fill_temporary(int descriptor, int old_descriptor, const struct stat &old_status,
-                   const file_part *parts, std::size_t count)
+                   const file_part *parts, std::size_t count, struct stat *written)
 {
     bool replaces_old = old_descriptor >= 0;
     int error = replaces_old ? keep_owner(descriptor, old_status) : 0;
@@ -82,6 +83,8 @@ int fill_temporary(int descriptor, int old_descriptor, const struct stat &old_st
     if (error == 0)
         error = write_parts(descriptor, parts, count);
     if (error == 0 && fsync(descriptor) != 0)
+        error = errno;
+    if (error == 0 && fstat(descriptor, written) != 0)
         error = errno;
     // The descriptor is gone after close whatever it reports.
     if (close(descriptor) != 0 && error == 0)
@@ -144,9 +147,7 @@ int copy_bytes(int from, int to)
 int make_durable_copy(int folder, const char *name, int old_descriptor, char *copy, std::size_t size)
 {
     char prefix[NAME_MAX + 1];
-    int length = std::snprintf(prefix, sizeof prefix, "%s%s", name, COPY_INFIX);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof prefix)
-        return ENAMETOOLONG;
+    fitting_name(name, COPY_INFIX, RANDOM_NAME_LETTERS, prefix, sizeof prefix);
     int descriptor = create_randomly_named_file(folder, nullptr, prefix, "", copy, size);
     if (descriptor < 0)
         return errno;
@@ -162,79 +163,101 @@ int make_durable_copy(int folder, const char *name, int old_descriptor, char *co
     return error;
 }
 
-// A file of several names stays one file: written in place, after a
-// durable copy that is removed once the new bytes are on the disk. A
-// failure while writing leaves the copy, named in save_copy_left.
-int write_in_place(int folder, const char *name, const file_part *parts, std::size_t count)
+// A file of several names stays one file: written in place through the
+// descriptor that was checked, after a durable copy that is removed once
+// the new bytes are on the disk. A failure while writing leaves the copy,
+// named in save_copy_left.
+int write_in_place(const opened_person_file &file, const file_part *parts, std::size_t count)
 {
-    int descriptor = openat(folder, name, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
     char copy[NAME_MAX + 1];
-    int error = make_durable_copy(folder, name, descriptor, copy, sizeof copy);
-    if (error != 0) {
-        close(descriptor);
+    int error = make_durable_copy(file.folder, file.name, file.descriptor, copy, sizeof copy);
+    if (error != 0)
         return error;
+    // The last moment the name can be looked at before the file changes.
+    if (!name_still_is(file.folder, file.name, file.named)) {
+        unlinkat(file.folder, copy, 0);
+        return REPLACED_WHILE_CHECKED;
     }
     off_t length = 0;
     for (std::size_t part = 0; part < count; ++part)
         length += static_cast<off_t>(parts[part].length);
+    int descriptor = file.descriptor;
     error = lseek(descriptor, 0, SEEK_SET) < 0 ? errno : write_parts(descriptor, parts, count);
     if (error == 0 && ftruncate(descriptor, length) != 0)
         error = errno;
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
-    if (close(descriptor) != 0 && error == 0)
-        error = errno;
     if (error != 0) {
         std::snprintf(save_copy_left, sizeof save_copy_left, "%s", copy);
         return error;
     }
-    unlinkat(folder, copy, 0);
-    return sync_folder(folder);
+    unlinkat(file.folder, copy, 0);
+    return sync_folder(file.folder);
 }
 
-int replace_in_folder(int folder, const char *name, const file_part *parts, std::size_t count)
+bool name_is_free(int folder, const char *name)
 {
-    struct stat old_status {};
-    int error = person_file_status(folder, name, &old_status);
-    bool replaces_old = error == 0;
-    if (error != 0 && error != ENOENT)
+    struct stat status {};
+    return fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// Why the opened file is not to be saved over; 0 when it may be.
+int refusal_to_save(const opened_person_file &file)
+{
+    if (S_ISDIR(file.status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(file.status.st_mode))
+        return NOT_A_REGULAR_FILE;
+    // Another user's file of several names in a shared folder: one of the
+    // names may be anybody's way to it, so no name tells which file the
+    // user meant. It is not guessed.
+    struct stat folder_status {};
+    if (file.status.st_nlink > 1 && file.status.st_uid != geteuid()
+        && (fstat(file.folder, &folder_status) != 0 || folder_is_shared(folder_status)))
+        return SEVERAL_NAMES_OF_ANOTHER_USER;
+    return 0;
+}
+
+int replace_in_folder(opened_person_file *file, const file_part *parts, std::size_t count)
+{
+    bool replaces_old = file->descriptor >= 0;
+    // A file the user may not write stays as it is, although the rename
+    // alone would not ask.
+    int error = replaces_old ? file->write_refusal : 0;
+    if (error == 0 && replaces_old)
+        error = refusal_to_save(*file);
+    if (error != 0)
         return error;
-    // A file the user may not write stays as it is, as it would if it were
-    // opened for writing: the rename alone would not ask.
-    if (replaces_old && faccessat(folder, name, W_OK, AT_EACCESS) != 0)
-        return errno;
-    if (replaces_old && old_status.st_nlink > 1)
-        return write_in_place(folder, name, parts, count);
-    // Its attributes are read from it.
-    int old_descriptor = -1;
-    if (replaces_old
-        && (old_descriptor = openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0)
-        return errno;
+    if (replaces_old && file->status.st_nlink > 1) {
+        error = write_in_place(*file, parts, count);
+        if (error == 0 && fstat(file->descriptor, &file->written) != 0)
+            error = errno;
+        return error;
+    }
 
     char prefix[TEMPORARY_NAME_BYTES];
     std::snprintf(prefix, sizeof prefix, "%s%ld-", TEMPORARY_PREFIX, static_cast<long>(getpid()));
     char temporary[TEMPORARY_NAME_BYTES];
     int descriptor =
-        create_randomly_named_file(folder, nullptr, prefix, TEMPORARY_SUFFIX, temporary,
+        create_randomly_named_file(file->folder, nullptr, prefix, TEMPORARY_SUFFIX, temporary,
                                    sizeof temporary);
-    if (descriptor < 0) {
-        error = errno;
-        if (old_descriptor >= 0)
-            close(old_descriptor);
-        return error;
-    }
-    error = fill_temporary(descriptor, old_descriptor, old_status, parts, count);
-    if (old_descriptor >= 0)
-        close(old_descriptor);
-    if (error == 0 && renameat(folder, temporary, folder, name) != 0)
+    if (descriptor < 0)
+        return errno;
+    // Its attributes are read from the descriptor that was checked.
+    error = fill_temporary(descriptor, file->descriptor, file->status, parts, count, &file->written);
+    // The name is the old file's still, or the rename would put the new
+    // file where the old one is not (and the old one somewhere else).
+    bool as_opened = file->name_taken ? name_still_is(file->folder, file->name, file->named)
+                                      : name_is_free(file->folder, file->name);
+    if (error == 0 && !as_opened)
+        error = REPLACED_WHILE_CHECKED;
+    if (error == 0 && renameat(file->folder, temporary, file->folder, file->name) != 0)
         error = errno;
     if (error != 0) {
-        unlinkat(folder, temporary, 0);
+        unlinkat(file->folder, temporary, 0);
         return error;
     }
-    return sync_folder(folder);
+    return sync_folder(file->folder);
 }
 
 } // namespace
@@ -265,20 +288,43 @@ void remove_stale_temporaries(const char *path)
 
 char save_copy_left[NAME_MAX + 1];
 
-int replace_file_atomically(const char *path, const file_part *parts, std::size_t count)
+int open_person_file_for_save(const char *path, opened_person_file *file)
 {
+    *file = {};
+    file->folder = -1;
+    file->descriptor = -1;
     save_copy_left[0] = '\0';
     if (path[0] == '\0')
         return ENOENT;
-    int folder = -1;
-    const char *name = nullptr;
-    int error = open_folder_of(path, &folder, &name);
+    int error = open_folder_of(path, &file->folder, &file->name);
     if (error != 0)
         return error;
-    if (name[0] == '\0')
-        error = EISDIR;
-    else
-        error = replace_in_folder(folder, name, parts, count);
-    close(folder);
-    return error;
+    if (file->name[0] == '\0') {
+        close_person_file_for_save(file);
+        return EISDIR;
+    }
+    file->descriptor = open_person_file_at(file->folder, file->name, &file->write_refusal,
+                                           &file->status, &file->named, &error);
+    file->name_taken = file->descriptor >= 0 || file->named.st_ino != 0;
+    if (file->descriptor < 0 && error != ENOENT) {
+        close_person_file_for_save(file);
+        return error;
+    }
+    return 0;
+}
+
+void close_person_file_for_save(opened_person_file *file)
+{
+    if (file->descriptor >= 0)
+        close(file->descriptor);
+    if (file->folder >= 0)
+        close(file->folder);
+    file->descriptor = -1;
+    file->folder = -1;
+}
+
+int replace_opened_file(opened_person_file *file, const file_part *parts, std::size_t count)
+{
+    save_copy_left[0] = '\0';
+    return replace_in_folder(file, parts, count);
 }

@@ -4,18 +4,46 @@
 #include <climits>
 #include <cstddef>
 
+#include <sys/stat.h>
+
 #include "register/private_file.h"
 
-// Writes the parts, one after another, to a new private file beside path,
-// gives it the old file's owner, group and permission bits, flushes it to
-// the disk and renames it onto path as given (a symbolic link there is
-// replaced, never resolved by the program itself), then flushes the
-// folder. Returns 0, or the errno of the step that failed; before the
-// rename a failure leaves the old file as it was and removes the new one.
-// It keeps the old file's extended attributes (ACLs, security labels). A
-// file of more than one name (hard links) is written in place instead,
-// after a durable copy beside it that is removed once the write is synced.
-int replace_file_atomically(const char *path, const file_part *parts, std::size_t count);
+// The person file as a save opened it: once, before the check that it is
+// the file last seen, so that the check, the attributes and the write all
+// concern one file, whatever happens to its name meanwhile.
+struct opened_person_file {
+    int folder;
+    const char *name;     // the last part of the path given
+    int descriptor;       // -1: no file of that name yet
+    int write_refusal;    // why the user may not write it; 0 when they may
+    struct stat status;   // of what descriptor has open
+    bool name_taken;      // something stands at the name (a dangling link)
+    struct stat named;    // of the name itself (the link, when it was one)
+    struct stat written;  // of the file the save left, once it is done
+};
+
+// Opens path's folder and the person file in it (as open_person_file_at
+// has it: for writing where the user may, a link followed only by the rule).
+// A name that is not there yet is no failure: the descriptor is -1. 0 or
+// the reason; on failure nothing is left open.
+int open_person_file_for_save(const char *path, opened_person_file *file);
+
+void close_person_file_for_save(opened_person_file *file);
+
+// Writes the parts, one after another, to a new private file beside the
+// opened one, gives it the old file's owner, group, permission bits and
+// extended attributes (ACLs, security labels), all read from the
+// descriptor, flushes it to the disk and renames it onto the name (a
+// symbolic link there is replaced, never resolved), then flushes the
+// folder. A regular file of more than one name (hard links) is written in
+// place through the descriptor instead, after a durable copy beside it that
+// is removed once the write is synced; another user's such file in a
+// folder others may write is refused (SEVERAL_NAMES_OF_ANOTHER_USER).
+// Just before the rename or the write, the name must still be the one
+// opened, or REPLACED_WHILE_CHECKED. Returns 0, or the errno or reason of
+// the step that failed; before the rename a failure leaves the old file as
+// it was and removes the new one.
+int replace_opened_file(opened_person_file *file, const file_part *parts, std::size_t count);
 
 // The name, in the person file's folder, of the copy that a failed write
 // in place left; empty after any other save.

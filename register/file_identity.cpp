@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "register/private_file.h"
-
 namespace {
 
 constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
@@ -49,23 +47,19 @@ std::uint64_t hash_of_bytes(const char *bytes, std::size_t length)
     return continue_hash(FNV_OFFSET, bytes, length);
 }
 
-bool hash_of_file(const char *path, std::uint64_t *hash)
+bool hash_of_open_file(int descriptor, std::uint64_t *hash)
 {
-    int reason = 0;
-    int descriptor = open_person_file(path, &reason);
-    if (descriptor < 0)
-        return false;
     static char chunk[HASH_CHUNK_BYTES];
     std::uint64_t value = FNV_OFFSET;
-    for (;;) {
-        ssize_t got = read(descriptor, chunk, sizeof chunk);
+    for (off_t at = 0;;) {
+        ssize_t got = pread(descriptor, chunk, sizeof chunk, at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            close(descriptor);
             *hash = value;
             return got == 0;
         }
         value = continue_hash(value, chunk, static_cast<std::size_t>(got));
+        at += got;
     }
 }

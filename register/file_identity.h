@@ -28,6 +28,6 @@ bool same_identity(const file_identity &first, const file_identity &second);
 // the same size within one tick of the clock into an inode used again.
 std::uint64_t hash_of_bytes(const char *bytes, std::size_t length);
 
-// The hash of the bytes of the person file at path now (links followed as
-// for reading it); false when it cannot be read.
-bool hash_of_file(const char *path, std::uint64_t *hash);
+// The hash of the bytes of the open file, read from its start; false when
+// it cannot be read.
+bool hash_of_open_file(int descriptor, std::uint64_t *hash);

@@ -1,13 +1,16 @@
 #include "register/file_lock.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "register/fitting_name.h"
 #include "register/private_file.h"
 #include "register/system_reason.h"
 
@@ -20,6 +23,7 @@ constexpr long LOCK_POLL_MS = 10;
 constexpr long NANOSECONDS_PER_MS = 1000000;
 // Each attempt that finds its file replaced or removed meanwhile tries again.
 constexpr int LOCK_ATTEMPTS = 20;
+constexpr char LOCK_SUFFIX[] = ".lock";
 
 int take_flock(int descriptor)
 {
@@ -78,7 +82,13 @@ bool is_missing(const char *path)
 int lock_person_file(const char *path, person_file_lock *lock)
 {
     lock->descriptor = -1;
-    int length = std::snprintf(lock->lock_path, sizeof lock->lock_path, "%s.lock", path);
+    // Beside the person file, its name fitted to the folder's limit.
+    const char *slash = std::strrchr(path, '/');
+    const char *name = slash != nullptr ? slash + 1 : path;
+    char lock_name[NAME_MAX + 1];
+    fitting_name(name, LOCK_SUFFIX, 0, lock_name, sizeof lock_name);
+    int length = std::snprintf(lock->lock_path, sizeof lock->lock_path, "%.*s%s",
+                               static_cast<int>(name - path), path, lock_name);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof lock->lock_path)
         return ENAMETOOLONG;
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {

@@ -1,7 +1,8 @@
 // The lock two saves of one person file take in turn, so that neither can
 // come between the other's check of the file and its rename: flock on the
 // person file itself, or on "<path>.lock" beside it while it does not exist
-// (made new with mode 0600, or another save's regular file; never a link).
+// (made new with mode 0600, or another save's regular file; never a link;
+// its name shortened with a hash where it would not fit the folder's limit).
 #pragma once
 
 #include <climits>

@@ -63,6 +63,10 @@ constexpr std::uint16_t KATAKANA_FIRST = 0x8340;  // ァ
 constexpr std::uint16_t KATAKANA_N = 0x8393;      // ン, the last with a hiragana
 constexpr std::uint16_t HIRAGANA_FIRST = 0x829F;  // ぁ
 
+// The marks that some spellings put inside a romaji name, as folded_code
+// gives them: ' and -, and ’ ＇ － ‐.
+constexpr std::uint16_t NAME_MARKS[] = {'\'', '-', 0x8166, 0xEEFB, 0x817C, 0x815D};
+
 constexpr std::uint16_t FULL_WIDTH_DIGIT_0 = 0x824F;
 constexpr std::uint16_t FULL_WIDTH_CAPITAL_A = 0x8260;
 constexpr std::uint16_t FULL_WIDTH_SMALL_A = 0x8281;
@@ -190,6 +194,21 @@ bool is_vowel_or_y(std::uint16_t unit)
     return unit == 'a' || unit == 'i' || unit == 'u' || unit == 'e' || unit == 'o' || unit == 'y';
 }
 
+bool is_name_mark(std::uint16_t unit)
+{
+    for (std::uint16_t mark : NAME_MARKS)
+        if (unit == mark)
+            return true;
+    return false;
+}
+
+// An m that stands for ん: before b, m or p.
+bool is_syllable_m(const std::uint16_t *unit, int at, int length)
+{
+    std::uint16_t next = at + 1 < length ? unit[at + 1] : SEPARATOR;
+    return unit[at] == 'm' && (next == 'b' || next == 'm' || next == 'p');
+}
+
 // The second letter of a long vowel: o then u, o or h, or u then u, where
 // the letter after it does not begin a syllable with it.
 bool is_long_vowel(const std::uint16_t *unit, int at, int length)
@@ -205,23 +224,31 @@ bool is_long_vowel(const std::uint16_t *unit, int at, int length)
 
 } // namespace
 
-bool fold_name(const char *text, folded_name &name)
+bool fold_name(const char *text, folded_name &name, fold_level level)
 {
-    // First the characters, the words' separators kept; then the romaji's
-    // long vowels, which look at where a word ends.
+    // First the characters, the words' separators kept (the marks dropped
+    // when spellings fold); then the romaji's spellings, which look at the
+    // letter after and at where a word ends.
+    const bool spellings = level == FOLD_SPELLINGS;
     std::uint16_t units[FOLDED_UNITS];
     int count = 0;
     const unsigned char *at = reinterpret_cast<const unsigned char *>(text);
     while (*at != '\0') {
         if (count == FOLDED_UNITS)
             return false;
-        units[count++] = next_unit(at);
+        std::uint16_t unit = next_unit(at);
+        if (!spellings || !is_name_mark(unit))
+            units[count++] = unit;
     }
     name.length = 0;
     for (int index = 0; index < count; ++index) {
         if (units[index] == SEPARATOR)
             continue;
-        name.unit[name.length++] = units[index];
+        if (!spellings) {
+            name.unit[name.length++] = units[index];
+            continue;
+        }
+        name.unit[name.length++] = is_syllable_m(units, index, count) ? 'n' : units[index];
         if (is_long_vowel(units, index, count))
             ++index;
     }

@@ -55,16 +55,21 @@ void show_save_error(const char *path, int error)
 
 namespace {
 
-// Under the lock: the check against the file as last seen, then the write.
+// Under the lock: the person file opened once, the check of what was
+// opened against the file as last seen, then the write on that same file.
 std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
 {
-    file_identity now = identity_of_path(path);
+    opened_person_file file{};
+    *error = open_person_file_for_save(path, &file);
+    if (*error != 0)
+        return SAVE_FAILED;
+    bool exists = file.descriptor >= 0;
+    file_identity now = exists ? identity_of_status(file.status) : file_identity{};
     // The same identity may be another file: one saved within the same tick
     // of the clock, with the same size, into an inode used again. Its bytes
     // tell.
-    // One that cannot be read (a folder now) counts as 0, as it was asked about.
     std::uint64_t hash = 0;
-    bool hashed = now.exists && hash_of_file(path, &hash);
+    bool hashed = exists && hash_of_open_file(file.descriptor, &hash);
     if (!hashed)
         hash = 0;
     bool as_seen = (same_identity(now, person_file_seen.loaded)
@@ -72,18 +77,20 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
         || (overwrite_changed && same_identity(now, person_file_seen.found_changed)
             && hash == person_file_seen.found_changed_hash);
     if (!as_seen) {
+        close_person_file_for_save(&file);
         person_file_seen.found_changed = now;
         person_file_seen.found_changed_hash = hash;
         return SAVE_FILE_CHANGED;
     }
     remove_stale_temporaries(path);
-    *error = write_table_file(path);
+    *error = write_table_file(&file);
+    close_person_file_for_save(&file);
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
     person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
-    person_file_seen.loaded = identity_of_path(path);
+    person_file_seen.loaded = identity_of_status(file.written);
     return SAVE_DONE;
 }
 

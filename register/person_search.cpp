@@ -25,11 +25,12 @@ bool is_joined(const folded_name &search, const folded_name &first, const folded
     return true;
 }
 
-bool is_name(const folded_name &search, const char *family, const char *given, name_match how)
+bool is_name(const folded_name &search, const char *family, const char *given, name_match how,
+             fold_level level)
 {
     folded_name folded_family{};
     folded_name folded_given{};
-    if (!fold_name(family, folded_family) || !fold_name(given, folded_given))
+    if (!fold_name(family, folded_family, level) || !fold_name(given, folded_given, level))
         return false;
     constexpr folded_name NOTHING{};
     // A start of the family or the given name is a start of both joined.
@@ -60,35 +61,72 @@ bool read_number(const char *argument, long *number)
 bool prepare_search(const char *text, const char *romaji, person_search_text &search)
 {
     search.forms = 0;
-    if (!fold_name(text, search.form[0]) || search.form[0].length == 0)
-        return false;
+    for (int level = 0; level < FOLD_LEVELS; ++level)
+        if (!fold_name(text, search.form[0][level], static_cast<fold_level>(level))
+            || search.form[0][level].length == 0)
+            return false;
     search.forms = 1;
-    if (romaji != nullptr && fold_name(romaji, search.form[1]) && search.form[1].length > 0)
-        search.forms = 2;
+    if (romaji == nullptr)
+        return true;
+    for (int level = 0; level < FOLD_LEVELS; ++level)
+        if (!fold_name(romaji, search.form[1][level], static_cast<fold_level>(level))
+            || search.form[1][level].length == 0)
+            return true;
+    search.forms = 2;
     return true;
 }
 
-bool person_matches(int slot, const person_search_text &search, name_match how)
+match_rank person_match(int slot, const person_search_text &search, name_match how)
 {
     person who;
     read_person_slot(person_table, slot, who);
-    for (int form = 0; form < search.forms; ++form) {
-        const folded_name &name = search.form[form];
-        if (is_name(name, who.family_kanji, who.given_kanji, how)
-            || is_name(name, who.family_romaji, who.given_romaji, how))
-            return true;
-    }
-    return false;
+    constexpr match_rank RANKS[FOLD_LEVELS] = {EXACT_MATCH, FOLDED_MATCH};
+    for (int level = 0; level < FOLD_LEVELS; ++level)
+        for (int form = 0; form < search.forms; ++form) {
+            const folded_name &name = search.form[form][level];
+            const fold_level folding = static_cast<fold_level>(level);
+            if (is_name(name, who.family_kanji, who.given_kanji, how, folding)
+                || is_name(name, who.family_romaji, who.given_romaji, how, folding))
+                return RANKS[level];
+        }
+    return NO_MATCH;
 }
 
-std::int16_t next_matching_person(const person_search_text &search, int from, name_match how)
+std::int16_t first_matching_person(const person_search_text &search, int from, name_match how)
 {
     int count = registered_count();
+    std::int16_t folded = -1;
     for (int step = 0; step < count; ++step) {
         int slot = (from + step) % count;
-        if (person_matches(slot, search, how))
+        match_rank rank = person_match(slot, search, how);
+        if (rank == EXACT_MATCH)
             return static_cast<std::int16_t>(slot);
+        if (rank == FOLDED_MATCH && folded < 0)
+            folded = static_cast<std::int16_t>(slot);
     }
+    return folded;
+}
+
+std::int16_t next_matching_person(const person_search_text &search, int current, name_match how)
+{
+    int count = registered_count();
+    if (current < 0 || current >= count)
+        return first_matching_person(search, 0, how);
+    match_rank at = person_match(current, search, how);
+    if (at == NO_MATCH)
+        at = EXACT_MATCH;
+    const match_rank other = at == EXACT_MATCH ? FOLDED_MATCH : EXACT_MATCH;
+    // The rest of current's rank, then the other rank from the first, then
+    // current's rank from the first again (current itself last).
+    for (int slot = current + 1; slot < count; ++slot)
+        if (person_match(slot, search, how) == at)
+            return static_cast<std::int16_t>(slot);
+    for (int slot = 0; slot < count; ++slot)
+        if (person_match(slot, search, how) == other)
+            return static_cast<std::int16_t>(slot);
+    for (int slot = 0; slot <= current; ++slot)
+        if (person_match(slot, search, how) == at)
+            return static_cast<std::int16_t>(slot);
     return -1;
 }
 
@@ -107,11 +145,13 @@ int find_persons(const char *argument, const char *romaji, std::int16_t *slots, 
     if (!prepare_search(argument, romaji, search))
         return 0;
     int found = 0;
-    for (int slot = 0; slot < count; ++slot)
-        if (person_matches(slot, search, WHOLE_NAME)) {
-            if (found < most)
-                slots[found] = static_cast<std::int16_t>(slot);
-            ++found;
-        }
+    constexpr match_rank RANK_ORDER[] = {EXACT_MATCH, FOLDED_MATCH};
+    for (match_rank rank : RANK_ORDER)
+        for (int slot = 0; slot < count; ++slot)
+            if (person_match(slot, search, WHOLE_NAME) == rank) {
+                if (found < most)
+                    slots[found] = static_cast<std::int16_t>(slot);
+                ++found;
+            }
     return found;
 }

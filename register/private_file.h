@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// The random letters and digits of a name create_randomly_named_file makes.
+inline constexpr std::size_t RANDOM_NAME_LETTERS = 8;
+
 // From the first byte: nobody else may read what is written.
 inline constexpr mode_t PRIVATE_FILE_MODE = 0600;
 
@@ -36,26 +39,45 @@ int create_randomly_named_file(int folder, const char *first, const char *prefix
                                const char *suffix, char *name, std::size_t size,
                                mode_t mode = PRIVATE_FILE_MODE);
 
+// True for a folder that users other than its owner may write (group or
+// others): a name in it may be changed under the program at any moment.
+bool folder_is_shared(const struct stat &folder_status);
+
 // Opens name in folder for reading only when it is a regular file of the
-// user's that nobody else may write: looked at first (nothing else is
-// opened at all), then opened with O_NOFOLLOW and checked again with fstat
-// on the descriptor that is read. The descriptor, or -1 with
-// *reason set: ELOOP (a symbolic link), NOT_A_REGULAR_FILE,
-// NOT_THE_USERS_FILE, WRITABLE_BY_OTHERS, REPLACED_WHILE_CHECKED
-// (system_reason.h), or the errno of the look or the open.
+// user's that nobody else may write: opened once with O_NOFOLLOW, and every
+// check made with fstat on the descriptor that is read. The descriptor, or
+// -1 with *reason set: ELOOP (a symbolic link), NOT_A_REGULAR_FILE,
+// NOT_THE_USERS_FILE, WRITABLE_BY_OTHERS (system_reason.h), or the errno
+// of the open.
 int open_own_file(int folder, const char *name, int *reason);
 
-// What a person file's name leads to, as open_person_file follows it:
-// fstatat, a symbolic link followed only as there. 0 or an errno
-// (FOREIGN_LINK: a link that is not followed).
+// Opens the person file's name in folder: the name looked up once, never
+// followed (O_PATH, O_NOFOLLOW), every check made on that, then the very
+// file looked at opened for reading, never waiting for a FIFO nor taking a
+// terminal; a device is never opened (NOT_A_REGULAR_FILE). The user may
+// have made it a symbolic link; in a folder that others may write, a link
+// is followed only when it is the user's own (as the kernel's
+// protected_symlinks has it for sticky folders): its text is read from the
+// link looked at and its target opened in turn by the same rules. With
+// write_refusal, the file is opened for reading and writing when the user
+// may write it, else for reading with *write_refusal the reason. *status
+// gets the fstat of what was opened, *named that of the name itself (the
+// link, when it was one, even when its target is missing), for
+// name_still_is. The descriptor, or -1 with *reason set (an errno,
+// FOREIGN_LINK, NOT_A_REGULAR_FILE, REPLACED_WHILE_CHECKED).
+int open_person_file_at(int folder, const char *name, int *write_refusal, struct stat *status,
+                        struct stat *named, int *reason);
+
+// True while name in folder is still the entry whose status was taken
+// (device and inode), a link not followed.
+bool name_still_is(int folder, const char *name, const struct stat &named);
+
+// What a person file's name leads to, as open_person_file_at opens it
+// (fstat of that open). 0 or the reason.
 int person_file_status(int folder, const char *name, struct stat *status);
 
-// Opens the person file at path for reading, without waiting for a FIFO
-// or taking a terminal. The user may have made it a symbolic link; in a
-// folder that others may write, a link is followed only when it is the
-// user's own (as the kernel's protected_symlinks has it for sticky
-// folders). The descriptor, or -1 with errno set (FOREIGN_LINK is not an
-// errno: *reason gets it, and gets errno otherwise).
+// Opens the person file at path for reading, as open_person_file_at does.
+// The descriptor, or -1 with *reason set.
 int open_person_file(const char *path, int *reason);
 
 // Writes the parts one after another. 0 or an errno.

@@ -15,6 +15,7 @@
 #include "console/stream.h"
 #include "console/text_from_host.h"
 #include "register/data_folder.h"
+#include "register/fitting_name.h"
 #include "register/loaded_file.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
@@ -28,6 +29,7 @@ recovery_file_state recovery_file;
 namespace {
 
 constexpr char RECOVERY_SUFFIX[] = ".save";
+constexpr char RECOVERY_SUFFIX_AND_DOT[] = ".save.";
 // The random part of a further recovery file's name:
 // create_randomly_named_file writes 8 letters or digits; up to 16 are
 // recognised, ".save.1" of old among them.
@@ -105,6 +107,14 @@ const char *name_of(const char *path)
     return slash != nullptr ? slash + 1 : path;
 }
 
+// The part of a recovery file's name before ".save": the person file's
+// name, or for a name too long to take ".save" and the longest random part
+// within the folder's limit, its start and a hash of it.
+void recovery_base(const char *person_file_name, char *base, std::size_t size)
+{
+    fitting_name(person_file_name, "", sizeof RECOVERY_SUFFIX + LONGEST_RANDOM_PART, base, size);
+}
+
 // True when the candidate (rank, time, name) comes before the best so far.
 bool comes_first(int rank, const timespec &time, const char *name, int best_rank,
                  const timespec &best_time, const char *best_name)
@@ -145,10 +155,11 @@ mode_t recovery_mode(int folder, const char *base)
 // descriptor, or -1 with errno set.
 int create_recovery_file(int folder, const char *base, char *name, std::size_t size)
 {
+    // The part before ".save" is recovery_base's: the same room is left.
     char first[NAME_BYTES];
     char prefix[NAME_BYTES];
-    std::snprintf(first, sizeof first, "%s%s", base, RECOVERY_SUFFIX);
-    std::snprintf(prefix, sizeof prefix, "%s%s.", base, RECOVERY_SUFFIX);
+    fitting_name(base, RECOVERY_SUFFIX, 1 + LONGEST_RANDOM_PART, first, sizeof first);
+    fitting_name(base, RECOVERY_SUFFIX_AND_DOT, LONGEST_RANDOM_PART, prefix, sizeof prefix);
     return create_randomly_named_file(folder, first, prefix, "", name, size,
                                       recovery_mode(folder, base));
 }
@@ -219,9 +230,11 @@ void data_folder_name(const char *person_file, char *name, std::size_t size)
 bool find_recovery_file(const char *anchor)
 {
     int folder = -1;
-    const char *base = nullptr;
-    if (open_folder_of(anchor, &folder, &base) != 0)
+    const char *name = nullptr;
+    if (open_folder_of(anchor, &folder, &name) != 0)
         return false;
+    char base[NAME_BYTES];
+    recovery_base(name, base, sizeof base);
     // The listing takes the folder's descriptor, and closes it at the end.
     DIR *listing = fdopendir(folder);
     if (listing == nullptr) {
@@ -281,11 +294,10 @@ void set_recovery_target(const char *person_file_path)
                                    + LONGEST_RANDOM_PART >= sizeof recovery_file.data_anchor)
             recovery_file.data_anchor[0] = '\0';
     }
-    // Every name must fit, so that no recovery file is written to a name cut
-    // short: ".save." and the longest random part.
+    // Every path must fit, so that no recovery file is written to a path cut
+    // short: ".save." and the longest random part (the names are fitted).
     std::size_t longest = sizeof RECOVERY_SUFFIX + LONGEST_RANDOM_PART;
-    if (std::strlen(name_of(person_file_path)) + longest >= NAME_BYTES
-        || length + longest >= PATH_MAX)
+    if (length + longest >= PATH_MAX)
         recovery_file.person_file[0] = '\0';
 }
 
@@ -309,11 +321,15 @@ int claim_recovery_file(int *reason)
     *reason = open_folder_of(recovery_file.path, &folder, &name);
     if (*reason != 0)
         return -1;
+    char base[NAME_BYTES];
+    recovery_base(name_of(recovery_file.found_anchor), base, sizeof base);
     char claimed[NAME_BYTES];
-    std::snprintf(claimed, sizeof claimed, "%s%s.%s%ld", name_of(recovery_file.found_anchor),
-                  RECOVERY_SUFFIX, CLAIMED_MARK, static_cast<long>(getpid()));
+    int length = std::snprintf(claimed, sizeof claimed, "%s%s.%s%ld", base, RECOVERY_SUFFIX,
+                               CLAIMED_MARK, static_cast<long>(getpid()));
     int descriptor = -1;
-    if (std::strcmp(claimed, name) != 0
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof claimed)
+        *reason = ENAMETOOLONG;
+    else if (std::strcmp(claimed, name) != 0
         && renameat2(folder, name, folder, claimed, RENAME_NOREPLACE) != 0) {
         *reason = errno;
     } else {

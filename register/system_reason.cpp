@@ -42,6 +42,7 @@ constexpr reason_text SAVE_FAILURE_REASONS[] = {
     {REPLACED_WHILE_CHECKED, "調べている間に置き換えられました"},
     {NO_PERSON_FILE_PATH, "DATAFILEの場所を決められません（HOMEがないか長すぎます）"},
     {CHARACTERS_WITHOUT_SHIFT_JIS, "シフトJISにない文字があるUTF-8のファイルです（読むだけです）"},
+    {SEVERAL_NAMES_OF_ANOTHER_USER, "ほかのユーザーの、名前が複数あるファイルです"},
 };
 
 // Where reading, not writing, was refused.
@@ -65,6 +66,7 @@ constexpr reason_text OWN_REASONS[] = {
     {REPLACED_WHILE_CHECKED, "replaced while it was checked"},
     {NO_PERSON_FILE_PATH, "no home folder, or its path is too long"},
     {CHARACTERS_WITHOUT_SHIFT_JIS, "UTF-8 with characters that Shift-JIS has no code for"},
+    {SEVERAL_NAMES_OF_ANOTHER_USER, "a file of another user with several names, in a folder others can write"},
 };
 
 } // namespace

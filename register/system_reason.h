@@ -15,6 +15,8 @@ inline constexpr int REPLACED_WHILE_CHECKED = -8;
 inline constexpr int NO_PERSON_FILE_PATH = -9;
 // A UTF-8 person file with characters that Shift-JIS has no code for.
 inline constexpr int CHARACTERS_WITHOUT_SHIFT_JIS = -10;
+// Another user's file of several names in a folder that others may write.
+inline constexpr int SEVERAL_NAMES_OF_ANOTHER_USER = -11;
 
 // The system's own text, in English: the screen holds Shift-JIS, and a
 // translated message would come in the locale's encoding.

@@ -247,13 +247,13 @@ void find_loaded_persons()
     find_person_lines();
 }
 
-int write_table_file(const char *path)
+int write_table_file(opened_person_file *file)
 {
     build_new_file();
     if (new_file.overflowed)
         return LARGER_THAN_PERSON_FILE_BOUND;
     const file_part parts[] = {{new_file.bytes, new_file.length}};
-    return replace_file_atomically(path, parts, 1);
+    return replace_opened_file(file, parts, 1);
 }
 
 int write_table_into(int descriptor, const char *first_line, std::size_t first_length)

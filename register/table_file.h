@@ -23,13 +23,15 @@ int read_table_from(int descriptor, file_identity *identity);
 // converted (a UTF-8 file into Shift-JIS).
 void find_loaded_persons();
 
-// Replaces the file at path with the loaded file, each person's line as
+struct opened_person_file;
+
+// Replaces the opened person file (atomic_file.h) with the loaded file, each person's line as
 // slots 0 to person_count - 1 now hold it: an unchanged person's line as
 // it was read, a changed one written anew, a deleted one left out, new
 // persons after the last person line. Returns 0, an errno, or
 // LARGER_THAN_PERSON_FILE_BOUND (the loader would refuse the result); on
 // a failure the old file stays.
-int write_table_file(const char *path);
+int write_table_file(opened_person_file *file);
 
 // After write_table_file saved the person file: what it wrote becomes the
 // loaded file, its lines the table's persons.

@@ -13,6 +13,7 @@
 #include "printout/json_printer.h"
 #include "printout/text_printer.h"
 #include "reading/timeline.h"
+#include "register/calendar.h"
 #include "register/person_file.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
@@ -69,17 +70,6 @@ constexpr printout_option PRINTOUT_OPTIONS[] = {
 // The oldest age a timeline starts at.
 constexpr long MOST_FROM_AGE = 999;
 
-bool is_leap_year(long year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-long days_in_month(long year, long month)
-{
-    constexpr long DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
-}
-
 // Reads exactly count digits from *at.
 bool read_digits(const char **at, int count, long *value)
 {
@@ -123,7 +113,7 @@ bool parse_reading_date(const char *text, printout_request &request)
     if (!read_digits(&at, 4, &year) || *at++ != '-' || !read_digits(&at, 2, &month)
         || *at++ != '-' || !read_digits(&at, 2, &day) || *at != '\0')
         return false;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month))
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(static_cast<std::int32_t>(year), static_cast<std::int32_t>(month)))
         return false;
     request.dated = true;
     request.year = static_cast<std::int32_t>(year);
@@ -168,6 +158,37 @@ bool parse_count(const char *text, long lowest, long highest, long *value)
         *value = *value * 10 + (*at - '0');
     }
     return *value >= lowest && *value <= highest;
+}
+
+// A reading, a working or a timeline that the person's dates cannot give:
+// a day before the birth, or a timeline past the oldest age. Reports it as
+// a usage error and gives true; else sets from to the timeline's first age.
+bool refuse_impossible(const printout_request &request, std::int16_t index, std::int32_t *from)
+{
+    char problem[USAGE_PROBLEM_BYTES];
+    const std::int32_t age = current_age_of(index);
+    *from = request.from_given ? request.from_age : age;
+    // A timeline from an age given is not a reading of the day.
+    if (age < 0 && !(request.kind == PRINT_TIMELINE && request.from_given)) {
+        std::snprintf(problem, sizeof problem,
+                      translated("the day of the reading, %04ld-%02ld-%02ld, is before the birth on "
+                                 "%04ld-%02ld-%02ld"),
+                      static_cast<long>(today_year), static_cast<long>(today_month),
+                      static_cast<long>(today_day), static_cast<long>(person_table.birth_year[index]),
+                      static_cast<long>(person_table.birth_month[index]),
+                      static_cast<long>(person_table.birth_day[index]));
+        report_usage_error(problem);
+        return true;
+    }
+    if (request.kind == PRINT_TIMELINE
+        && static_cast<std::int64_t>(*from) + request.years - 1 > MOST_FROM_AGE) {
+        std::snprintf(problem, sizeof problem,
+                      translated("a timeline from age %ld for %d years would go past age %ld"),
+                      static_cast<long>(*from), request.years, MOST_FROM_AGE);
+        report_usage_error(problem);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -278,10 +299,11 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             printable_argument(request.person, shown, sizeof shown);
             std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
             status = STATUS_FAILURE;
+        } else if (std::int32_t from = 0; refuse_impossible(request, index, &from)) {
+            status = STATUS_USAGE_ERROR;
         } else if (request.kind == PRINT_EXPLAIN) {
             write_working_text(writer, index);
         } else if (request.kind == PRINT_TIMELINE) {
-            std::int32_t from = request.from_given ? request.from_age : current_age_of(index);
             if (request.json)
                 write_timeline_json(writer, index, from, request.years);
             else

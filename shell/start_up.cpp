@@ -11,6 +11,7 @@
 #include "register/person_table.h"
 
 char data_file_path[PATH_MAX];
+start_up_finding found_at_start;
 
 namespace {
 
@@ -47,10 +48,12 @@ void announce_and_load_person_file(const char *path)
     bool exists = path[0] != '\0' && access(path, F_OK) == 0;
     if (!exists) {
         print("DATAFILE(" CONSOLE_YELLOW "%s" CONSOLE_WHITE ")が見つかりません\n", shown);
+        found_at_start = {FILE_NOT_THERE, 0};
         return;
     }
     print("DATAFILE(" CONSOLE_YELLOW "%s" CONSOLE_WHITE ")を読み込みます\n", shown);
     load_person_file(path);
+    found_at_start = {FILE_READ, person_count};
     tell_file_charset();
 }
 

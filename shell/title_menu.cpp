@@ -16,6 +16,8 @@
 #include "register/person_file.h"
 #include "register/person_merge.h"
 #include "register/person_table.h"
+#include "register/system_reason.h"
+#include "shell/start_up.h"
 #include "shell/title_question.h"
 
 namespace {
@@ -67,7 +69,11 @@ void draw_title_screen(std::int16_t selection)
 
 // The words after an item that did something the screen does not show, or
 // that could not run.
-constexpr const char *SAVED_WORD = "記録しました（%d 人）  %s";
+constexpr const char *SAVED_WORD = "記録しました（%d 人）  ";
+// The first words, until the first key: the file in use, as start-up found it.
+constexpr const char *FILE_WORD = "DATAFILE(";
+constexpr const char *READ_WORD_END = ")を読み込みました（%d 人）";
+constexpr const char *NOT_THERE_WORD_END = ")はまだありません";
 constexpr const char *NOBODY_WORD = "まだ誰も登録されていません";
 constexpr const char *FULL_WORD = "これ以上登録できません（%d 人まで）";
 constexpr std::size_t WORD_BYTES = PATH_MAX + 64;
@@ -125,16 +131,43 @@ void quit_from_menu(const char *path)
     }
 }
 
-// The word names the file by its path, or by its name alone where the
-// path would not fit the row.
-void say_saved(const char *path, char *word)
+// A word that names the file between before and after: by its path, or by
+// its name alone where the path would not fit the row.
+void say_with_file(char *word, const char *before, const char *path, const char *after)
 {
     char shown[PATH_MAX];
     text_from_host(path, shown, sizeof shown);
-    int length = std::snprintf(word, WORD_BYTES, SAVED_WORD, static_cast<int>(person_count), shown);
+    int length = std::snprintf(word, WORD_BYTES, "%s%s%s", before, shown, after);
     const char *slash = std::strrchr(shown, '/');
     if (length > WORD_COLUMNS && slash != nullptr)
-        std::snprintf(word, WORD_BYTES, SAVED_WORD, static_cast<int>(person_count), slash + 1);
+        std::snprintf(word, WORD_BYTES, "%s%s%s", before, slash + 1, after);
+}
+
+void say_saved(const char *path, char *word)
+{
+    char before[64];
+    std::snprintf(before, sizeof before, SAVED_WORD, static_cast<int>(person_count));
+    say_with_file(word, before, path, "");
+}
+
+// Which file is in use, and what start-up found there; nothing where
+// start-up did not look.
+void say_file_in_use(const char *path, char *word)
+{
+    word[0] = '\0';
+    if (found_at_start.finding == FILE_NOT_LOOKED_FOR)
+        return;
+    if (path[0] == '\0') {
+        std::snprintf(word, WORD_BYTES, "%s", save_failure_reason(NO_PERSON_FILE_PATH));
+        return;
+    }
+    if (found_at_start.finding == FILE_NOT_THERE) {
+        say_with_file(word, FILE_WORD, path, NOT_THERE_WORD_END);
+        return;
+    }
+    char after[64];
+    std::snprintf(after, sizeof after, READ_WORD_END, found_at_start.persons);
+    say_with_file(word, FILE_WORD, path, after);
 }
 
 // Runs the item; word is left with what to say after it, or empty.
@@ -208,7 +241,9 @@ void run_main_menu(const char *path)
     std::int16_t selection = 0;
     draw_title_screen(selection);
     static char word[WORD_BYTES];
-    word[0] = '\0';
+    say_file_in_use(path, word);
+    if (word[0] != '\0')
+        show_title_word(word);
     for (;;) {
         key_action action = key_action_of(KEYS_ON_TITLE_MENU, read_key());
         if (word[0] != '\0') {

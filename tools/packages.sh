@@ -5,16 +5,21 @@
 
 # Building the program alone (tools/run, the README's Install section).
 BUILD_PACKAGES=(g++ cmake make pkg-config libncurses-dev libc6-dev gettext)
-# The other lists hold what each purpose needs beyond the build.
-# Building the Debian package: dpkg-shlibdeps (dpkg-dev) finds its Depends.
-PACKAGING_PACKAGES=(dpkg-dev lintian)
+# The other lists hold what each purpose needs beyond the build. Every name
+# is one that Debian 12 and 13 both have.
+# Building the Debian package (tools/package): dpkg-shlibdeps (dpkg-dev)
+# finds its Depends, and CPack looks at the files with file.
+PACKAGING_PACKAGES=(dpkg-dev file)
 # Everything tools/test runs: the unit, command-line and screen tests, the
-# install check with the package and its manual page, and the fuzz targets
-# (clang). The HTML reading's test prints the page with Chromium (see
-# OPTIONAL_TEST_PACKAGES), reads the PDF back with poppler-utils and parses
-# the page with html5lib.
-TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" libgtest-dev libgmock-dev libvterm-dev libfaketime nlohmann-json3-dev
-    locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk clang libclang-rt-14-dev)
+# install check with the package (linted) and its manual page, the build
+# with clang and its C++ library (libc++, for which the tests build
+# GoogleTest from googletest's sources) and the fuzz targets (clang's
+# libFuzzer and sanitizers). The HTML reading's test prints the page with
+# Chromium (see OPTIONAL_TEST_PACKAGES), reads the PDF back with
+# poppler-utils and parses the page with html5lib.
+TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" lintian libgtest-dev libgmock-dev googletest libvterm-dev libfaketime
+    nlohmann-json3-dev locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk
+    clang libclang-rt-dev libc++-dev libc++abi-dev)
 # Installed where they can be; the tests that use them skip elsewhere.
 OPTIONAL_TEST_PACKAGES=(chromium)
 # docs/screenshots: the program in a real xterm on a virtual display.
@@ -36,8 +41,14 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
+        # A minimal Debian has no sudo: there root's password does it.
+        local install="apt-get update && apt-get install -y ${missing[*]}"
         echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        if command -v sudo >/dev/null; then
+            echo "  sudo sh -c '$install'" >&2
+        else
+            echo "  su -c '$install'" >&2
+        fi
         exit 1
     fi
     echo "Installing ${missing[*]}" >&2

@@ -28,7 +28,11 @@ std::string person_file()
            + sjis(person_line("ｽｽﾞｷ", "花子", "suzuki", "hanako", 1990, 5, 5))
            + person_line("\xFB\xFC" + sjis("橋"), sjis("一郎"), "takahashi", "ichirou", 1970, 1, 1)
            + sjis(person_line("佐藤", "花", "sato", "hana", 1990, 5, 5)
-                  + person_line("齋藤", "一", "saitou", "hajime", 1960, 3, 3));
+                  + person_line("齋藤", "一", "saitou", "hajime", 1960, 3, 3)
+                  + person_line("大野", "太郎", "oono", "tarou", 1975, 4, 4)
+                  + person_line("小野", "花子", "ono", "hanako", 1976, 6, 6)
+                  + person_line("本間", "優", "homma", "yuu", 1977, 7, 7)
+                  + person_line("佐野", "真一", "sano", "shin'ichi", 1978, 8, 8));
 }
 
 struct reading_case {
@@ -59,6 +63,14 @@ const reading_case READING_CASES[] = {
      "numeria: 1 more person matches 'TAKAHASHI': number 4\n"},
     {"kana_for_a_name_in_romaji", "さとう はな", "佐藤 花 （sato hana）", ""},
     {"half_width_kana_for_a_name_in_romaji", "ｻｲﾄｳ", "齋藤 一 （saitou hajime）", ""},
+    {"kana_exact_before_folded", "おの", "小野 花子 （ono hanako）",
+     "numeria: 1 more person matches 'おの': number 7\n"},
+    {"romaji_exact_before_folded", "oono", "大野 太郎 （oono tarou）",
+     "numeria: 1 more person matches 'oono': number 8\n"},
+    {"folded_only", "ohno", "大野 太郎 （oono tarou）", "numeria: 1 more person matches 'ohno': number 8\n"},
+    {"kana_for_m_before_m", "ほんま", "本間 優 （homma yuu）", ""},
+    {"n_for_m_before_m", "honma yuu", "本間 優 （homma yuu）", ""},
+    {"kana_for_an_apostrophe", "しんいち", "佐野 真一 （sano shin'ichi）", ""},
     {"no_one", "suzuka", nullptr, "numeria: no person matches 'suzuka'\n"},
 };
 

@@ -367,7 +367,7 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
 {
     fill_persons(3);
     const std::string help = help_bytes();
-    const std::string question = cleared_help_rows() + at(22, 20) + "この人を削除しますか？(Y/N):";
+    const std::string question = cleared_help_rows() + at(22, 20) + "この人（姓0 名0）を削除しますか？(Y/N):";
     // The highlight stays on the person asked about.
     std::string expected = "\033[2J" + frame_bytes() + page_bytes(0, 0) + row_bytes(0, 0, false)
         + row_bytes(0, 0, true) + question;
@@ -377,6 +377,42 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
     expected += page_bytes(0, 0) + help + row_bytes(0, 0, true) + row_bytes(0, 0, false);
     EXPECT_EQ(captured_output(), expected);
 }
+
+// The question names the person asked about; long names move it left, so
+// that it ends before the last column.
+struct delete_question_case {
+    const char *name;
+    const char *family;
+    const char *given;
+    std::string question;  // with its place
+    friend void PrintTo(const delete_question_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const delete_question_case DELETE_QUESTION_CASES[] = {
+    {"both_names", "赤馬", "太郎", at(22, 20) + "この人（赤馬 太郎）を削除しますか？(Y/N):"},
+    {"the_longest_names", "長谷川長谷川長ｱ", "長谷川長谷川長ｲ",
+     at(16, 20) + "この人（長谷川長谷川長ｱ 長谷川長谷川長ｲ）を削除しますか？(Y/N):"},
+    {"no_given_name", "赤馬", "", at(22, 20) + "この人（赤馬）を削除しますか？(Y/N):"},
+    {"no_name_at_all", "", "", at(22, 20) + "この人を削除しますか？(Y/N):"},
+    {"a_control_byte_shown_as_text", "赤\033馬", "太郎", at(22, 20) + "この人（赤?馬 太郎）を削除しますか？(Y/N):"},
+};
+
+class delete_question : public picker_test, public testing::WithParamInterface<delete_question_case> {};
+
+TEST_P(delete_question, names_the_person_on_the_help_line)
+{
+    fill_persons(2);
+    std::strcpy(person_table.family_kanji[0], GetParam().family);
+    std::strcpy(person_table.given_kanji[0], GetParam().given);
+    capture_keys("DN" + ESCAPE);
+    pick_person();
+    const std::string question = cleared_help_rows() + GetParam().question;
+    EXPECT_NE(captured_output().find(question), std::string::npos);
+    EXPECT_EQ(person_count, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(names, delete_question, testing::ValuesIn(DELETE_QUESTION_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The slot past the table keeps a declined registration's values as the
 // next registration's defaults; a deletion moves them up with the rest.
@@ -514,11 +550,103 @@ INSTANTIATE_TEST_SUITE_P(
         search_case{"escape_puts_the_highlight_back", 20, DOWN + DOWN + "/sei15" + ESCAPE, 2},
         search_case{"escape_leaves_no_search_for_n", 20, "/sei15" + ESCAPE + "n", 0},
         search_case{"no_match_keeps_the_highlight", 20, "/sei15x" + ENTER, 15},
-        search_case{"backspace_keeps_a_match", 20, "/sei15" + BACKSPACE + ENTER, 15},
+        search_case{"backspace_searches_the_shorter_text_anew", 20, "/sei15" + BACKSPACE + ENTER, 1},
+        search_case{"backspace_from_where_the_line_opened", 20, DOWN + DOWN + "/sei15" + BACKSPACE + ENTER, 10},
         search_case{"backspace_to_nothing_goes_back", 20, DOWN + "/sei15" + repeated(BACKSPACE, 6) + ENTER, 1},
         search_case{"backspace_takes_a_whole_kanji", 20, "/姓12" + BACKSPACE + BACKSPACE + "3" + ENTER, 3},
         search_case{"other_keys_are_passed_over", 20, "/sei" + DOWN + PAGE_DOWN + "7" + ENTER, 7}),
     [](const testing::TestParamInfo<search_case> &info) { return std::string(info.param.name); });
+
+// Persons whose romaji share a start only in kana: the romaji of し, ち,
+// き, じ is no start of that of しょ, ちゃ, きょ, じゅ. Numbered from 1 as the
+// picker shows them.
+void fill_kana_persons()
+{
+    struct kana_person {
+        const char *family_kanji;
+        const char *given_kanji;
+        const char *family_romaji;
+        const char *given_romaji;
+    };
+    static const kana_person PERSONS[] = {
+        {"赤馬", "太郎", "akauma", "tarou"},   // 1
+        {"茶屋", "一", "chaya", "hajime"},     // 2 ちゃ
+        {"千尋", "愛", "chihiro", "ai"},       // 3 ち
+        {"茶木", "花", "chaki", "hana"},       // 4 ちゃ
+        {"上田", "京子", "ueda", "kyouko"},    // 5 きょ
+        {"森", "清", "mori", "kiyoshi"},       // 6 き
+        {"岡", "恭平", "oka", "kyouhei"},      // 7 きょ
+        {"原", "純子", "hara", "junko"},       // 8 じゅ
+        {"渡邉", "翔", "watanabe", "shou"},    // 9 しょ
+        {"谷", "次郎", "tani", "jirou"},       // 10 じ
+        {"野口", "淳", "noguchi", "jun"},      // 11 じゅ
+        {"田中", "奈緒", "tanaka", "nao"},     // 12
+        {"森田", "彩", "morita", "aya"},       // 13
+        {"広田", "静", "hirota", "shizuka"},   // 14 し
+        {"櫻井", "翔太", "sakurai", "shouta"}, // 15 しょ
+        {"上野", "恵美", "ueno", "emi"},       // 16
+    };
+    std::memset(&person_table, 0, sizeof person_table);
+    int index = 0;
+    for (const kana_person &person : PERSONS) {
+        std::strcpy(person_table.family_kanji[index], person.family_kanji);
+        std::strcpy(person_table.given_kanji[index], person.given_kanji);
+        std::strcpy(person_table.family_romaji[index], person.family_romaji);
+        std::strcpy(person_table.given_romaji[index], person.given_romaji);
+        person_table.birth_year[index] = 1990;
+        person_table.birth_month[index] = 1;
+        person_table.birth_day[index] = 1;
+        ++index;
+    }
+    person_count = static_cast<std::int16_t>(index);
+}
+
+struct kana_search_case {
+    const char *name;
+    std::string keys;  // after the picker opens on person 1
+    int person;        // the one highlighted then, as the picker numbers them
+    friend void PrintTo(const kana_search_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class kana_search_cases : public picker_test, public testing::WithParamInterface<kana_search_case> {};
+
+// Each key searches with the whole text from where the line opened: a text
+// typed key by key lands where the text sent at once does.
+TEST_P(kana_search_cases, lands_where_the_whole_text_does)
+{
+    const kana_search_case &c = GetParam();
+    fill_kana_persons();
+    capture_keys(c.keys + ENTER);
+    EXPECT_EQ(pick_person() + 1, c.person);
+    EXPECT_EQ(capture_keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, kana_search_cases,
+    testing::Values(kana_search_case{"sho_in_romaji", "/sho" + ENTER, 9},
+                    kana_search_case{"shi_in_hiragana", "/し" + ENTER, 14},
+                    kana_search_case{"sho_in_hiragana", "/しょ" + ENTER, 9},
+                    kana_search_case{"shou_in_hiragana", "/しょう" + ENTER, 9},
+                    kana_search_case{"shou_in_katakana", "/ショウ" + ENTER, 9},
+                    kana_search_case{"shou_in_half_width_katakana", "/ｼｮｳ" + ENTER, 9},
+                    kana_search_case{"shouta_in_hiragana", "/しょうた" + ENTER, 15},
+                    kana_search_case{"chi_in_hiragana", "/ち" + ENTER, 3},
+                    kana_search_case{"cha_in_hiragana", "/ちゃ" + ENTER, 2},
+                    kana_search_case{"chaki_in_katakana", "/チャキ" + ENTER, 4},
+                    kana_search_case{"ki_in_hiragana", "/き" + ENTER, 6},
+                    kana_search_case{"kyo_in_hiragana", "/きょ" + ENTER, 5},
+                    kana_search_case{"kyouhei_in_hiragana", "/きょうへ" + ENTER, 7},
+                    kana_search_case{"ji_in_hiragana", "/じ" + ENTER, 10},
+                    kana_search_case{"ju_in_hiragana", "/じゅ" + ENTER, 8},
+                    kana_search_case{"ju_in_half_width_katakana", "/ｼﾞｭ" + ENTER, 8},
+                    kana_search_case{"jun_alone_is_the_given_name", "/じゅん" + ENTER, 8},
+                    kana_search_case{"from_the_person_highlighted", DOWN + DOWN + "/しょ" + ENTER, 9},
+                    kana_search_case{"from_past_the_first_match", repeated(DOWN, 9) + "/しょ" + ENTER, 15},
+                    kana_search_case{"n_after_the_whole_text", "/しょ" + ENTER + "n", 15},
+                    kana_search_case{"n_round_again", "/しょ" + ENTER + "nn", 9},
+                    kana_search_case{"erased_back_to_the_short_kana", "/しょ" + BACKSPACE + ENTER, 14},
+                    kana_search_case{"no_match_stays_on_the_last_found", "/しょ" + BACKSPACE + "ゃ" + ENTER, 14}),
+    [](const testing::TestParamInfo<kana_search_case> &info) { return std::string(info.param.name); });
 
 // The search line in the key help's rows: the label green, the text yellow,
 // the word for no match white; the keys help under it; the key help again

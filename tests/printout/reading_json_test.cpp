@@ -120,7 +120,7 @@ TEST_P(reading_json, every_line_is_its_parts_in_known_colours)
                 previous_colour = colour;
                 joined += part.at("text").get<std::string>();
             }
-            EXPECT_EQ(joined, line.at("text")) << line.dump();
+            EXPECT_EQ(joined, line.at("text").get<std::string>()) << line.dump();
         }
     }
 }

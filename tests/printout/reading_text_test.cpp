@@ -34,6 +34,16 @@ std::string without_sequences(const std::string &text)
     return std::regex_replace(text, std::regex("\033\\[[0-9;]*m"), "");
 }
 
+// The screen cuts a romaji too long for its box; a printout has no box.
+TEST(reading_text, a_romaji_too_long_for_the_screen_is_printed_whole)
+{
+    const std::string family(31, 'f');
+    const std::string given(31, 'g');
+    set_persons({{"赤馬", "太郎", family, given, 1969, 12, 18}});
+    EXPECT_NE(reading_text(false).find("名前       赤馬 太郎 （" + family + " " + given + "）\n"),
+              std::string::npos);
+}
+
 TEST(reading_text, personal_data_and_the_grid_rows_as_on_the_screens)
 {
     set_persons({AKAUMA_TAROU});

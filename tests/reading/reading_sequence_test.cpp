@@ -1,4 +1,5 @@
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include "reading/destiny_tendency.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "reading/name_tendency.h"
+#include "reading/personal_data_screen.h"
 #include "reading/reading_sequence.h"
+#include "reading/screen_lines.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
@@ -211,6 +214,65 @@ const char *const READING_TITLES[] = {"【 個人データ 】", "【 誕生数�
                                       "【 年齢数で見るライフサイクル 】", "【 姓名数による傾向 】"};
 
 class escape_on_a_screen : public reading_sequence, public testing::WithParamInterface<int> {};
+
+// The name line within the box: a romaji too long for it gives way to "…"
+// before the closing parenthesis, which stays at the border; the printouts
+// take the line whole.
+struct name_line_case {
+    const char *name;
+    const char *family_kanji;
+    const char *given_kanji;
+    std::string family_romaji;
+    std::string given_romaji;
+    std::string romaji_shown;  // from the opening parenthesis on
+    friend void PrintTo(const name_line_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const std::string SEVEN_KANJI = "長谷川長谷川長";
+
+const name_line_case NAME_LINE_CASES[] = {
+    {"fits_to_the_border", "赤馬", "太郎", std::string(18, 'f'), std::string(18, 'g'),
+     "\033[37m（\033[33m" + std::string(18, 'f') + " " + std::string(18, 'g') + "\033[37m）"},
+    {"one_letter_over", "赤馬", "太郎", std::string(18, 'f'), std::string(19, 'g'),
+     "\033[37m（\033[33m" + std::string(18, 'f') + " " + std::string(16, 'g') + "\033[37m…）"},
+    {"thirty_one_and_thirty_one", "赤馬", "太郎", std::string(31, 'f'), std::string(31, 'g'),
+     "\033[37m（\033[33m" + std::string(31, 'f') + " " + std::string(3, 'g') + "\033[37m…）"},
+    {"the_family_romaji_cut", SEVEN_KANJI.c_str(), SEVEN_KANJI.c_str(), std::string(31, 'f'),
+     "g", "\033[37m（\033[33m" + std::string(15, 'f') + "\033[37m…）"},
+    {"no_room_for_a_letter_of_the_given_romaji", SEVEN_KANJI.c_str(), SEVEN_KANJI.c_str(),
+     std::string(14, 'f'), "ggg", "\033[37m（\033[33m" + std::string(14, 'f') + "\033[37m…）"},
+};
+
+class name_line_in_the_box : public reading_sequence,
+                             public testing::WithParamInterface<name_line_case> {};
+
+TEST_P(name_line_in_the_box, ends_inside_the_frame)
+{
+    const name_line_case &c = GetParam();
+    set_person(0, c.family_kanji, c.given_kanji, c.family_romaji.c_str(), c.given_romaji.c_str(),
+               1969, 12, 18);
+    const std::string stream = read("\r\033", 0);
+    const std::size_t start = stream.find(at(10, 4));
+    ASSERT_NE(start, std::string::npos);
+    const std::string line = stream.substr(start, stream.find(at(10, 5)) - start);
+    EXPECT_EQ(line, at(10, 4) + "名前       \033[33m" + c.family_kanji + " " + c.given_kanji + " "
+                        + c.romaji_shown);
+    // Shift-JIS takes as many columns as bytes: the line stops at the border.
+    const std::string text = std::regex_replace(line.substr(at(10, 4).size()), std::regex("\033\\[[0-9]+m"), "");
+    EXPECT_LE(text.size(), 62u);
+
+    screen_lines printed{};
+    personal_data_lines(printed, 0);
+    std::string whole;
+    for (int piece = 0; piece < printed.lines[0].piece_count; ++piece)
+        whole.append(piece_text(printed.lines[0], printed.lines[0].pieces[piece]),
+                     piece_length(printed.lines[0].pieces[piece]));
+    EXPECT_EQ(whole, std::string("名前       ") + c.family_kanji + " " + c.given_kanji + " （"
+                         + c.family_romaji + " " + c.given_romaji + "）");
+}
+
+INSTANTIATE_TEST_SUITE_P(romaji, name_line_in_the_box, testing::ValuesIn(NAME_LINE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Escape on screen n ends the reading there: no later screen is drawn, and
 // the stream ends with that screen's prompt, as it does after any key.

@@ -109,7 +109,7 @@ TEST_P(farewell_in_locale, is_the_catalogues_line_with_the_reasons_in_its_langua
     ASSERT_TRUE(app.wait_for_exit());
     EXPECT_EQ(app.exit_status(), c.status);
 
-    auto said = [&](const reason &why) { return where.japanese ? why.japanese : why.english; };
+    auto said = [japanese = where.japanese](const reason &why) { return japanese ? why.japanese : why.english; };
     std::vector<std::string> parts;
     if (c.where == BESIDE_THE_PERSON_FILE)
         parts = {app.person_file_path() + ".save"};

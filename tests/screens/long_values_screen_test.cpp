@@ -59,9 +59,12 @@ testing::AssertionResult frame_whole(const emulated_screen &screen, int left, in
                 return testing::AssertionFailure() << "the frame at (" << column << ", " << row
                                                    << ")\n" << screen.describe();
         }
-        if (to_sjis(screen.row_text(row)).size() != static_cast<std::size_t>(right + 1))
-            return testing::AssertionFailure() << "something right of the frame on row " << row
-                                               << "\n" << screen.describe();
+        // Cell by cell: a sign the terminal draws one column wide ("…")
+        // stands over a blank, so the row's bytes do not count its columns.
+        for (int column = right + 1; column < screen.columns(); ++column)
+            if (const std::string cell = screen.cell(column, row); !cell.empty() && cell != " ")
+                return testing::AssertionFailure() << "something right of the frame on row " << row
+                                                   << "\n" << screen.describe();
     }
     return testing::AssertionSuccess();
 }
@@ -138,8 +141,9 @@ struct personal_data_case {
 
 class long_personal_data : public testing::TestWithParam<personal_data_case> {};
 
-// The personal data screen: the name line stops at the box's right border,
-// and the date lines of the longest years fit as they are.
+// The personal data screen: a romaji too long for the box ends in "…" and
+// the closing parenthesis at its right border, and the date lines of the
+// longest years fit as they are.
 TEST_P(long_personal_data, keeps_its_boxes)
 {
     const personal_data_case &c = GetParam();
@@ -155,7 +159,9 @@ TEST_P(long_personal_data, keeps_its_boxes)
     ASSERT_TRUE(app.wait_for_text(23, 21, "何かキーを押したら先に進むのだぁ！"));
     const emulated_screen &screen = app.screen();
     EXPECT_EQ(screen.text(10, 4, 62), c.name_line);
-    EXPECT_EQ(screen.foreground(71, 4), COLOUR_YELLOW);
+    EXPECT_EQ(screen.foreground(67, 4), COLOUR_YELLOW);
+    EXPECT_EQ(screen.foreground(68, 4), COLOUR_WHITE);
+    EXPECT_EQ(screen.foreground(70, 4), COLOUR_WHITE);
     EXPECT_TRUE(screen.shows(10, 5, c.date_line));
     EXPECT_EQ(screen.foreground(10, 5), COLOUR_WHITE);
     EXPECT_TRUE(frame_whole(screen, 9, 72, 3, 17));
@@ -165,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
     long_values_screen, long_personal_data,
     testing::Values(
         personal_data_case{"half_width_katakana_and_a_five_digit_year", 0,
-                           "名前       " + KANA_FAMILY + " " + KANA_GIVEN + " （" + std::string(17, 'a'),
+                           "名前       " + KANA_FAMILY + " " + KANA_GIVEN + " （" + std::string(13, 'a') + "…）",
                            "生年月日   19855 年 12 月 18 日 "},
         personal_data_case{"the_smallest_numbers", 1,
-                           "名前       " + LONG_FAMILY + " " + LONG_GIVEN + " （" + std::string(19, 'r'),
+                           "名前       " + LONG_FAMILY + " " + LONG_GIVEN + " （" + std::string(15, 'r') + "…）",
                            "生年月日   -2147483648 年 -2147483648 月 -2147483648 日 "},
         personal_data_case{"the_largest_year", 2,
-                           "名前       長い 名前 （" + std::string(31, 'x') + " " + std::string(7, 'y'),
+                           "名前       長い 名前 （" + std::string(31, 'x') + " " + std::string(3, 'y') + "…）",
                            "生年月日   2147483647 年 123 月 -5 日 "}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -97,7 +97,17 @@ const std::vector<help_row> SEARCH_KEY_HELP = {
 };
 constexpr int HELP_ROW = 20;
 constexpr int QUESTION_COLUMN = 22;
-const char DELETE_QUESTION[] = "この人を削除しますか？(Y/N):";
+// The deletion question names the person by the names of its list row.
+std::string delete_question(const std::string &family, const std::string &given)
+{
+    return "この人（" + family + " " + given + "）を削除しますか？(Y/N):";
+}
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
 
 testing::AssertionResult help_rows_shown(const emulated_screen &screen, const std::vector<help_row> &rows)
 {
@@ -365,6 +375,71 @@ TEST(picker_screen, the_search_line_finds_persons_as_they_are_typed)
     ASSERT_TRUE(wait_for_search(app, 2, ""));
 }
 
+// Kana as an input method sends them, the whole text in one write, and as
+// a kana keyboard types them, one at a time: either way the highlight goes
+// where the whole text finds from the person the line opened on, though
+// the romaji of し, ち, き, じ is no start of that of しょ, ちゃ, きょ, じゅ.
+TEST(picker_screen, kana_sent_at_once_or_one_by_one_land_on_one_person)
+{
+    const std::pair<const char *, const char *> NAMES[] = {
+        {"akauma", "tarou"}, {"chaya", "hajime"}, {"chihiro", "ai"},  {"chaki", "hana"},
+        {"ueda", "kyouko"},  {"mori", "kiyoshi"}, {"oka", "kyouhei"}, {"hara", "junko"},
+        {"watanabe", "shou"}, {"tani", "jirou"},  {"noguchi", "jun"}, {"tanaka", "nao"},
+        {"morita", "aya"},   {"hirota", "shizuka"}, {"sakurai", "shouta"}};
+    std::string persons;
+    for (const auto &[family, given] : NAMES)
+        persons += person_line("姓", "名", family, given, 1990, 1, 1);
+    session_options options;
+    options.person_file = to_sjis(persons);
+    screen_session app(options);
+    ASSERT_TRUE(choose_reading_item(app));
+    // Person (from 1) highlighted, and the search line showing text.
+    auto wait_for = [&](int person, const std::string &text) {
+        return app.wait_until(
+            [&] {
+                return app.screen().reversed(LIST_COLUMN, LIST_FIRST_ROW + person - 1)
+                       && app.screen().row_text(HELP_ROW) == std::string(14, ' ') + "検索:" + text;
+            },
+            "person " + std::to_string(person) + " highlighted, the search line \"" + text + "\"");
+    };
+    // Each run opens the search line on person 1; each write's keys, and the
+    // person highlighted after them.
+    struct kana_write {
+        std::string keys;
+        int person;
+    };
+    const std::vector<std::vector<kana_write>> RUNS = {
+        {{"しょう", 9}},
+        {{"し", 14}, {"ょ", 9}, {"う", 9}},
+        {{"ショウ", 9}},
+        {{"ｼ", 14}, {"ｮ", 9}, {"ｳ", 9}},
+        {{"ちゃ", 2}},
+        {{"ち", 3}, {"ゃ", 2}},
+        {{"きょ", 5}},
+        {{"き", 6}, {"ょ", 5}},
+        {{"じゅ", 8}},
+        {{"じ", 10}, {"ゅ", 8}},
+        {{"しょうた", 15}},
+    };
+    for (const std::vector<kana_write> &run : RUNS) {
+        app.send("/");
+        ASSERT_TRUE(wait_for(1, ""));
+        std::string text;
+        for (const kana_write &write : run) {
+            text += write.keys;
+            app.send(write.keys);
+            ASSERT_TRUE(wait_for(write.person, text));
+        }
+        app.send(KEY_ESCAPE);
+        ASSERT_TRUE(app.wait_until(
+            [&] {
+                return app.screen().reversed(LIST_COLUMN, LIST_FIRST_ROW)
+                       && app.screen().row_text(HELP_ROW).find("検索:") == std::string::npos;
+            },
+            "the search line closed on person 1"));
+    }
+}
+
 // The picture the picker leaves before the next screen clears it never
 // reaches the terminal, which is drawn only before a key is awaited: the
 // picker's own unit tests check that it takes the highlight off.
@@ -433,14 +508,25 @@ std::string lines_of(const std::vector<int> &persons)
     return lines;
 }
 
+// The question on the help line, naming the highlighted person.
 testing::AssertionResult wait_for_question(screen_session &app)
 {
     return app.wait_until(
         [&] {
             const emulated_screen &screen = app.screen();
-            return screen.shows(QUESTION_COLUMN, HELP_ROW, DELETE_QUESTION)
+            int highlighted = -1;
+            for (int row = LIST_FIRST_ROW; row < LIST_FIRST_ROW + 15; ++row)
+                if (screen.reversed(LIST_COLUMN, row))
+                    highlighted = row;
+            if (highlighted < 0)
+                return false;
+            // " %3d %-16s %-16s": the names at columns 5 and 22 of the row.
+            const std::string question =
+                delete_question(trimmed(screen.text(LIST_COLUMN + 5, highlighted, 16)),
+                                trimmed(screen.text(LIST_COLUMN + 22, highlighted, 16)));
+            return screen.shows(QUESTION_COLUMN, HELP_ROW, question)
                 && screen.foreground(QUESTION_COLUMN, HELP_ROW) == COLOUR_WHITE
-                && to_sjis(screen.row_text(HELP_ROW)).size() == QUESTION_COLUMN + to_sjis(DELETE_QUESTION).size();
+                && to_sjis(screen.row_text(HELP_ROW)).size() == QUESTION_COLUMN + to_sjis(question).size();
         },
         "the deletion question on the help line");
 }
@@ -845,7 +931,10 @@ TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
             },
             "the EUC-JP terminal");
     };
-    ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 0); }));
+    const std::string start_word = start_up_word(euc_app.person_file_path(), 1);
+    ASSERT_TRUE(shows([&](const emulated_screen &screen) {
+        return title_screen_shown(screen, 0, TITLE_DATE_1995_06_01, start_word);
+    }));
     euc_app.send(KEY_DOWN);
     ASSERT_TRUE(shows([](const emulated_screen &screen) { return title_screen_shown(screen, 1); }));
     euc_app.send(KEY_ENTER);

@@ -48,8 +48,8 @@ void write_bytes(const std::string &path, const std::string &bytes, mode_t mode)
     int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, mode);
     if (descriptor < 0)
         return;
-    if (write(descriptor, bytes.data(), bytes.size()) < 0)
-        bytes.size();
+    if (write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "could not write " << path;
     fchmod(descriptor, mode);
     close(descriptor);
 }
@@ -223,10 +223,10 @@ TEST_F(shared_folder, a_recovery_write_never_goes_through_a_planted_link)
     app.send(KEY_ENTER);
     ASSERT_TRUE(wait_for_screen_text(app, "【 誰を占うの？ 】"));
     app.send("D");
-    ASSERT_TRUE(wait_for_screen_text(app, "この人を削除しますか？(Y/N):"));
+    ASSERT_TRUE(wait_for_screen_text(app, "この人（a0 b）を削除しますか？(Y/N):"));
     app.send("Y");
     ASSERT_TRUE(app.wait_until(
-        [&] { return app.screen().contents().find("この人を削除しますか") == std::string::npos; },
+        [&] { return app.screen().contents().find("を削除しますか") == std::string::npos; },
         "the deletion done"));
     app.send_signal(SIGHUP);
     ASSERT_TRUE(app.wait_for_exit());

@@ -22,7 +22,7 @@ const std::string PERSON_FILE =
     person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)  // 1: no fallback at all
     + person_line("空野", "無名", "", "", 1970, 1, 1)  // 2: name number 0, three list pages
     + person_line("零", "日", "sakura", "mori", 0, 0, 0)  // 3: birth number 0
-    + person_line("未来", "子", "umi", "tarou", 2000, 1, 5)  // 4: a negative age, no age number
+    + person_line("未来", "子", "umi", "tarou", 1995, 1, 5)  // 4: age 0, no age number
     + person_line("日無", "花", "momo", "umi", 1986, 1, 0)  // 5: day 0, age number 10
     + person_line("十一", "月", "momo", "tarou", 1969, 12, 29)  // 6: birth number 11, seven vocations
     + person_line("二二", "夏", "akauma", "tarou", 1975, 7, 4)  // 7: birth number 22

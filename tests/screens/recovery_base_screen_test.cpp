@@ -215,12 +215,13 @@ std::function<testing::AssertionResult(screen_session &)> registering(std::vecto
     return [person](screen_session &app) { return register_from_menu(app, person); };
 }
 
-std::function<testing::AssertionResult(screen_session &)> deleting(int index)
+// names: as the question names the person.
+std::function<testing::AssertionResult(screen_session &)> deleting(int index, std::string names)
 {
-    return [index](screen_session &app) {
+    return [index, names](screen_session &app) {
         if (testing::AssertionResult opened = in_picker(app, index, "D"); !opened)
             return opened;
-        if (testing::AssertionResult asked = app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"); !asked)
+        if (testing::AssertionResult asked = app.wait_for_text(22, 20, "この人（" + names + "）を削除しますか？(Y/N):"); !asked)
             return asked;
         app.send("Y");
         return back_to_title(app);
@@ -256,15 +257,15 @@ const std::string TANAKA_1930 = to_sjis(person_line("田中", "角栄", "tanaka"
 const merge_case MERGE_CASES[] = {
     {"each_registers_another_person", FIRST_LINE, registering(NAKAMURA), registering(YAMADA),
      {"赤馬", "山田", "中村"}, FIRST_LINE + NAKAMURA_LINE + YAMADA_LINE},
-    {"a_deletion_against_an_edit_keeps_the_edited_person", FIRST_LINE + TANAKA_LINE, deleting(1),
+    {"a_deletion_against_an_edit_keeps_the_edited_person", FIRST_LINE + TANAKA_LINE, deleting(1, "田中 角栄"),
      editing(1, TANAKA, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
     {"an_edit_against_a_deletion_keeps_the_edited_person", FIRST_LINE + TANAKA_LINE,
-     editing(1, TANAKA, "1920"), deleting(1), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
+     editing(1, TANAKA, "1920"), deleting(1, "田中 角栄"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
     {"edits_that_differ_keep_both_versions", FIRST_LINE + TANAKA_LINE, editing(1, TANAKA, "1920"),
      editing(1, TANAKA, "1930"), {"赤馬", "田中", "田中"}, FIRST_LINE + TANAKA_1920 + TANAKA_1930},
     {"the_same_edit_on_both_is_kept_once", FIRST_LINE + TANAKA_LINE, editing(1, TANAKA, "1920"),
      editing(1, TANAKA, "1920"), {"赤馬", "田中"}, FIRST_LINE + TANAKA_1920},
-    {"a_deletion_of_an_unchanged_person_stays_deleted", FIRST_LINE + TANAKA_LINE, deleting(1),
+    {"a_deletion_of_an_unchanged_person_stays_deleted", FIRST_LINE + TANAKA_LINE, deleting(1, "田中 角栄"),
      registering(YAMADA), {"赤馬", "山田"}, FIRST_LINE + YAMADA_LINE},
 };
 

@@ -102,9 +102,17 @@ void on_output(const char *bytes, std::size_t length, void *user)
     static_cast<emulated_screen *>(user)->on_reply(bytes, length);
 }
 
-constexpr VTermScreenCallbacks SCREEN_CALLBACKS = {
-    on_damage, nullptr, nullptr, on_property, nullptr, nullptr, nullptr, nullptr,
-};
+// Set by name on a zeroed table: libvterm adds members (sb_clear in 0.3.3),
+// and the ones this harness leaves out stay null on every version.
+constexpr VTermScreenCallbacks screen_callbacks()
+{
+    VTermScreenCallbacks callbacks{};
+    callbacks.damage = on_damage;
+    callbacks.settermprop = on_property;
+    return callbacks;
+}
+
+constexpr VTermScreenCallbacks SCREEN_CALLBACKS = screen_callbacks();
 
 void set_cloexec_nonblocking(int fd, bool nonblocking)
 {
@@ -676,6 +684,7 @@ void screen_session::send(std::string_view keys)
     const int fd = stdin_is_terminal_ ? master_ : input_pipe_;
     if (fd < 0)
         return;
+    key_bytes_sent_ += keys.size();
     write_all(fd, keys, [this] { pump(POLL_SLICE_MS); });
 }
 

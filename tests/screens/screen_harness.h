@@ -241,6 +241,8 @@ struct screen_session {
 
     // Writes key bytes to the program's input (the terminal or the pipe).
     void send(std::string_view keys);
+    // How many key bytes send() has written so far.
+    std::size_t key_bytes_sent() const { return key_bytes_sent_; }
     // Ends the piped standard input (only with stdin_is_terminal false).
     void close_input();
     void send_signal(int signal_number);
@@ -325,6 +327,7 @@ private:
     int wait_status_ = 0;
     std::string raw_output_;
     std::string standard_error_;
+    std::size_t key_bytes_sent_ = 0;
     termios modes_before_{};
 };
 

@@ -1,4 +1,5 @@
 // The title screen and the moves of its menu highlight, as a terminal shows them.
+#include <optional>
 #include <vector>
 
 #include "screen_harness.h"
@@ -10,7 +11,7 @@ namespace {
 TEST(title_menu_screen, first_screen_cell_for_cell)
 {
     screen_session app;
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(wait_for_title_screen(app, 0, TITLE_DATE_1995_06_01, start_up_word(app.person_file_path(), -1)));
     EXPECT_TRUE(app.screen().alternate_screen());
     EXPECT_EQ(app.standard_error(), "");
 }
@@ -36,14 +37,15 @@ constexpr spoiled_case SPOILED_CASES[] = {
 TEST(title_menu_screen, check_sees_a_spoiled_title_screen)
 {
     screen_session app;
-    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    const std::string word = start_up_word(app.person_file_path(), -1);
+    ASSERT_TRUE(wait_for_title_screen(app, 0, TITLE_DATE_1995_06_01, word));
     for (const spoiled_case &c : SPOILED_CASES) {
         SCOPED_TRACE(c.name);
         emulated_screen replay(80, 25);
         replay.feed(app.raw_output());
-        ASSERT_TRUE(title_screen_shown(replay, 0));
+        ASSERT_TRUE(title_screen_shown(replay, 0, TITLE_DATE_1995_06_01, word));
         replay.feed(c.bytes);
-        EXPECT_FALSE(title_screen_shown(replay, 0)) << replay.describe();
+        EXPECT_FALSE(title_screen_shown(replay, 0, TITLE_DATE_1995_06_01, word)) << replay.describe();
     }
 }
 
@@ -72,6 +74,41 @@ TEST_P(title_date, shown_at_the_top_right)
 }
 
 INSTANTIATE_TEST_SUITE_P(title_menu_screen, title_date, testing::ValuesIn(DATE_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+std::string persons_file(int persons);
+
+// The title says which file start-up read, and how many persons it held,
+// until the first key.
+struct start_word_case {
+    const char *name;
+    std::optional<int> lines;  // person lines of the file; none: no file
+    int persons;               // as the word counts them; -1: not there yet
+    friend void PrintTo(const start_word_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const start_word_case START_WORD_CASES[] = {
+    {"three_persons", 3, 3},
+    {"an_empty_file", 0, 0},
+    {"lines_past_the_hundredth", 120, 100},
+    {"no_file_yet", std::nullopt, -1},
+};
+
+class title_start_word : public testing::TestWithParam<start_word_case> {};
+
+TEST_P(title_start_word, names_the_file_until_the_first_key)
+{
+    session_options options;
+    if (GetParam().lines)
+        options.person_file = persons_file(*GetParam().lines);
+    screen_session app(options);
+    ASSERT_TRUE(wait_for_title_screen(app, 0, TITLE_DATE_1995_06_01,
+                                      start_up_word(app.person_file_path(), GetParam().persons)));
+    app.send(KEY_DOWN);
+    ASSERT_TRUE(wait_for_title_screen(app, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(title_menu_screen, title_start_word, testing::ValuesIn(START_WORD_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // One step: keys sent together, and the item highlighted once they are read.

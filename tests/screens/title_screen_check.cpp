@@ -1,6 +1,8 @@
 #include "title_screen_check.h"
 
 #include <cstdlib>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -190,13 +192,55 @@ testing::AssertionResult wait_for_title_after_save(screen_session &app, int sele
     return waited;
 }
 
+namespace {
+
+// For each session (by its folder), the key bytes sent when the title was
+// first seen holding the start-up word: the first key after it takes the
+// word away.
+std::map<std::string, std::size_t> start_word_seen;
+
+bool is_start_up_word(const std::string &row)
+{
+    static const std::regex START_UP_WORD("DATAFILE\\(.+\\)(を読み込みました（[0-9]+ 人）|はまだありません)");
+    return std::regex_match(row, START_UP_WORD) || row == NO_PATH_WORD;
+}
+
+// The word the title must show when the test expects none: the start-up
+// word where the title still shows it and no key was sent since it was
+// first seen, else none.
+std::string start_up_word_kept(const screen_session &app)
+{
+    std::string row = app.screen().row_text(WORD_ROW);
+    row.erase(0, row.find_first_not_of(' '));
+    if (!is_start_up_word(row))
+        return "";
+    auto seen = start_word_seen.find(app.directory());
+    if (seen != start_word_seen.end() && seen->second != app.key_bytes_sent())
+        return "";
+    return row;
+}
+
+}  // namespace
+
+std::string start_up_word(const std::string &path, int persons)
+{
+    const std::string end = persons < 0 ? ")はまだありません" : ")を読み込みました（" + std::to_string(persons) + " 人）";
+    if (character_columns(0, "DATAFILE(" + path + end).back() <= 78)
+        return "DATAFILE(" + path + end;
+    return "DATAFILE(" + path.substr(path.rfind('/') + 1) + end;
+}
+
 testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
                                                const std::string &date_line, const std::string &word)
 {
     testing::AssertionResult last = testing::AssertionFailure();
     auto waited = app.wait_until(
         [&] {
-            last = title_screen_shown(app.screen(), selected, date_line, word);
+            const std::string kept = word.empty() ? start_up_word_kept(app) : "";
+            const std::string &expected = kept.empty() ? word : kept;
+            last = title_screen_shown(app.screen(), selected, date_line, expected);
+            if (last && is_start_up_word(expected))
+                start_word_seen.emplace(app.directory(), app.key_bytes_sent());
             return static_cast<bool>(last);
         },
         "the title screen with item " + std::to_string(selected) + " highlighted");

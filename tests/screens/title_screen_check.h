@@ -20,6 +20,12 @@ inline constexpr const char *REGISTER_FULL_WORD = "これ以上登録できま�
 // After a save of persons into the file at path: the path, or the file's
 // name alone where the path would not fit the row.
 std::string saved_word(int persons, const std::string &path);
+// What the title says from the start until the first key: the file at path
+// and the persons read from it, or (persons below 0) that it is not there
+// yet; the path, or the file's name alone where it would not fit the row.
+std::string start_up_word(const std::string &path, int persons);
+// The same where the person file has no place (no home folder).
+inline constexpr const char *NO_PATH_WORD = "DATAFILEの場所を決められません（HOMEがないか長すぎます）";
 
 // The texts of the whole screen (emulated_screen::contents()), with the
 // word under the frame when there is one.
@@ -39,7 +45,9 @@ testing::AssertionResult title_screen_shown(const emulated_screen &screen, int s
 testing::AssertionResult wait_for_title_after_save(screen_session &app, int selected,
                                                    const std::string &path);
 
-// Waits until title_screen_shown holds.
+// Waits until title_screen_shown holds. With no word, the title may show
+// the start-up word (start_up_word) until the first key sent after the
+// title was first seen with it.
 testing::AssertionResult wait_for_title_screen(screen_session &app, int selected,
                                                const std::string &date_line = TITLE_DATE_1995_06_01,
                                                const std::string &word = "");

@@ -73,7 +73,7 @@ TEST(unchanged_table_screen, a_deletion_undone_by_registering_again_leaves_nothi
     ASSERT_TRUE(wait_for_picker_row(app, 1, "   2 仮名"));
     app.send(KEY_END);
     app.send("D");
-    ASSERT_TRUE(app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"));
+    ASSERT_TRUE(app.wait_for_text(22, 20, "この人（仮名 花子）を削除しますか？(Y/N):"));
     app.send("Y");
     ASSERT_TRUE(app.wait_until([&] { return !app.screen().shows(LIST_COLUMN, LIST_FIRST_ROW + 1, "   2"); },
                                "the second person gone"));

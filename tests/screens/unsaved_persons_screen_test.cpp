@@ -142,7 +142,7 @@ TEST_P(unsaved_kind, is_named_by_the_quit_question)
     }
     if (c.deletion) {
         app.send("D");
-        ASSERT_TRUE(app.wait_for_text(22, 20, "この人を削除しますか？(Y/N):"));
+        ASSERT_TRUE(app.wait_for_text(22, 20, "この人（赤馬 太郎）を削除しますか？(Y/N):"));
         app.send("Y");
         ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
     }

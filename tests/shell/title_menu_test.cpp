@@ -4,6 +4,7 @@
 #include <string>
 
 #include "register/person_table.h"
+#include "shell/start_up.h"
 #include "shell/title_menu.h"
 #include "support/capture_stream.h"
 
@@ -162,6 +163,51 @@ TEST_F(TitleMenu, QuitClearsAndShowsTheCursor)
     EXPECT_EQ(output.substr(output.size() - QUIT.size()), QUIT);
     EXPECT_EQ(capture_keys_left(), 0u);
 }
+
+// The title names the file in use, as start-up found it, until the first
+// key: the start-up message itself is gone with the title's first write.
+struct start_word_case {
+    const char *name;
+    start_up_finding found;
+    std::string path;
+    std::string word;  // with its place under the frame
+    friend void PrintTo(const start_word_case &c, std::ostream *os) { *os << c.name; }
+};
+
+const start_word_case START_WORD_CASES[] = {
+    {"read", {FILE_READ, 3}, "/nowhere/numeria.DAT",
+     "\033[15;12HDATAFILE(/nowhere/numeria.DAT)を読み込みました（3 人）"},
+    {"read_empty", {FILE_READ, 0}, "/nowhere/numeria.DAT",
+     "\033[15;12HDATAFILE(/nowhere/numeria.DAT)を読み込みました（0 人）"},
+    {"not_there_yet", {FILE_NOT_THERE, 0}, "/nowhere/numeria.DAT",
+     "\033[15;16HDATAFILE(/nowhere/numeria.DAT)はまだありません"},
+    {"a_path_too_long_for_the_row", {FILE_READ, 100}, "/" + std::string(60, 'd') + "/numeria.DAT",
+     "\033[15;16HDATAFILE(numeria.DAT)を読み込みました（100 人）"},
+    {"no_place_for_the_file", {FILE_NOT_THERE, 0}, "",
+     "\033[15;11HDATAFILEの場所を決められません（HOMEがないか長すぎます）"},
+};
+
+class StartWord : public TitleMenu, public ::testing::WithParamInterface<start_word_case> {
+protected:
+    void TearDown() override { found_at_start = {}; }
+};
+
+TEST_P(StartWord, StandsUnderTheFrameUntilTheFirstKey)
+{
+    found_at_start = GetParam().found;
+    capture_reset();
+    capture_keys("\n");
+    try {
+        run_main_menu(GetParam().path.c_str());
+    } catch (const program_exit &end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(captured_output(), MENU_START + title_screen(0) + "\033[37m" + GetParam().word
+                                     + WORD_CLEARED + key_step(0, 1) + QUIT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, StartWord, ::testing::ValuesIn(START_WORD_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MenuItemLabel, OutsideTheMenuWritesNothing)
 {
