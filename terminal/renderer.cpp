@@ -157,9 +157,11 @@ void set_pen(renderer &state, int attribute, output_buffer &out)
     state.pen = attribute;
 }
 
+// Only the first length bytes are ever read: a motion starts with none,
+// its bytes left as they are.
 struct motion {
     char bytes[MOTION_BYTES];
-    std::size_t length;
+    std::size_t length = 0;
 };
 
 void add(motion &move, const char *text, std::size_t length)
@@ -248,8 +250,10 @@ bool add_rewrite(const renderer &state, motion &move, const screen_cell *model_r
 
 void take_if_shorter(motion &best, const motion &candidate)
 {
-    if (candidate.length < best.length)
-        best = candidate;
+    if (candidate.length >= best.length)
+        return;
+    std::memcpy(best.bytes, candidate.bytes, candidate.length);
+    best.length = candidate.length;
 }
 
 // The cursor to (column, row) by the shortest way: an address, the home
@@ -261,24 +265,24 @@ void move_to(renderer &state, int column, int row, const screen_cell *model_row,
     if (state.cursor_column == column && state.cursor_row == row)
         return;
     const terminal_sequences &sequences = *state.sequences;
-    motion best{};
+    motion best;
     char address[SEQUENCE_BYTES];
     add(best, address,
         formatted_motion(address, state.motions, MOTION_ADDRESS, sequences.cursor_address, row, column));
     if (column == 0 && row == 0) {
-        motion home{};
+        motion home;
         add_text(home, sequences.home);
         take_if_shorter(best, home);
     }
     if (state.cursor_column >= 0) {
-        motion relative{};
+        motion relative;
         add_relative(state, relative, state.cursor_column, state.cursor_row, column, row);
         take_if_shorter(best, relative);
-        motion from_start{};
+        motion from_start;
         add_text(from_start, sequences.carriage_return);
         add_relative(state, from_start, 0, state.cursor_row, column, row);
         take_if_shorter(best, from_start);
-        motion rewrite{};
+        motion rewrite;
         if (add_rewrite(state, rewrite, model_row, dirty, column, row))
             take_if_shorter(best, rewrite);
     }
@@ -405,7 +409,7 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
         best = std::strlen(repeated);
     else
         repeated[0] = '\0';
-    motion erase{};
+    motion erase;
     if (character == ' ' && !is_reversed(cell.attribute) && sequences.erase_characters[0] != '\0') {
         char erased[SEQUENCE_BYTES];
         const std::size_t length =
@@ -693,11 +697,19 @@ void render_with(renderer &state, const screen_model &model, bool show_cursor, o
         return;
     }
     std::size_t start = out.length;
-    scratch_state = state;
+    // The other way clears the picture and homes the cursor: of what the
+    // drawing changes, it starts from the pen and the cursor's showing
+    // alone. (The whole renderer copied at every render cost more than the
+    // rest of a key's drawing.)
+    const int pen = state.pen;
+    const int cursor_shown = state.cursor_shown;
     draw_difference(state, model, show_cursor, out);
     std::size_t direct = out.length - start;
     if (direct <= CLEAR_WORTH_TRYING_BYTES)
         return;
+    scratch_state = state;
+    scratch_state.pen = pen;
+    scratch_state.cursor_shown = cursor_shown;
     scratch_output.length = 0;
     clear_terminal(scratch_state, model, scratch_output);
     draw_difference(scratch_state, model, show_cursor, scratch_output);
