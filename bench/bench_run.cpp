@@ -279,9 +279,10 @@ start_up_figures measure_start_up(const std::vector<std::vector<std::string>> &p
 // User-space instructions from the first to the complete title, counted by
 // valgrind's callgrind (the dynamic loader included, as a hardware counter
 // would count them); the program is ended by SIGTERM once the title is
-// shown, and what it does on the way out is counted too. 0 without
+// shown (and cursor_keys menu keys after it, as cursor_keys_cpu sends
+// them), and what it does on the way out is counted too. 0 without
 // valgrind.
-long long instructions_to_title(const std::vector<std::string> &arguments)
+long long instructions_to_title(const std::vector<std::string> &arguments, int cursor_keys = 0)
 {
     if (access("/usr/bin/valgrind", X_OK) != 0)
         return 0;
@@ -293,6 +294,11 @@ long long instructions_to_title(const std::vector<std::string> &arguments)
         session program(counted);
         if (!program.wait_until([&] { return title_shown(program, 0); }))
             return 0;
+        for (int key = 0; key < cursor_keys; ++key) {
+            const int selected = key % 2 == 0 ? 1 : 0;
+            program.send(selected == 1 ? "\033OB" : "\033OA");
+            program.wait_until([&] { return title_shown(program, selected); });
+        }
         program.settle();
         kill(program.pid, SIGTERM);
         program.finish();
@@ -609,6 +615,9 @@ int main(int argc, char **argv)
     const long long floor_instructions = instructions_to_title(floor);
     const long long fair_floor_instructions = instructions_to_title(fair_floor);
     const long long before_instructions = with_before ? instructions_to_title(before) : 0;
+    const long long keys_instructions = instructions_to_title(numeria, CURSOR_KEYS) - numeria_instructions;
+    const long long before_keys_instructions =
+        with_before ? instructions_to_title(before, CURSOR_KEYS) - before_instructions : 0;
     std::fprintf(stderr, "bench: instructions counted\n");
     // The cursor keys' CPU time, in rounds of numeria and the program before
     // in turn, the paired ratio's median.
@@ -674,6 +683,10 @@ int main(int argc, char **argv)
             std::to_string(key_runs) + " (ms)",
         cell(b, "%.1f", b ? median(before_keys_cpu) : 0), cell(true, "%.1f", median(keys_cpu)), "", "", "",
         "at most 0.85 x before" + cell(b, " (%.2f x)", keys_ratio_median), b ? met(keys_ratio_median <= 0.85) : "");
+    row("user instructions of the " + std::to_string(CURSOR_KEYS) + " menu keys (callgrind)",
+        millions(b, before_keys_instructions), millions(true, keys_instructions), "", "", "",
+        cell(b, "%.2f x before", b ? static_cast<double>(keys_instructions) / static_cast<double>(before_keys_instructions) : 0),
+        "");
     const auto typed_goal = [](std::size_t bytes, std::size_t straight) {
         return static_cast<double>(bytes) <= 1.1 * static_cast<double>(straight);
     };
