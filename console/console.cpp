@@ -74,6 +74,26 @@ std::size_t cut_to_columns(char *text, std::size_t length, int column, int end_c
     return kept;
 }
 
+// Full-width Latin letters and the full-width solidus, as a Japanese input
+// method left on types them: Ａ 82 60 to Ｚ 82 79, ａ 82 81 to ｚ 82 9A, ／ 81 5E.
+constexpr int FULL_WIDTH_LEAD = 0x82;
+constexpr int FULL_WIDTH_UPPER_A = 0x60, FULL_WIDTH_UPPER_Z = 0x79;
+constexpr int FULL_WIDTH_LOWER_A = 0x81, FULL_WIDTH_LOWER_Z = 0x9A;
+constexpr int SIGN_LEAD = 0x81;
+constexpr int FULL_WIDTH_SOLIDUS = 0x5E;
+
+// The ASCII key a full-width key stands for, else the key as it is.
+std::int16_t narrowed_key(std::int16_t key, int trail)
+{
+    if (key == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_UPPER_A && trail <= FULL_WIDTH_UPPER_Z)
+        return static_cast<std::int16_t>('A' + (trail - FULL_WIDTH_UPPER_A));
+    if (key == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_LOWER_A && trail <= FULL_WIDTH_LOWER_Z)
+        return static_cast<std::int16_t>('a' + (trail - FULL_WIDTH_LOWER_A));
+    if (key == SIGN_LEAD && trail == FULL_WIDTH_SOLIDUS)
+        return '/';
+    return key;
+}
+
 std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
     print(CONSOLE_CYAN);
@@ -132,10 +152,16 @@ std::int16_t read_key(char *character)
     return key;
 }
 
+std::int16_t read_command_key()
+{
+    std::int16_t key = read_key();
+    return narrowed_key(key, stream_key_trail_byte());
+}
+
 std::int16_t read_answer_key(const char *answers)
 {
     for (;;) {
-        std::int16_t key = read_key();
+        std::int16_t key = read_command_key();
         if (key == PC_KEY_ESCAPE)
             return key;
         if (key >= 'a' && key <= 'z')

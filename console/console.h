@@ -30,9 +30,15 @@ std::int16_t read_key();
 // character, and a zero byte (character holds 3 bytes).
 std::int16_t read_key(char *character);
 
+// As read_key, for a screen whose keys are letters and signs: a full-width
+// letter or "／" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
+// as a Japanese input method left on types them.
+std::int16_t read_command_key();
+
 // The wait of every question: for one of the upper-case letters of answers
-// ("YN", "YMN"), typed in either case, or Escape, passing over every other
-// key. Gives the letter in upper case, or PC_KEY_ESCAPE.
+// ("YN", "YMN"), typed in either case, half or full width, or Escape,
+// passing over every other key. Gives the letter in upper case, or
+// PC_KEY_ESCAPE.
 std::int16_t read_answer_key(const char *answers);
 
 // What read_line got: a line, Escape, cursor up (back to the line before),

@@ -316,7 +316,7 @@ std::int16_t pick_person(int first, picker_choice *choice)
         *choice = PICKED_READING;
     draw_picker(page_top, cursor_row);
     for (;;) {
-        key_action action = key_action_of(KEYS_ON_PICKER, read_key());
+        key_action action = key_action_of(KEYS_ON_PICKER, read_command_key());
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
         if (action == ACTION_BACK)

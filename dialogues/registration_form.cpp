@@ -66,6 +66,7 @@ constexpr substitute SUBSTITUTES[] = {
     {0x20BB7, "吉"},  // 𠮷
     {0x2123D, "土"},  // 𡈽
     {0x2550E, "崎"},  // 𥔎
+    {0x3094, "ヴ"},   // ゔ
 };
 // What the terminal gives for a character whose code it does not tell.
 constexpr std::uint32_t UNKNOWN_CHARACTER = 0xFFFD;
@@ -216,6 +217,31 @@ void show_made_romaji(const char *romaji, std::size_t reply_length)
           static_cast<int>(reply_length > made ? reply_length - made : 0), "");
 }
 
+// Names a character of the reply that has more than one spelling, and
+// the spellings to type instead: "U+014D の字は ou か oo か決められないよ（ou / oo
+// で入力してね）", the character itself where Shift-JIS holds it (「ヶ」).
+void refuse_ambiguous(const char *reply, const romaji_result &made)
+{
+    char named[32];
+    if (made.code_point != 0)
+        std::snprintf(named, sizeof named, "U+%04lX の字", static_cast<unsigned long>(made.code_point));
+    else
+        std::snprintf(named, sizeof named, "「%.*s」", static_cast<int>(made.bytes), reply + made.at);
+    // Two or three spellings of a few letters each.
+    char choices[48] = "";
+    char typed[48] = "";
+    for (std::size_t choice = 0; choice < ROMAJI_CHOICES && made.choices[choice] != nullptr; ++choice) {
+        std::size_t used = std::strlen(choices);
+        std::snprintf(choices + used, sizeof choices - used, choice == 0 ? "%s か" : " %s か",
+                      made.choices[choice]);
+        used = std::strlen(typed);
+        std::snprintf(typed + used, sizeof typed - used, choice == 0 ? "%s" : " / %s", made.choices[choice]);
+    }
+    char reason[REASON_BYTES];
+    std::snprintf(reason, sizeof reason, "%sは %s決められないよ（%s で入力してね）", named, choices, typed);
+    refuse(reason);
+}
+
 // A romaji name, as romaji_from_reply makes it; no word keeps the field.
 reply_outcome ask_romaji(const char *prompt, char *field, bool required)
 {
@@ -242,6 +268,9 @@ reply_outcome ask_romaji(const char *prompt, char *field, bool required)
         return REPLY_REFUSED;
     case ROMAJI_TOO_LONG:
         refuse(ROMAJI_TOO_LONG_REASON);
+        return REPLY_REFUSED;
+    case ROMAJI_AMBIGUOUS:
+        refuse_ambiguous(reply, made);
         return REPLY_REFUSED;
     case ROMAJI_MADE:
         break;

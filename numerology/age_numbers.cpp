@@ -42,13 +42,17 @@ std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day
     return age;
 }
 
-month_and_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day)
+calendar_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day)
 {
-    constexpr std::int32_t MOST_DAYS = 31;
-    if (month < 1 || month > 12 || day < 1 || day > MOST_DAYS || day <= days_in_month(year, month))
-        return {month, day};
-    // December has 31 days: the next month is in the same year.
-    return {month + 1, 1};
+    const std::int32_t birth = month_day_key(month, day);
+    for (std::int32_t at = 1; at <= 12; ++at) {
+        const std::int32_t first = month_day_key(at, 1);
+        if (birth <= first)
+            return {year, at, 1};
+        if (birth <= month_day_key(at, days_in_month(year, at)))
+            return {year, at, birth - first + 1};
+    }
+    return {wrap_to_32_bits(static_cast<std::int64_t>(year) + 1), 1, 1};
 }
 
 std::int32_t compute_age_number(std::int32_t day)

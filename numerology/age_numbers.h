@@ -5,16 +5,19 @@
 
 std::int32_t compute_age(std::int32_t year, std::int32_t month, std::int32_t day);
 
-// The day of year on which compute_age counts a year more for a birth on
-// month and day: the birth's own day where year has it; where it has not
-// (29 February in a common year, or a stored 31 April), the first of the
-// next month, as the age turns then. A month outside 1 to 12 or a day
-// outside 1 to 31 stays as it is.
-struct month_and_day {
+// The day on which compute_age counts the age that begins in year for a
+// birth on month and day: the first day of year that is not before the
+// birth's month and day, as compute_age compares them. That is the birth's
+// own day where year has it; 1 March for 29 February in a common year (a
+// stored 31 April: 1 May; a day 0: the 1st); and 1 January of the next
+// year for a stored date past 31 December (13-05, 12-99), which year never
+// reaches.
+struct calendar_day {
+    std::int32_t year;
     std::int32_t month;
     std::int32_t day;
 };
-month_and_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day);
+calendar_day birthday_in_year(std::int32_t year, std::int32_t month, std::int32_t day);
 
 // Reads reading_state.age. Gives 0 when the day digit can never count up to
 // the age digit (an age digit of 0 or less below the day digit).

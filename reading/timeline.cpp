@@ -96,9 +96,10 @@ void collect_timeline(std::int16_t index, std::int32_t from_age, int years, time
     for (int year = 0; year < years && year < TIMELINE_MOST_YEARS; ++year) {
         timeline_year &entry = out.years[out.count++];
         entry.age = wrapped_sum(from_age, year);
-        entry.year = wrapped_sum(person_table.birth_year[index], entry.age);
-        const month_and_day birthday =
-            birthday_in_year(entry.year, person_table.birth_month[index], person_table.birth_day[index]);
+        const calendar_day birthday = birthday_in_year(wrapped_sum(person_table.birth_year[index], entry.age),
+                                                       person_table.birth_month[index],
+                                                       person_table.birth_day[index]);
+        entry.year = birthday.year;
         entry.month = birthday.month;
         entry.day = birthday.day;
         // The age number counts from the day of birth, not from the day shown.

@@ -10,7 +10,7 @@ inline constexpr int TIMELINE_MOST_YEARS = 100;
 inline constexpr int TIMELINE_PAGE_ROWS = 12;
 
 struct timeline_year {
-    // The birthday on which the age begins.
+    // The birthday on which the age begins: a day the calendar has.
     std::int32_t year;
     std::int32_t month;
     std::int32_t day;

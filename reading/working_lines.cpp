@@ -20,6 +20,7 @@ constexpr const char AGE_HEADING[] = " ＜年齢＞";
 constexpr const char AGE_BEFORE_BIRTHDAY[] = "  %ld - %ld = %ld、今年の誕生日の前なので 1 を引く";
 constexpr const char AGE_ON_OR_AFTER[] = "  %ld - %ld = %ld、今年の誕生日を過ぎている";
 constexpr const char BIRTHDAY_MOVED[] = "  %ld年に %ld月%ld日はないので、誕生日は %ld月%ld日";
+constexpr const char BIRTHDAY_NEXT_YEAR[] = "  %ld年に %ld月%ld日はないので、誕生日は %ld年%ld月%ld日";
 constexpr const char AGE_RESULT[] = "  年齢 %ld 歳";
 constexpr const char BIRTH_HEADING[] = " ＜誕生数＞ 年・月・日をそれぞれ縮める";
 constexpr const char *BIRTH_PART_NAMES[] = {"年", "月", "日"};
@@ -217,11 +218,15 @@ void add_moved_birthday(working_builder &builder, std::int32_t year, std::int16_
 {
     const std::int32_t month = person_table.birth_month[index];
     const std::int32_t day = person_table.birth_day[index];
-    const month_and_day birthday = birthday_in_year(year, month, day);
-    if (birthday.month != month || birthday.day != day)
-        add_working_line(builder, COLOUR_WHITE, BIRTHDAY_MOVED, static_cast<long>(year),
-                         static_cast<long>(month), static_cast<long>(day),
+    const calendar_day birthday = birthday_in_year(year, month, day);
+    if (birthday.year != year)
+        add_working_line(builder, COLOUR_WHITE, BIRTHDAY_NEXT_YEAR, static_cast<long>(year),
+                         static_cast<long>(month), static_cast<long>(day), static_cast<long>(birthday.year),
                          static_cast<long>(birthday.month), static_cast<long>(birthday.day));
+    else if (birthday.month != month || birthday.day != day)
+        add_working_line(builder, COLOUR_WHITE, BIRTHDAY_MOVED, static_cast<long>(year),
+                         static_cast<long>(month), static_cast<long>(day), static_cast<long>(birthday.month),
+                         static_cast<long>(birthday.day));
 }
 
 void add_step(working_builder &builder, const step &entry, std::int16_t index)

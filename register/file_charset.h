@@ -13,15 +13,14 @@ enum file_charset : unsigned char {
     FILE_IN_UTF8_UNHELD,
 };
 
-// UTF-8 when the bytes begin with the UTF-8 byte order mark, or when they
-// are all valid UTF-8, some are not ASCII, and at least one line is not a
-// plain Shift-JIS line. A plain Shift-JIS line reads as CP932 characters
-// with codes, holds no half-width katakana right after a two-byte
-// character and no byte that CP932 leaves unused, and never ends a name's
-// two-byte character on the "_" that ends the name. UTF-8 Japanese read as
-// Shift-JIS nearly always breaks one of these (山田 becomes 螻ｱ逕ｰ, a
-// half-width kana after each kanji); a line that keeps them all is read as
-// the program's own Shift-JIS.
+// UTF-8 when the bytes begin with the UTF-8 byte order mark. Otherwise
+// Shift-JIS when they are all ASCII or are not valid UTF-8; when they are
+// valid both ways, the reading that looks more like a file of names
+// (reading_cost.h: common kanji and kana against rare kanji, vendor
+// characters, other scripts, ASCII letters glued to a kanji)
+// wins, and a tie is read as the program's own Shift-JIS. So 佐藤 美咲 in
+// UTF-8 is not 菴占陸 鄒主調, and half-width kana alone (ﾃｽ, also the UTF-8
+// ý) stay Shift-JIS.
 file_charset charset_of_file(const char *bytes, std::size_t length);
 
 // Replaces the UTF-8 bytes (length *length, room for as many) by their

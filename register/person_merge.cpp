@@ -30,8 +30,72 @@ bool base_used[PERSON_SLOTS];
 bool theirs_used[PERSON_SLOTS];
 merge_entry merged[3 * PERSON_SLOTS];
 int merged_count;
-// This copy's lines past its persons, kept while the file is read.
+// This copy's own lines past its persons, kept while the file is read: a
+// recovery file's, or those an earlier merge carried. The lines of the
+// file it loaded are the base's, which the other copy's file holds as that
+// copy wants them.
 lines_past_table our_tail;
+constexpr char LINE_END[] = "\r\n";
+
+// The end of the line that begins at start: past its line feed, or the
+// end of the bytes.
+std::size_t end_of_line(const char *bytes, std::size_t length, std::size_t start)
+{
+    const void *feed = std::memchr(bytes + start, '\n', length - start);
+    if (feed == nullptr)
+        return length;
+    return static_cast<std::size_t>(static_cast<const char *>(feed) - bytes) + 1;
+}
+
+// The line's length without its line end (CR LF, LF or none).
+std::size_t text_length(const char *line, std::size_t length)
+{
+    if (length > 0 && line[length - 1] == '\n')
+        --length;
+    if (length > 0 && line[length - 1] == '\r')
+        --length;
+    return length;
+}
+
+// How many lines of bytes hold the text, whatever their line ends.
+int lines_holding(const char *bytes, std::size_t length, const char *text, std::size_t text_bytes)
+{
+    int count = 0;
+    for (std::size_t start = 0; start < length;) {
+        std::size_t end = end_of_line(bytes, length, start);
+        count += text_length(bytes + start, end - start) == text_bytes
+            && std::memcmp(bytes + start, text, text_bytes) == 0;
+        start = end;
+    }
+    return count;
+}
+
+// True when the lines of bytes hold the line's text, whatever their line
+// ends.
+bool holds_line(const char *bytes, std::size_t length, const char *line, std::size_t line_length)
+{
+    return lines_holding(bytes, length, line, text_length(line, line_length)) > 0;
+}
+
+// The other copy's lines past its persons: kept in the file as it has them.
+bool in_their_tail(const table_copy &table, int index)
+{
+    person who;
+    read_person_slot(table.slots, index, who);
+    char line[PERSON_LINE_MAX_BYTES + 1];
+    std::size_t length = format_person_line(who, line, sizeof line);
+    std::size_t start = loaded_file.lines > 0 ? loaded_file.line_end[loaded_file.lines - 1]
+                                              : loaded_file.header_length;
+    return holds_line(loaded_file.bytes + start, loaded_file.length - start, line, length);
+}
+
+// This copy's own lines past its persons hold their person `index`, as
+// their file's line has it: a person this copy kept past its table.
+bool in_our_tail(int index)
+{
+    return holds_line(our_tail.bytes, our_tail.length, loaded_file.bytes + loaded_file.line_start[index],
+                      loaded_file.line_end[index] - loaded_file.line_start[index]);
+}
 
 // The first person of table that equals person index of from and is not
 // used yet, marked used; -1 when there is none.
@@ -58,9 +122,10 @@ void merge_ours(merge_source source, const table_copy &table)
         int in_theirs = take_match(theirs, theirs_used, table, index);
         if (in_theirs >= 0)
             add_entry(FROM_THEIRS, in_theirs);  // its line stays as the file has it
-        else if (!in_base)
+        else if (!in_base && !in_their_tail(table, index))
             add_entry(source, index);           // this copy's new or changed person
-        // In the base and gone from theirs: the other copy deleted it.
+        // In the base and gone from theirs: the other copy deleted it. In
+        // their lines past the table, the file keeps it there.
     }
 }
 
@@ -74,8 +139,10 @@ void merge_entries()
     for (int index = 0; index < theirs.count; ++index) {
         if (theirs_used[index])
             continue;
-        // In the base and not in ours: this copy deleted or changed it.
-        if (take_match(base, base_used, theirs, index) < 0)
+        // In the base and not in ours: this copy deleted or changed it,
+        // unless it holds the person past its table (a recovery file's
+        // table ends elsewhere than the file's).
+        if (take_match(base, base_used, theirs, index) < 0 || in_our_tail(index))
             add_entry(FROM_THEIRS, index);
     }
 }
@@ -116,6 +183,28 @@ void take_entries()
     person_count = static_cast<std::int16_t>(count);
 }
 
+// This copy's own lines that the other copy's file (now loaded) does not
+// hold, after the merged persons: each line once, as many times as this
+// copy has it beyond the file's count.
+void carry_our_own_lines()
+{
+    const char *theirs = loaded_file.bytes + loaded_file.header_length;
+    std::size_t theirs_length = loaded_file.length - loaded_file.header_length;
+    for (std::size_t start = 0; start < our_tail.length;) {
+        std::size_t end = end_of_line(our_tail.bytes, our_tail.length, start);
+        const char *line = our_tail.bytes + start;
+        std::size_t text = text_length(line, end - start);
+        int ours_so_far = lines_holding(our_tail.bytes, start, line, text) + 1;
+        if (ours_so_far > lines_holding(theirs, theirs_length, line, text)) {
+            add_line(line, end - start);
+            // The file's own lines come after: none may join this one.
+            if (text == end - start)
+                add_line(LINE_END, sizeof LINE_END - 1);
+        }
+        start = end;
+    }
+}
+
 // The loaded file's bytes after its last person line.
 void tail_of_loaded(const char **bytes, std::size_t *length)
 {
@@ -141,18 +230,19 @@ int merge_with_person_file(const char *path)
         base.count = 0;
     const char *tail = nullptr;
     std::size_t tail_length = 0;
-    tail_of_loaded(&tail, &tail_length);
-    // A merge not saved since put persons past the slots, and maybe this
-    // copy's own lines past the hundredth: both are this copy's still.
+    // A merge not saved since put persons past the slots, and maybe lines
+    // of this copy's own after them: both are this copy's still. A table
+    // taken from a recovery file has that file's lines past its persons.
     ours_past.count = 0;
     if (merged_past_table.length > 0) {
         ours_past = past_persons;
-        if (merged_past_table.length > past_persons_bytes) {
-            tail = merged_past_table.bytes + past_persons_bytes;
-            tail_length = merged_past_table.length - past_persons_bytes;
-        }
+        tail = merged_past_table.bytes + past_persons_bytes;
+        tail_length = merged_past_table.length - past_persons_bytes;
+    } else if (person_file_seen.base_unknown || loaded_file.header_length > 0) {
+        tail_of_loaded(&tail, &tail_length);
     }
-    std::memcpy(our_tail.bytes, tail, tail_length);
+    if (tail_length > 0)
+        std::memcpy(our_tail.bytes, tail, tail_length);
     our_tail.length = tail_length;
 
     file_identity identity{};
@@ -174,11 +264,7 @@ int merge_with_person_file(const char *path)
     copy_table(&theirs);
     merge_entries();
     take_entries();
-    // This copy's lines past the hundredth, where the file has others.
-    tail_of_loaded(&tail, &tail_length);
-    if (our_tail.length > 0
-        && (our_tail.length != tail_length || std::memcmp(our_tail.bytes, tail, tail_length) != 0))
-        add_line(our_tail.bytes, our_tail.length);
+    carry_our_own_lines();
 
     person_file_seen.loaded = identity;
     person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);

@@ -135,9 +135,17 @@ recovery_header header_of_table()
     header.present = true;
     header.written = static_cast<long long>(time(nullptr));
     header.persons = person_count;
-    header.base_known = person_file_seen.loaded.exists;
-    header.base = person_file_seen.loaded;
-    header.base_hash = person_file_seen.loaded_hash;
+    // A table taken from a recovery file of another base is made from no
+    // file that can be named: the file this copy loaded is not its base.
+    if (person_file_seen.base_unknown) {
+        header.base_kind = BASE_UNKNOWN;
+        return header;
+    }
+    header.base_kind = person_file_seen.loaded.exists ? BASE_FILE : BASE_NO_FILE;
+    if (header.base_kind == BASE_FILE) {
+        header.base = person_file_seen.loaded;
+        header.base_hash = person_file_seen.loaded_hash;
+    }
     return header;
 }
 
@@ -164,6 +172,18 @@ int create_recovery_file(int folder, const char *base, char *name, std::size_t s
                                       recovery_mode(folder, base));
 }
 
+// Why the folder opened as the user's data folder is not to be written
+// into; 0 when it is the user's and nobody else may write it.
+int data_folder_refusal(int folder)
+{
+    struct stat status {};
+    if (fstat(folder, &status) != 0)
+        return errno;
+    if (status.st_uid != geteuid())
+        return NOT_THE_USERS_FILE;
+    return folder_is_shared(status) ? WRITABLE_BY_OTHERS : 0;
+}
+
 // Writes the table to a recovery file of its own, its path into path.
 // Nothing is replaced, so no lock is needed: two copies ending at once
 // each make a file of their own. 0 or an errno.
@@ -176,6 +196,12 @@ int write_recovery_file(const char *anchor, char *path, std::size_t size)
     int error = open_folder_of(anchor, &folder, &base);
     if (error != 0)
         return error;
+    // The data folder is the user's own: one that is not (a name led
+    // elsewhere) gets no persons.
+    if (anchor == recovery_file.data_anchor && (error = data_folder_refusal(folder)) != 0) {
+        close(folder);
+        return error;
+    }
     char name[NAME_BYTES];
     int descriptor = create_recovery_file(folder, base, name, sizeof name);
     if (descriptor < 0) {
@@ -366,12 +392,18 @@ int open_recovery_file(int *reason)
 
 namespace {
 
-// The person file loaded at start-up against the base a header names.
+// The person file loaded at start-up against the base a header names: the
+// whole identity and the hash, for a hash alone matches any file of the
+// same bytes.
 bool base_changed(const recovery_header &header)
 {
-    if (header.base_known != person_file_seen.loaded.exists)
+    if (header.base_kind == BASE_UNKNOWN)
         return true;
-    return header.base_known && header.base_hash != person_file_seen.loaded_hash;
+    if ((header.base_kind == BASE_FILE) != person_file_seen.loaded.exists)
+        return true;
+    return header.base_kind == BASE_FILE
+        && (!same_identity(header.base, person_file_seen.loaded)
+            || header.base_hash != person_file_seen.loaded_hash);
 }
 
 } // namespace
@@ -388,8 +420,8 @@ int describe_recovery_file(int descriptor, recovery_offer *offer)
     if (got < 0)
         return errno;
     read_recovery_header(first, static_cast<std::size_t>(got), &offer->header);
-    offer->base_unknown = !offer->header.present;
-    offer->base_changed = offer->header.present && base_changed(offer->header);
+    offer->base_unknown = !offer->header.present || offer->header.base_kind == BASE_UNKNOWN;
+    offer->base_changed = !offer->base_unknown && base_changed(offer->header);
     if (offer->header.present)
         offer->written = {static_cast<time_t>(offer->header.written), 0};
     return 0;

@@ -59,7 +59,7 @@ struct recovery_offer {
     recovery_header header;
     timespec written;
     bool base_changed;  // the person file is not the one its table came from
-    bool base_unknown;  // no first line: that cannot be told
+    bool base_unknown;  // no first line, or a base not known: that cannot be told
 };
 
 // Reads that from the recovery file's descriptor, leaving it at its start.

@@ -10,6 +10,7 @@ namespace {
 constexpr char MARK[] = "\0numeria-recovery ";
 constexpr std::size_t MARK_LENGTH = sizeof MARK - 1;
 constexpr int HEADER_VERSION = 1;
+constexpr std::size_t BASE_FIELD_LENGTH = sizeof " base=" - 1;
 
 } // namespace
 
@@ -20,7 +21,10 @@ std::size_t format_recovery_header(const recovery_header &header, char *line, st
     std::memcpy(line, MARK, MARK_LENGTH);
     char *rest = line + MARK_LENGTH;
     std::size_t room = size - MARK_LENGTH;
-    int length = header.base_known
+    int length = header.base_kind == BASE_UNKNOWN
+        ? std::snprintf(rest, room, "%d written=%lld persons=%d base=unknown\r\n", HEADER_VERSION,
+                        header.written, header.persons)
+        : header.base_kind == BASE_FILE
         ? std::snprintf(rest, room, "%d written=%lld persons=%d base=%ju:%ju:%jd:%lld:%ld:%016" PRIx64 "\r\n",
                         HEADER_VERSION, header.written, header.persons,
                         static_cast<std::uintmax_t>(header.base.device),
@@ -61,8 +65,14 @@ std::size_t read_recovery_header(const char *bytes, std::size_t length, recovery
     if (fields < 3 || version != HEADER_VERSION)
         return 0;
     header->present = true;
-    header->base_known = fields == 9;
-    if (header->base_known) {
+    // Anything but a whole identity or "none" is taken as unknown: a base
+    // misread as known would let a save overwrite unasked.
+    const char *base = std::strstr(line, " base=");
+    bool no_file = base != nullptr
+        && (std::strcmp(base + BASE_FIELD_LENGTH, "none\r") == 0
+            || std::strcmp(base + BASE_FIELD_LENGTH, "none") == 0);
+    header->base_kind = fields == 9 ? BASE_FILE : no_file ? BASE_NO_FILE : BASE_UNKNOWN;
+    if (header->base_kind == BASE_FILE) {
         header->base.exists = true;
         header->base.device = static_cast<dev_t>(device);
         header->base.inode = static_cast<ino_t>(inode);

@@ -10,12 +10,21 @@
 
 #include "register/file_identity.h"
 
+// What a recovery file's table was made from.
+enum recovery_base_kind : unsigned char {
+    BASE_NO_FILE,  // the person file did not exist
+    BASE_FILE,     // the person file of this identity and hash
+    // Not known: the table came from a recovery file made from another
+    // version of the person file, or of one that cannot be told.
+    BASE_UNKNOWN,
+};
+
 struct recovery_header {
     bool present;
     long long written;  // seconds since the epoch
     int persons;
-    bool base_known;    // false: the person file did not exist
-    file_identity base;
+    recovery_base_kind base_kind;
+    file_identity base;  // BASE_FILE only
     std::uint64_t base_hash;
 };
 

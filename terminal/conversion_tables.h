@@ -33,3 +33,10 @@ extern const code_table EUC_JP_ENCODING_THREE;
 // The length of the character that each first byte begins: 1, 2 or 3.
 extern const unsigned char CP932_LENGTHS[256];
 extern const unsigned char EUC_JP_LENGTHS[256];
+
+// Read by index, for work a character at a time over a whole file: a code
+// point of the Basic Multilingual Plane to its CP932 character (the byte,
+// or lead << 8 | trail), 0 where CP932 has none; and a CP932 pair, indexed
+// (lead - 0x80) << 8 | trail, to its code point, 0 where the bytes are none.
+extern const std::uint16_t CP932_OF_CODE_POINT[0x10000];
+extern const std::uint16_t CP932_PAIR_CODE_POINTS[0x8000];

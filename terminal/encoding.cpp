@@ -288,6 +288,21 @@ bool is_valid_utf8(const char *bytes, std::size_t length)
     return true;
 }
 
+std::size_t decode_utf8_character(const char *bytes, std::size_t length, std::uint32_t *code_point)
+{
+    return length == 0 ? 0 : decode_utf8(reinterpret_cast<const unsigned char *>(bytes), length, code_point);
+}
+
+std::uint16_t cp932_of_code_point(std::uint32_t code_point)
+{
+    return code_point <= 0xFFFF ? CP932_OF_CODE_POINT[code_point] : 0;
+}
+
+std::uint32_t code_point_of_cp932_pair(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0x80 ? CP932_PAIR_CODE_POINTS[(lead - 0x80) << 8 | trail] : 0;
+}
+
 iconv_t open_conversion(const char *to, const char *from)
 {
     table_codeset to_codeset{};

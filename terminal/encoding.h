@@ -101,5 +101,17 @@ bool is_surely_wide(std::uint32_t code_point);
 // overlong form, no surrogate, nothing past U+10FFFF).
 bool is_valid_utf8(const char *bytes, std::size_t length);
 
+// One UTF-8 character at bytes (length of them left), as is_valid_utf8
+// takes it: its length, 0 when the bytes begin none.
+std::size_t decode_utf8_character(const char *bytes, std::size_t length, std::uint32_t *code_point);
+
+// The CP932 character of a code point (the byte, or lead << 8 | trail), by
+// a direct table; 0 when CP932 has none (and for U+0000, the byte 0).
+std::uint16_t cp932_of_code_point(std::uint32_t code_point);
+
+// The code point of the CP932 pair lead, trail by a direct table; 0 when
+// the two bytes are no character.
+std::uint32_t code_point_of_cp932_pair(unsigned char lead, unsigned char trail);
+
 // Writes the UTF-8 form of code_point (at most 4 bytes) and returns its length.
 std::size_t encode_utf8(std::uint32_t code_point, char *output);

@@ -2,6 +2,7 @@
 #include "terminal/keys.h"
 
 #include "console/sjis.h"
+#include "terminal/input_marks.h"
 
 namespace {
 
@@ -150,6 +151,10 @@ bool finish_character(key_decoder &decoder, key_event &key)
     }
     // C1 control characters are control keys, which nobody types.
     if (decoder.encoding == ENCODING_UTF8 && bytes[0] == 0xC2 && bytes[1] < 0xA0)
+        return false;
+    // A variation selector picks the glyph of the character before it and
+    // is none itself: the name is kept without it (葛 and U+E0100 are 葛).
+    if (decoder.encoding == ENCODING_UTF8 && length > 1 && is_variation_selector(utf8_code_point(bytes, length)))
         return false;
     char converted[8];
     long converted_length = convert_whole(decoder.to_cp932, reinterpret_cast<const char *>(bytes),

@@ -5,6 +5,7 @@
 
 #include "console/screen_size.h"
 #include "console/sjis.h"
+#include "terminal/input_marks.h"
 
 namespace {
 
@@ -141,6 +142,29 @@ void insert_character(line_editor &editor, screen_model &model, const key_event 
     go_to(editor, model, ++editor.cursor);
 }
 
+// A voiced mark typed or pasted behind a kana joins it (か and U+3099 are
+// が), shown in its place; false when the character before the cursor
+// takes no such mark.
+bool join_mark(line_editor &editor, screen_model &model, const key_event &mark)
+{
+    if (editor.cursor == 0)
+        return false;
+    std::size_t index = editor.cursor - 1;
+    std::size_t offset = byte_offset(editor, index);
+    key_event kana{};
+    kana.length = editor.width[index];
+    std::memcpy(kana.bytes, editor.text + offset, kana.length);
+    kana.unheld = editor.unheld[index];
+    key_event joined{};
+    if (!join_kana_mark(kana, mark, joined) || joined.length != kana.length)
+        return false;
+    std::memcpy(editor.text + offset, joined.bytes, joined.length);
+    editor.unheld[index] = joined.unheld;
+    redraw_from(editor, model, index, end_cell(editor));
+    go_to(editor, model, editor.cursor);
+    return true;
+}
+
 // Erases characters from index to the end, on the screen too, and puts
 // the cursor where it stood before character index was typed.
 void erase_from(line_editor &editor, screen_model &model, std::size_t index)
@@ -259,7 +283,8 @@ bool line_editor_key(line_editor &editor, screen_model &model, const key_event &
 {
     unsigned char first = key.bytes[0];
     if (is_typed_character(key)) {
-        insert_character(editor, model, key);
+        if (!join_mark(editor, model, key))
+            insert_character(editor, model, key);
         return false;
     }
     if (key.length != 1)

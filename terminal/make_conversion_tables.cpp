@@ -182,6 +182,39 @@ void write_encoding(std::FILE *out, const char *codeset, const char *name, const
     iconv_close(from_unicode);
 }
 
+// Direct tables, read by index with no search, for what is done a character
+// at a time over a whole file: a code point of the Basic Multilingual Plane
+// to its CP932 character (the byte, or lead << 8 | trail; 0 for none), and
+// a CP932 pair ((lead - 0x80) << 8 | trail) to its code point (0 for none).
+void write_direct_tables(std::FILE *out)
+{
+    iconv_t from_unicode = iconv_open("CP932", "UCS-4LE");
+    std::fprintf(out, "\nconst std::uint16_t CP932_OF_CODE_POINT[0x10000] = {");
+    for (std::uint32_t code_point = 0; code_point <= LAST_CODE_POINT; ++code_point) {
+        unsigned char bytes[8];
+        std::size_t length = code_point >= SURROGATES_FIRST && code_point <= SURROGATES_LAST
+                                 ? 0
+                                 : encode(from_unicode, code_point, bytes);
+        unsigned value = length == 1 ? bytes[0] : length == 2 ? bytes[0] << 8 | bytes[1] : 0;
+        std::fprintf(out, "%s%u,", code_point % 16 == 0 ? "\n    " : "", value);
+    }
+    std::fprintf(out, "\n};\n");
+    iconv_close(from_unicode);
+
+    iconv_t to_unicode = iconv_open("UCS-4LE", "CP932");
+    std::fprintf(out, "\nconst std::uint16_t CP932_PAIR_CODE_POINTS[0x8000] = {");
+    for (unsigned index = 0; index < 0x8000; ++index) {
+        unsigned char bytes[2] = {static_cast<unsigned char>(0x80 + (index >> 8)),
+                                  static_cast<unsigned char>(index)};
+        std::uint32_t code_point = 0;
+        if (decode(to_unicode, bytes, 2, &code_point) != CONVERTED || code_point > LAST_CODE_POINT)
+            code_point = 0;
+        std::fprintf(out, "%s%u,", index % 16 == 0 ? "\n    " : "", static_cast<unsigned>(code_point));
+    }
+    std::fprintf(out, "\n};\n");
+    iconv_close(to_unicode);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,5 +246,6 @@ int main(int argc, char **argv)
     write_encoding(out, "EUC-JP-MS", "EUC_JP_ENCODING", "EUC_JP_ENCODING_THREE");
     write_lengths(out, "CP932_LENGTHS", cp932_lengths);
     write_lengths(out, "EUC_JP_LENGTHS", euc_jp_lengths);
+    write_direct_tables(out);
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -16,10 +16,11 @@ PACKAGING_PACKAGES=(dpkg-dev file)
 # GoogleTest from googletest's sources) and the fuzz targets (clang's
 # libFuzzer and sanitizers). The HTML reading's test prints the page with
 # Chromium (see OPTIONAL_TEST_PACKAGES), reads the PDF back with
-# poppler-utils and parses the page with html5lib.
+# poppler-utils and parses the page with html5lib. The person file's
+# encoding is checked on the personal names of skkdic-extra's dictionary.
 TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" lintian libgtest-dev libgmock-dev googletest libvterm-dev libfaketime
     nlohmann-json3-dev locales tmux groff-base man-db poppler-utils python3-html5lib fonts-noto-cjk
-    clang libclang-rt-dev libc++-dev libc++abi-dev)
+    clang libclang-rt-dev libc++-dev libc++abi-dev skkdic-extra)
 # Installed where they can be; the tests that use them skip elsewhere.
 OPTIONAL_TEST_PACKAGES=(chromium)
 # docs/screenshots: the program in a real xterm on a virtual display.

@@ -174,4 +174,50 @@ TEST(messages, help_and_default_person_file_follow_the_locale)
     }
 }
 
+// One word for each thing in Japanese, as the screens have it: the menu's
+// データ記録 for saving, and データファイル for the file the screens call
+// DATAFILE, which the manual page ties to it.
+struct japanese_text_case {
+    const char *name;
+    std::string (*text)();
+    friend void PrintTo(const japanese_text_case &c, std::ostream *os) { *os << c.name; }
+};
+
+std::string japanese_help()
+{
+    test_folder made;
+    const run_result result = run_program(
+        {"--help"}, {"PATH=/usr/bin:/bin", "LOCPATH=" + japanese_locales().string(), "LANG=ja_JP.UTF-8"},
+        made.path);
+    return result.output;
+}
+
+std::string catalogue() { return read_file(NUMERIA_CATALOGUE); }
+std::string japanese_manual() { return read_file(NUMERIA_JAPANESE_MANUAL); }
+
+const japanese_text_case JAPANESE_TEXTS[] = {
+    {"help", japanese_help},
+    {"catalogue", catalogue},
+    {"manual_page", japanese_manual},
+};
+
+class japanese_words : public testing::TestWithParam<japanese_text_case> {};
+
+TEST_P(japanese_words, are_one_for_each_thing)
+{
+    ASSERT_TRUE(locale_ready(japanese_locales(), "ja_JP.UTF-8"));
+    const std::string text = GetParam().text();
+    EXPECT_NE(text.find("データファイル"), std::string::npos);
+    for (const char *other : {"保存", "人物ファイル", "他の"})
+        EXPECT_EQ(text.find(other), std::string::npos) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(messages, japanese_words, testing::ValuesIn(JAPANESE_TEXTS),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(japanese_words, the_manual_page_ties_the_file_to_the_screens_name)
+{
+    EXPECT_NE(japanese_manual().find("データファイル (DATAFILE)"), std::string::npos);
+}
+
 } // namespace

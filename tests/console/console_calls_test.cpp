@@ -106,7 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"other_keys_passed_over", "YN", "x\r\n 誕y", 'Y'},
                     answer_case{"letter_not_asked_for_passed_over", "YN", "mMn", 'N'},
                     answer_case{"third_answer", "YMN", "m", 'M'},
-                    answer_case{"zero_byte_is_no_answer", "YN", "\0N"sv, 'N'}),
+                    answer_case{"zero_byte_is_no_answer", "YN", "\0N"sv, 'N'},
+                    // A Japanese input method left on types the letters full width.
+                    answer_case{"full_width_upper_yes", "YN", "Ｙ", 'Y'},
+                    answer_case{"full_width_lower_yes", "YN", "ｙ", 'Y'},
+                    answer_case{"full_width_upper_no", "YN", "Ｎ", 'N'},
+                    answer_case{"full_width_lower_no", "YN", "ｎ", 'N'},
+                    answer_case{"full_width_upper_third", "YMN", "Ｍ", 'M'},
+                    answer_case{"full_width_lower_third", "YMN", "ｍ", 'M'},
+                    answer_case{"full_width_letter_not_asked_for", "YN", "ｍＭｙ", 'Y'},
+                    // The trail byte of a full-width character is no key of its own.
+                    answer_case{"trail_byte_of_a_kanji_is_no_answer", "YN", "\x83Nn"sv, 'N'}),
     [](const testing::TestParamInfo<answer_case> &info) { return std::string(info.param.name); });
 
 // A line, Escape after some typing, the end of input: only a line fills

@@ -200,6 +200,40 @@ INSTANTIATE_TEST_SUITE_P(
         pick_case{"paging_keys_with_one_person", 1, PAGE_DOWN + END + PAGE_UP + HOME + ENTER, 0}),
     [](const testing::TestParamInfo<pick_case> &info) { return std::string(info.param.name); });
 
+struct choice_case {
+    const char *name;
+    std::string keys;
+    int chosen;
+    picker_choice choice;
+    friend void PrintTo(const choice_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class choice_cases : public picker_test, public testing::WithParamInterface<choice_case> {};
+
+// K and T choose the person for the working and the timeline, typed half
+// or full width.
+TEST_P(choice_cases, choose_what_to_show_of_the_highlighted_person)
+{
+    const choice_case &c = GetParam();
+    fill_persons(5);
+    capture_keys(c.keys);
+    picker_choice choice = PICKED_READING;
+    EXPECT_EQ(pick_person(0, &choice), c.chosen);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(capture_keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, choice_cases,
+    testing::Values(choice_case{"enter_reads", DOWN + ENTER, 1, PICKED_READING},
+                    choice_case{"k_the_working", DOWN + "k", 1, PICKED_WORKING},
+                    choice_case{"full_width_k_the_working", DOWN + "ｋ", 1, PICKED_WORKING},
+                    choice_case{"full_width_capital_k_the_working", "Ｋ", 0, PICKED_WORKING},
+                    choice_case{"t_the_timeline", "T", 0, PICKED_TIMELINE},
+                    choice_case{"full_width_t_the_timeline", DOWN + DOWN + "ｔ", 2, PICKED_TIMELINE},
+                    choice_case{"other_full_width_letters_do_nothing", "ｘＱ" + DOWN + ENTER, 1, PICKED_READING}),
+    [](const testing::TestParamInfo<choice_case> &info) { return std::string(info.param.name); });
+
 // The screen as the picker opens: cleared, the frame, the first page.
 std::string opening_bytes()
 {
@@ -360,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
         delete_case{"the_only_one_on_the_second_page", 16, END + "DY" + ENTER, 14, all_but(16, 15), true},
         delete_case{"the_only_person_leaves_the_picker", 1, "DY", -1, {}, true},
         delete_case{"twice", 5, "DY" + DOWN + "DY" + ENTER, 1, {1, 3, 4}, true},
-        delete_case{"from_a_full_table", 100, repeated(DOWN, 50) + "DY" + ENTER, 50, all_but(100, 50), true}),
+        delete_case{"from_a_full_table", 100, repeated(DOWN, 50) + "DY" + ENTER, 50, all_but(100, 50), true},
+        delete_case{"full_width_upper_d_and_y", 5, "ＤＹ" + ENTER, 0, {1, 2, 3, 4}, true},
+        delete_case{"full_width_lower_d_and_y", 5, DOWN + "ｄｙ" + ENTER, 1, {0, 2, 3, 4}, true},
+        delete_case{"full_width_n_keeps_everyone", 5, "ｄｎ" + ENTER, 0, {0, 1, 2, 3, 4}, false}),
     [](const testing::TestParamInfo<delete_case> &info) { return std::string(info.param.name); });
 
 TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the_help_again)
@@ -554,7 +591,11 @@ INSTANTIATE_TEST_SUITE_P(
         search_case{"backspace_from_where_the_line_opened", 20, DOWN + DOWN + "/sei15" + BACKSPACE + ENTER, 10},
         search_case{"backspace_to_nothing_goes_back", 20, DOWN + "/sei15" + repeated(BACKSPACE, 6) + ENTER, 1},
         search_case{"backspace_takes_a_whole_kanji", 20, "/姓12" + BACKSPACE + BACKSPACE + "3" + ENTER, 3},
-        search_case{"other_keys_are_passed_over", 20, "/sei" + DOWN + PAGE_DOWN + "7" + ENTER, 7}),
+        search_case{"other_keys_are_passed_over", 20, "/sei" + DOWN + PAGE_DOWN + "7" + ENTER, 7},
+        // A Japanese input method left on types the keys full width.
+        search_case{"full_width_solidus_opens_the_search", 20, "／sei1" + ENTER, 1},
+        search_case{"full_width_text", 20, "／ｓｅｉ１" + ENTER, 1},
+        search_case{"full_width_n_goes_to_the_next_match", 20, "/sei1" + ENTER + "ｎ", 10}),
     [](const testing::TestParamInfo<search_case> &info) { return std::string(info.param.name); });
 
 // Persons whose romaji share a start only in kana: the romaji of し, ち,
@@ -624,6 +665,7 @@ TEST_P(kana_search_cases, lands_where_the_whole_text_does)
 INSTANTIATE_TEST_SUITE_P(
     keys, kana_search_cases,
     testing::Values(kana_search_case{"sho_in_romaji", "/sho" + ENTER, 9},
+                    kana_search_case{"sho_in_full_width_romaji", "/ｓｈｏ" + ENTER, 9},
                     kana_search_case{"shi_in_hiragana", "/し" + ENTER, 14},
                     kana_search_case{"sho_in_hiragana", "/しょ" + ENTER, 9},
                     kana_search_case{"shou_in_hiragana", "/しょう" + ENTER, 9},

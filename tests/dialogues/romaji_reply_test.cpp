@@ -119,16 +119,76 @@ TEST_P(marked_vowels, become_doubled_vowels)
 
 INSTANTIATE_TEST_SUITE_P(
     table, marked_vowels,
-    testing::Values(marked_case{"o_macron", "〓no", {0x014D}, "ouno"},
-                    marked_case{"capital_o_macron", "〓no", {0x014C}, "Ouno"},
-                    marked_case{"u_macron", "y〓ki", {0, 0x016B}, "yuuki"},
+    testing::Values(marked_case{"u_macron", "y〓ki", {0, 0x016B}, "yuuki"},
+                    marked_case{"capital_u_macron", "〓no", {0x016A}, "Uuno"},
                     marked_case{"a_macron", "s〓to", {0, 0x0101}, "saato"},
-                    marked_case{"e_macron", "n〓", {0, 0x0113}, "nee"},
                     marked_case{"i_macron", "n〓", {0, 0x012B}, "nii"},
-                    marked_case{"o_circumflex", "t〓ky〓", {0, 0x00F4, 0, 0, 0x00F4}, "toukyou"},
+                    marked_case{"u_circumflex", "y〓ki", {0, 0x00FB}, "yuuki"},
+                    marked_case{"i_circumflex", "n〓", {0, 0x00EE}, "nii"},
                     marked_case{"capital_a_circumflex", "〓ki", {0x00C2}, "Aaki"},
-                    marked_case{"combining_macron", "o〓no", {0, 0x0304}, "ouno"}),
+                    marked_case{"combining_macron_on_u", "yu〓ki", {0, 0, 0x0304}, "yuuki"},
+                    marked_case{"combining_circumflex_on_capital_a", "A〓ki", {0, 0x0302}, "Aaki"},
+                    // Each character of a joined kana has its own place among the code points.
+                    marked_case{"after_a_joined_kana", "しゅ〓", {0, 0, 0x016B}, "shuuu"},
+                    marked_case{"after_a_voiced_mark", "ｼﾞ〓", {0, 0, 0x016B}, "jiuu"},
+                    // ゔ, which Shift-JIS lacks, reads as ヴ does, with the small kana after it.
+                    marked_case{"hiragana_vu", "〓", {0x3094}, "vu"},
+                    marked_case{"hiragana_vu_in_a_name", "〓ぃくとる", {0x3094}, "vikutoru"},
+                    marked_case{"hiragana_va", "〓ぁ", {0x3094}, "va"},
+                    marked_case{"hiragana_vi", "〓ぃ", {0x3094}, "vi"},
+                    marked_case{"hiragana_ve", "〓ぇ", {0x3094}, "ve"},
+                    marked_case{"hiragana_vo", "〓ぉ", {0x3094}, "vo"},
+                    marked_case{"hiragana_vu_half_width_small_a", "〓\xA7", {0x3094}, "va"},
+                    marked_case{"small_tsu_before_hiragana_vu", "っ〓", {0, 0x3094}, "vvu"}),
     [](const testing::TestParamInfo<marked_case> &info) { return std::string(info.param.name); });
+
+struct ambiguous_case {
+    const char *name;
+    std::string reply;
+    std::vector<std::uint32_t> unheld;
+    std::uint32_t code_point;  // the character named, 0 where Shift-JIS holds it
+    std::string named;         // else the character named
+    std::vector<std::string> spellings;
+    friend void PrintTo(const ambiguous_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class ambiguous_letters : public testing::TestWithParam<ambiguous_case> {};
+
+// A character with two or three spellings is not guessed: the reply names
+// it and the spellings it may stand for.
+TEST_P(ambiguous_letters, are_named_with_their_spellings)
+{
+    const ambiguous_case &c = GetParam();
+    char romaji[32];
+    romaji_result result = made_from(c.reply, romaji, c.unheld);
+    ASSERT_EQ(result.outcome, ROMAJI_AMBIGUOUS);
+    EXPECT_EQ(result.code_point, c.code_point);
+    if (c.code_point == 0) {
+        EXPECT_EQ(c.reply.substr(result.at, result.bytes), c.named);
+    }
+    std::vector<std::string> spellings;
+    for (std::size_t choice = 0; choice < ROMAJI_CHOICES && result.choices[choice] != nullptr; ++choice)
+        spellings.emplace_back(result.choices[choice]);
+    EXPECT_EQ(spellings, c.spellings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, ambiguous_letters,
+    testing::Values(
+        ambiguous_case{"o_macron", "〓no", {0x014D}, 0x014D, "", {"ou", "oo"}},
+        ambiguous_case{"capital_o_macron", "〓no", {0x014C}, 0x014C, "", {"Ou", "Oo"}},
+        ambiguous_case{"o_circumflex", "t〓ky〓", {0, 0x00F4, 0, 0, 0x00F4}, 0x00F4, "", {"ou", "oo"}},
+        ambiguous_case{"capital_o_circumflex_in_capitals", "〓NO", {0x00D4}, 0x00D4, "", {"Ou", "Oo"}},
+        ambiguous_case{"e_macron", "n〓", {0, 0x0113}, 0x0113, "", {"ei", "ee"}},
+        ambiguous_case{"capital_e_macron", "〓ko", {0x0112}, 0x0112, "", {"Ei", "Ee"}},
+        ambiguous_case{"e_circumflex", "k〓ko", {0, 0x00EA}, 0x00EA, "", {"ei", "ee"}},
+        ambiguous_case{"capital_e_circumflex", "〓ko", {0x00CA}, 0x00CA, "", {"Ei", "Ee"}},
+        ambiguous_case{"combining_macron_on_o", "o〓no", {0, 0x0304}, 0x014D, "", {"ou", "oo"}},
+        ambiguous_case{"combining_circumflex_on_capital_e", "E〓ko", {0, 0x0302}, 0x00CA, "", {"Ei", "Ee"}},
+        ambiguous_case{"small_ke", "かすみヶせき", {}, 0, "ヶ", {"ka", "ga", "ke"}},
+        ambiguous_case{"small_ka", "いっヵしょ", {}, 0, "ヵ", {"ka", "ga", "ke"}},
+        ambiguous_case{"small_hiragana_ke", "〓", {0x3096}, 0x3096, "", {"ka", "ga", "ke"}}),
+    [](const testing::TestParamInfo<ambiguous_case> &info) { return std::string(info.param.name); });
 
 struct refused_case {
     const char *name;
@@ -167,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"voiced_mark_on_a_vowel", "\xB1\xDE", {}, ROMAJI_NOT_READ, "\xB1\xDE"},
         refused_case{"half_width_sign", "\xA5", {}, ROMAJI_NOT_READ, "\xA5"},
         refused_case{"unheld_kanji", "〓田", {0x20BB7}, ROMAJI_UNHELD, ""},
+        refused_case{"combining_macron_after_a_consonant", "k〓", {0, 0x0304}, ROMAJI_UNHELD, ""},
+        refused_case{"combining_voiced_mark_left_alone", "か〓", {0, 0x3099}, ROMAJI_UNHELD, ""},
         refused_case{"too_long_once_spelt", std::string(11, '\xBC'), {}, ROMAJI_TOO_LONG, ""}),
     [](const testing::TestParamInfo<refused_case> &info) { return std::string(info.param.name); });
 

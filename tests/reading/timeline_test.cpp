@@ -132,8 +132,9 @@ class timeline_birthdays : public testing::TestWithParam<birthday_case> {};
 
 // Every row from 1900 to 2100 stands on the day the age changes: the age
 // the row names holds on its date and not on the day before, and the date
-// is one the calendar has. The age number is the day of birth's, as the
-// reading's.
+// is one the calendar has, in the year of that age (the next, for a stored
+// date past 31 December, which the year never reaches). The age number is the day of
+// birth's, as the reading's. The person file may hold any date.
 TEST_P(timeline_birthdays, each_row_is_the_day_the_age_changes)
 {
     const birthday_case &birth = GetParam();
@@ -146,10 +147,10 @@ TEST_P(timeline_birthdays, each_row_is_the_day_the_age_changes)
     int checked = 0;
     for (std::int32_t from = 1900 - birth.year; from <= 2100 - birth.year; from += TIMELINE_MOST_YEARS) {
         collect_timeline(0, from, TIMELINE_MOST_YEARS, rows);
-        for (int at = 0; at < rows.count && rows.years[at].year <= 2100; ++at, ++checked) {
+        for (int at = 0; at < rows.count && rows.years[at].age <= 2100 - birth.year; ++at, ++checked) {
             const timeline_year &row = rows.years[at];
             const day_of_year date{row.year, row.month, row.day};
-            ASSERT_EQ(row.year, birth.year + row.age);
+            ASSERT_EQ(row.year, birth.year + row.age + (birth.month * 100 + birth.day > 1231 ? 1 : 0));
             ASSERT_GE(row.month, 1);
             ASSERT_LE(row.month, 12);
             ASSERT_GE(row.day, 1);
@@ -170,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                     birthday_case{"day_before_leap_day", 1896, 2, 28},
                     birthday_case{"first_of_march", 1896, 3, 1},
                     birthday_case{"stored_31_april", 1896, 4, 31},
+                    birthday_case{"stored_30_february", 1896, 2, 30},
+                    birthday_case{"stored_32_january", 1896, 1, 32},
+                    birthday_case{"stored_day_0", 1896, 6, 0},
+                    birthday_case{"stored_month_0", 1896, 0, 0},
+                    birthday_case{"stored_month_13", 1896, 13, 5},
+                    birthday_case{"stored_99_december", 1896, 12, 99},
                     birthday_case{"new_year", 1896, 1, 1}, birthday_case{"new_years_eve", 1896, 12, 31}),
     [](const testing::TestParamInfo<birthday_case> &info) { return std::string(info.param.name); });
 

@@ -24,11 +24,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -309,13 +311,18 @@ TEST_P(person_file_race, never_writes_through_the_link_nor_copies_its_attributes
     std::ifstream protection("/proc/sys/fs/protected_symlinks");
     std::string protected_symlinks = "unknown";
     protection >> protected_symlinks;
-    std::cout << "race " << c.name << ": protected_symlinks " << protected_symlinks << ", swaps "
-              << counts->swaps.load() << ", starts refused " << counts->starts_refused
-              << ", saves tried " << counts->saves_tried << ", landed " << counts->saves_landed
-              << ", refused with a reason " << counts->saves_refused << ", found changed "
-              << counts->saves_found_changed << ", unaccounted " << counts->saves_unaccounted
-              << ", writes through a link " << counts->writes_through_link
-              << ", foreign ACLs copied " << counts->foreign_acls_copied << std::endl;
+    std::ostringstream figures;
+    figures << "race " << c.name << ": protected_symlinks " << protected_symlinks << ", swaps "
+            << counts->swaps.load() << ", starts refused " << counts->starts_refused
+            << ", saves tried " << counts->saves_tried << ", landed " << counts->saves_landed
+            << ", refused with a reason " << counts->saves_refused << ", found changed "
+            << counts->saves_found_changed << ", unaccounted " << counts->saves_unaccounted
+            << ", writes through a link " << counts->writes_through_link
+            << ", foreign ACLs copied " << counts->foreign_acls_copied << "\n";
+    std::cout << figures.str();
+    // tools/test shows the figures of tests that pass, too.
+    if (const char *kept = std::getenv("NUMERIA_TEST_FIGURES"); kept != nullptr && *kept != '\0')
+        std::ofstream(kept, std::ios::app) << figures.str();
 
     EXPECT_TRUE(victim_ran) << "the victim's process could not be set up or crashed";
     EXPECT_GT(counts->swaps.load(), 0) << "the attacker never swapped";

@@ -159,7 +159,8 @@ std::vector<int> persons_named(const search_case &c)
     return order;
 }
 
-// Slots 0 to 5: 大野 oono, 小野 ono, 太田 oota, 尾田 ota, 本間 homma, 本間 honma.
+// Slots 0 to 7: 大野 oono, 小野 ono, 太田 oota, 尾田 ota, 本間 homma, 本間 honma,
+// 真一 shin'ichi, 信一 shinichi.
 void store_spelling_persons()
 {
     clear_person_table();
@@ -169,7 +170,9 @@ void store_spelling_persons()
     store_person(3, {"尾田", "二郎", "ota", "jirou", 1970, 1, 1});
     store_person(4, {"本間", "優", "homma", "yuu", 1970, 1, 1});
     store_person(5, {"本間", "光", "honma", "hikaru", 1970, 1, 1});
-    person_count = 6;
+    store_person(6, {"佐野", "真一", "sano", "shin'ichi", 1970, 1, 1});
+    store_person(7, {"新井", "信一", "arai", "shinichi", 1970, 1, 1});
+    person_count = 8;
 }
 
 class exact_before_folded : public testing::TestWithParam<search_case> {};
@@ -195,6 +198,19 @@ TEST(exact_before_folded_from, any_slot_lands_on_the_exact_match)
     EXPECT_EQ(first_matching_person(search, 4, NAME_START), 2);
 }
 
+// n from a person the highlight was moved to, who does not match: the
+// next exact match after it, and past the last of them the folded ones.
+TEST(exact_before_folded_from, n_from_a_person_who_does_not_match)
+{
+    store_spelling_persons();
+    person_search_text search{};
+    ASSERT_TRUE(prepare_search("ono", nullptr, search));
+    EXPECT_EQ(next_matching_person(search, 2, NAME_START), 0);
+    ASSERT_TRUE(prepare_search("honma", nullptr, search));
+    EXPECT_EQ(next_matching_person(search, 2, NAME_START), 5);
+    EXPECT_EQ(next_matching_person(search, 6, NAME_START), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     arguments, exact_before_folded,
     testing::Values(search_case{"short_o_exact_long_folded", "ono", WHOLE_NAME, {1, 0}},
@@ -207,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"oh_only_folded_in_slot_order", "ohta", WHOLE_NAME, {2, 3}},
                     search_case{"mm_exact_nm_folded", "homma", WHOLE_NAME, {4, 5}},
                     search_case{"nm_exact_mm_folded", "honma", WHOLE_NAME, {5, 4}},
+                    search_case{"no_mark_exact_mark_folded", "shinichi", WHOLE_NAME, {7, 6}},
+                    search_case{"mark_exact_no_mark_folded", "shin'ichi", WHOLE_NAME, {6, 7}},
                     search_case{"start_exact_before_folded", "on", NAME_START, {1, 0}},
                     search_case{"start_of_the_long_o", "oon", NAME_START, {0, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -266,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"kana_for_a_hyphen", "けんいち うえの", WHOLE_NAME, {1}, "kenichi ueno"},
                     search_case{"hyphen_as_held", "Ken-ichi", WHOLE_NAME, {1}},
                     search_case{"full_width_hyphen", "ken－ichi", WHOLE_NAME, {1}},
+                    search_case{"hyphen_sign", "ken‐ichi", WHOLE_NAME, {1}},
                     search_case{"right_quote_as_held", "jun’ichi", WHOLE_NAME, {2}},
                     search_case{"right_quote_left_out", "junichi", WHOLE_NAME, {2}},
                     search_case{"start_across_a_mark", "shini", NAME_START, {0}},

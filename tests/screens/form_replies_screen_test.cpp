@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_steps.h"
 #include "screen_harness.h"
 #include "registration_form_check.h"
 #include "title_screen_check.h"
@@ -259,15 +260,15 @@ TEST(form_replies, held_characters_stay_and_romaji_is_made)
 {
     screen_session app;
     ASSERT_TRUE(open_form(app));
-    ASSERT_TRUE(answer(app, 0, {"髙﨑", "Ōno", "太郎", "van der berg", "1969", "12", "18"}));
+    ASSERT_TRUE(answer(app, 0, {"髙﨑", "Yūki", "太郎", "van der berg", "1969", "12", "18"}));
     ASSERT_TRUE(wait_for_question(app));
-    EXPECT_EQ(app.screen().row_text(5), "   : Ouno");
+    EXPECT_EQ(app.screen().row_text(5), "   : Yuuki");
     EXPECT_EQ(app.screen().row_text(9), "   : vanderberg");
-    EXPECT_EQ(app.screen().row_text(18), "          髙﨑 太郎 （Ouno vanderberg） さん 25歳 ですね");
+    EXPECT_EQ(app.screen().row_text(18), "          髙﨑 太郎 （Yuuki vanderberg） さん 25歳 ですね");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
-    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("髙﨑", "太郎", "Ouno", "vanderberg", 1969, 12, 18)));
+    EXPECT_EQ(*app.read_person_file(), to_sjis(person_line("髙﨑", "太郎", "Yuuki", "vanderberg", 1969, 12, 18)));
 }
 
 struct limit_case {
@@ -373,5 +374,116 @@ TEST(form_replies, after_n_the_kept_replies_are_shown)
     ASSERT_TRUE(wait_for_question(app));
     EXPECT_EQ(app.screen().row_text(18), "          仮名 花子 （kamei hanako） さん 4歳 ですね");
 }
+
+struct sent_case {
+    const char *name;
+    int field;           // of the four names
+    std::string reply;   // as the input method or the paste sends it
+    std::string shown;   // on the reply's line once taken
+    std::string names;   // the confirmation's names, once taken
+    std::string reason;  // else the refusal's
+    friend void PrintTo(const sent_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class sent_replies : public testing::TestWithParam<sent_case> {};
+
+// What input methods and pastes send: kana with combining marks, a
+// variation selector, ゔ, the letters with a macron; each taken as meant,
+// or asked again where its spelling cannot be known.
+TEST_P(sent_replies, are_taken_as_meant_or_asked_again)
+{
+    const sent_case &c = GetParam();
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    std::vector<std::string> names = {"赤馬", "akauma", "太郎", "tarou"};
+    names[static_cast<std::size_t>(c.field)] = c.reply;
+    ASSERT_TRUE(answer(app, 0, std::vector<std::string>(names.begin(), names.begin() + c.field + 1)));
+    if (!c.reason.empty()) {
+        ASSERT_TRUE(wait_for_refusal(app, c.reason, c.field));
+        return;
+    }
+    ASSERT_TRUE(wait_for_reply_prompt(app, c.field + 1));
+    EXPECT_EQ(app.screen().row_text(3 + 2 * c.field), "   : " + c.shown);
+    ASSERT_TRUE(answer(app, c.field + 1,
+                       std::vector<std::string>(names.begin() + c.field + 1, names.end())));
+    ASSERT_TRUE(answer(app, 4, {"1969", "12", "18"}));
+    ASSERT_TRUE(wait_for_question(app));
+    EXPECT_EQ(app.screen().row_text(18), "          " + c.names + " さん 25歳 ですね");
+}
+
+const std::string UNKNOWN_O = "U+014D の字は ou か oo か決められないよ（ou / oo で入力してね）";
+
+INSTANTIATE_TEST_SUITE_P(
+    table, sent_replies,
+    testing::Values(
+        sent_case{"decomposed_kana_in_the_kanji_name", 0, "か\u3099んた\u3099", "がんだ", "がんだ 太郎 （akauma tarou）", ""},
+        sent_case{"decomposed_kana_in_the_romaji", 1, "か\u3099んた\u3099", "ganda", "赤馬 太郎 （ganda tarou）", ""},
+        sent_case{"decomposed_semi_voiced_katakana", 3, "ホ\u309Aチ", "pochi", "赤馬 太郎 （akauma pochi）", ""},
+        sent_case{"variation_selector", 0, "葛\U000E0100西", "葛西", "葛西 太郎 （akauma tarou）", ""},
+        sent_case{"standard_variation_selector", 2, "辻\uFE00", "辻", "赤馬 辻 （akauma tarou）", ""},
+        sent_case{"hiragana_vu", 1, "ゔ", "vu", "赤馬 太郎 （vu tarou）", ""},
+        sent_case{"hiragana_va", 3, "ゔぁいおれっと", "vaioretto", "赤馬 太郎 （akauma vaioretto）", ""},
+        sent_case{"decomposed_vu", 1, "う\u3099ぁん", "van", "赤馬 太郎 （van tarou）", ""},
+        sent_case{"hiragana_vu_in_the_kanji_name", 0, "ゔ", "", "",
+                  "U+3094 の字はシフトJISにないので使えないよ（「ヴ」で入力してね）"},
+        sent_case{"small_ke", 1, "かすみヶせき", "", "",
+                  "「ヶ」は ka か ga か ke か決められないよ（ka / ga / ke で入力してね）"},
+        sent_case{"small_ka", 3, "いっヵしょ", "", "",
+                  "「ヵ」は ka か ga か ke か決められないよ（ka / ga / ke で入力してね）"},
+        sent_case{"o_macron", 1, "ōno", "", "", UNKNOWN_O},
+        sent_case{"decomposed_o_macron", 1, "o\u0304no", "", "", UNKNOWN_O},
+        sent_case{"capital_o_macron", 1, "Ōtsuka", "", "",
+                  "U+014C の字は Ou か Oo か決められないよ（Ou / Oo で入力してね）"},
+        sent_case{"capital_o_circumflex", 1, "ÔNO", "", "",
+                  "U+00D4 の字は Ou か Oo か決められないよ（Ou / Oo で入力してね）"},
+        sent_case{"e_macron", 3, "kēko", "", "", "U+0113 の字は ei か ee か決められないよ（ei / ee で入力してね）"},
+        sent_case{"a_macron", 1, "Sāto", "Saato", "赤馬 太郎 （Saato tarou）", ""},
+        sent_case{"u_macron", 3, "Yūki", "Yuuki", "赤馬 太郎 （akauma Yuuki）", ""}),
+    [](const testing::TestParamInfo<sent_case> &info) { return std::string(info.param.name); });
+
+struct confirmation_answer {
+    const char *name;
+    const char *key;
+    bool registered;
+    friend void PrintTo(const confirmation_answer &c, std::ostream *os) { *os << c.name; }
+};
+
+class full_width_confirmation : public testing::TestWithParam<confirmation_answer> {};
+
+// Ｙ and ｙ register the person, Ｎ and ｎ drop the entry, as typed with an
+// input method still on; the quit question then asks only after a
+// registration, and takes its answer full width too.
+TEST_P(full_width_confirmation, answers_as_the_ascii_letter)
+{
+    const confirmation_answer &c = GetParam();
+    screen_session app;
+    ASSERT_TRUE(open_form(app));
+    ASSERT_TRUE(answer(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"}));
+    ASSERT_TRUE(wait_for_question(app));
+    app.send(c.key);
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    for (int item = 0; item < 3; ++item) {
+        app.send(KEY_DOWN);
+        ASSERT_TRUE(wait_for_title_screen(app, item + 1));
+    }
+    app.send(KEY_ENTER);
+    if (c.registered) {
+        ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+        app.send("ｙ");
+    }
+    ASSERT_TRUE(app.wait_for_exit());
+    EXPECT_EQ(app.exit_status(), 0);
+    if (c.registered) {
+        EXPECT_EQ(app.read_person_file(), to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)));
+    } else {
+        EXPECT_FALSE(app.read_person_file().has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, full_width_confirmation,
+    testing::Values(confirmation_answer{"upper_y", "Ｙ", true}, confirmation_answer{"lower_y", "ｙ", true},
+                    confirmation_answer{"upper_n", "Ｎ", false}, confirmation_answer{"lower_n", "ｎ", false}),
+    [](const testing::TestParamInfo<confirmation_answer> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -632,6 +632,28 @@ TEST(picker_screen, a_deletion_answered_n_or_escape_keeps_everyone)
     EXPECT_EQ(app.read_person_file(), person_file_of(3));
 }
 
+// With a Japanese input method still on the keys come full width: Ｄ, ｙ,
+// Ｎ and ／ act as D, Y, N and /.
+TEST(picker_screen, full_width_keys_act_as_the_ascii_ones)
+{
+    screen_session app(with_persons(3));
+    ASSERT_TRUE(open_picker(app, 3));
+    app.send("Ｄ");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("Ｎ");
+    ASSERT_TRUE(wait_for_picker(app, 3, 0, 0));
+    app.send("ｄ");
+    ASSERT_TRUE(wait_for_question(app));
+    app.send("ｙ");
+    ASSERT_TRUE(wait_for_picker(app, {1, 2}, 0, 0));
+    app.send("／");
+    ASSERT_TRUE(app.wait_for_text(14, HELP_ROW, "検索:"));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(wait_for_picker(app, {1, 2}, 0, 0));
+    ASSERT_TRUE(save_after_picker(app, 2));
+    EXPECT_EQ(app.read_person_file(), lines_of({1, 2}));
+}
+
 TEST(picker_screen, deleting_the_only_person_goes_back_to_the_title)
 {
     screen_session app(with_persons(1));

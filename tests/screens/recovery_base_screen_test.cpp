@@ -137,6 +137,67 @@ TEST(recovery_base_screen, a_recovery_file_older_than_a_save_loses_no_one)
     EXPECT_EQ(folder.recovery_files(), std::vector<std::string>{});
 }
 
+// Issue 27: a recovery file written by a copy that had itself taken one
+// must not claim the person file as its base. Five starts on one file; the
+// last must say it cannot tell, ask at the save, and M keeps all three.
+TEST(recovery_base_screen, a_recovery_of_a_taken_recovery_keeps_its_base_unknown)
+{
+    const std::vector<std::string> qaaa = {"qaaa", "a", "g", "g", "1990", "1", "2"};
+    const std::vector<std::string> qxxx = {"qxxx", "a", "g", "g", "1991", "1", "2"};
+    const std::vector<std::string> qbbb = {"qbbb", "a", "g", "g", "1992", "1", "2"};
+    const std::string qaaa_line = person_line("qaaa", "g", "a", "g", 1990, 1, 2);
+    const std::string qxxx_line = person_line("qxxx", "g", "a", "g", 1991, 1, 2);
+    const std::string qbbb_line = person_line("qbbb", "g", "a", "g", 1992, 1, 2);
+    shared_folder folder;
+    {
+        screen_session app(on(folder));
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        ASSERT_TRUE(register_from_menu(app, qaaa));
+        ASSERT_TRUE(save_from_title(app, 0, folder.person_file()));
+        ASSERT_TRUE(move_to_item(app, 2, 3));
+        app.send(KEY_ENTER);
+        ASSERT_TRUE(app.wait_for_exit());
+    }
+    {
+        screen_session app(on(folder));
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        ASSERT_TRUE(register_from_menu(app, qxxx));
+        app.send_signal(SIGTERM);
+        ASSERT_TRUE(app.wait_for_exit());
+    }
+    {
+        screen_session app(on(folder));
+        ASSERT_TRUE(recovery_question_shown(app));
+        app.send("N");
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        ASSERT_TRUE(register_from_menu(app, qbbb));
+        ASSERT_TRUE(save_from_title(app, 0, folder.person_file()));
+        ASSERT_TRUE(move_to_item(app, 2, 3));
+        app.send(KEY_ENTER);
+        ASSERT_TRUE(app.wait_for_exit());
+    }
+    ASSERT_EQ(read_bytes(folder.person_file()), qaaa_line + qbbb_line);
+    {
+        screen_session app(on(folder));
+        ASSERT_TRUE(recovery_question_shown(app));
+        EXPECT_EQ(app.screen().row_text(4), "  DATAFILEはその後書き換えられています");
+        app.send("Y");
+        ASSERT_TRUE(wait_for_title_screen(app, 0));
+        app.send_signal(SIGTERM);
+        ASSERT_TRUE(app.wait_for_exit());
+    }
+    ASSERT_EQ(folder.recovery_files().size(), 1u);
+    screen_session app(on(folder));
+    ASSERT_TRUE(recovery_question_shown(app));
+    EXPECT_EQ(app.screen().row_text(3), "  1995年6月1日 12:00 に書き出し  2 人");
+    EXPECT_EQ(app.screen().row_text(4), "  DATAFILEがその後書き換えられたかはわかりません");
+    app.send("Y");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(save_with_merge(app, 0, {"qaaa", "qxxx", "qbbb"}, folder.person_file()));
+    EXPECT_EQ(read_bytes(folder.person_file()), qaaa_line + qbbb_line + qxxx_line);
+    EXPECT_EQ(folder.recovery_files(), std::vector<std::string>{});
+}
+
 // Two recovery files taken at two starts: the first over an unchanged
 // person file needs no merge; the second finds it changed and merges.
 TEST(recovery_base_screen, two_recovery_files_taken_one_after_the_other_keep_both)

@@ -182,6 +182,10 @@ std::vector<std::string> session_environment(const session_options &options,
         environment.push_back(std::string("LD_PRELOAD=") + FAKETIME_LIBRARY);
         environment.push_back("FAKETIME=" + options.faked_time);
         environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+        // Files' times as the disk has them: faked, each process would see
+        // them shifted by its own start, and a recovery file's base, which
+        // one copy records and the next compares, would never match.
+        environment.push_back("NO_FAKE_STAT=1");
     }
     for (const std::string &given : options.environment) {
         const std::string entry = in_session(given, directory);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +49,8 @@ const quit_case QUIT_CASES[] = {
     {"lower_y_saves_and_quits", "y", true, true},
     {"n_quits_without_saving", "N", true, false},
     {"escape_stays_in_the_menu", KEY_ESCAPE, false, false},
+    {"full_width_y_saves_and_quits", "Ｙ", true, true},
+    {"full_width_lower_n_quits_without_saving", "ｎ", true, false},
 };
 
 class quit_with_changes : public testing::TestWithParam<quit_case> {};
@@ -222,9 +225,11 @@ TEST_P(signal_with_changes, leaves_a_recovery_file_that_the_next_start_offers)
     ASSERT_EQ(without_recovery_header(*recovered), FIRST_LINE + SECOND_LINE);
     EXPECT_EQ(app.standard_error(), "Saved the unsaved data: " + recovery_path(app) + "\n");
 
+    // The same person file, moved (its identity kept), is the recovery
+    // file's base: the save then writes it unasked.
     session_options again;
-    again.person_file = FIRST_LINE;
     again.before_start = [&](const std::string &directory) {
+        ASSERT_EQ(rename(app.person_file_path().c_str(), (directory + "/numeria.DAT").c_str()), 0);
         write_bytes(directory + "/numeria.DAT.save", *recovered);
     };
     screen_session next(again);
@@ -315,6 +320,36 @@ TEST(unsaved_persons_screen, declining_the_recovery_file_keeps_it)
     EXPECT_EQ(app.read_person_file(), FIRST_LINE);
 }
 
+// The offer of a recovery file takes Ｙ typed full width as Y: the
+// persons are taken, unsaved, and the quit question then saves them on ｙ.
+// The recovery file here says nothing of the table it was made from, so
+// the save asks about the file, and Ｍ merges.
+TEST(unsaved_persons_screen, a_full_width_answer_takes_the_recovery_file)
+{
+    session_options options;
+    options.person_file = FIRST_LINE;
+    options.before_start = [](const std::string &directory) {
+        write_bytes(directory + "/numeria.DAT.save", FIRST_LINE + SECOND_LINE);
+    };
+    screen_session app(options);
+    ASSERT_TRUE(app.wait_for_text(0, 6, "このデータを読み込みますか？(Y/N  ESC:N):"));
+    app.send("Ｙ");
+    ASSERT_TRUE(wait_for_title_screen(app, 0));
+    ASSERT_TRUE(move_to_item(app, 0, 3));
+    app.send(KEY_ENTER);
+    ASSERT_TRUE(question_shown(app, QUIT_QUESTION, QUIT_ANSWERS));
+    app.send("ｙ");
+    ASSERT_TRUE(question_shown(app, CHANGED_QUESTION, CHANGED_ANSWERS));
+    app.send("Ｍ");
+    // The merged table is shown in the picker, and saved once it closes.
+    ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(2, 20, "Enter:占う"); }, "the merged table"));
+    EXPECT_TRUE(app.screen().shows(20, 4, "仮名"));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == FIRST_LINE + SECOND_LINE; },
+                               "the merged table saved"));
+    EXPECT_NE(access(recovery_path(app).c_str(), F_OK), 0);
+}
+
 struct second_copy_case {
     const char *name;
     const char *answer;
@@ -326,6 +361,8 @@ const second_copy_case SECOND_COPY_CASES[] = {
     {"y_overwrites", "Y", true},
     {"n_keeps_the_other_copys_file", "N", false},
     {"escape_keeps_the_other_copys_file", KEY_ESCAPE, false},
+    {"full_width_lower_y_overwrites", "ｙ", true},
+    {"full_width_n_keeps_the_other_copys_file", "Ｎ", false},
 };
 
 class second_copy : public testing::TestWithParam<second_copy_case> {};

@@ -13,9 +13,14 @@ namespace {
 const std::string BOM = "\xEF\xBB\xBF";
 const std::string YAMADA = person_line("山田", "太郎", "yamada", "tarou", 1990, 1, 2);
 const std::string SUZUKI = person_line("鈴木", "花子", "suzuki", "hanako", 1985, 5, 6);
-// Valid UTF-8 that also reads as plain Shift-JIS (上偀 as 荳雁÷): alone, the
-// program's own format wins.
+// Valid UTF-8 that also reads as Shift-JIS (上偀 as 荳雁÷): the reading with
+// the more common characters wins.
 const std::string BOTH_WAYS = person_line("上偀", "上偀", "ue", "ue", 1970, 3, 4);
+// Everyday names whose UTF-8 bytes also make Shift-JIS (菴占陸 鄒主調).
+const std::string COMMON_NAMES = person_line("佐藤", "美咲", "satou", "misaki", 1991, 4, 5)
+    + person_line("伊藤", "三郎", "itou", "saburou", 1950, 6, 7);
+// Shift-JIS whose bytes are also UTF-8 (莉子 as 从q).
+const std::string SHIFT_JIS_BOTH_WAYS = to_sjis(person_line("莉子", "莉子", "riko", "riko", 2001, 8, 9));
 const std::string HALF_WIDTH = person_line("ﾃｽ", "ﾃｽ", "tesu", "tesu", 1980, 9, 10);
 // 𠮷 (the 吉 with a longer lower stroke) has no CP932 code.
 const std::string UNHELD = person_line("𠮷田", "一郎", "yoshida", "ichirou", 1960, 7, 8);
@@ -45,7 +50,9 @@ const charset_case CHARSET_CASES[] = {
     {"utf8_without_a_byte_order_mark", YAMADA + SUZUKI, UTF8_NOTE, {"山田", "鈴木"}, {"太郎", "花子"}},
     // One line that Shift-JIS cannot have been written as makes the file UTF-8.
     {"valid_both_ways_beside_utf8", BOTH_WAYS + YAMADA, UTF8_NOTE, {"上偀", "山田"}, {"上偀", "太郎"}},
-    {"valid_both_ways_alone_is_shift_jis", BOTH_WAYS, nullptr, {"荳雁÷", nullptr}, {"荳雁÷", nullptr}},
+    {"valid_both_ways_alone_read_as_the_likelier", BOTH_WAYS, UTF8_NOTE, {"上偀", nullptr}, {"上偀", nullptr}},
+    {"utf8_common_names_valid_as_shift_jis", COMMON_NAMES, UTF8_NOTE, {"佐藤", "伊藤"}, {"美咲", "三郎"}},
+    {"shift_jis_valid_as_utf8", SHIFT_JIS_BOTH_WAYS, nullptr, {"莉子", nullptr}, {"莉子", nullptr}},
     {"shift_jis", to_sjis(YAMADA), nullptr, {"山田", nullptr}, {"太郎", nullptr}},
     // Half-width kana alone that are also UTF-8 (ﾃｽ as ý): Shift-JIS.
     {"shift_jis_half_width_kana_valid_as_utf8", to_sjis(HALF_WIDTH), nullptr, {"ﾃｽ", nullptr},
@@ -146,7 +153,7 @@ struct keep_answer {
     const char *key;
 };
 
-const keep_answer KEEP_ANSWERS[] = {{"n", "N"}, {"escape", KEY_ESCAPE}};
+const keep_answer KEEP_ANSWERS[] = {{"n", "N"}, {"escape", KEY_ESCAPE}, {"full_width_n", "ｎ"}};
 
 class rewrite_declined : public testing::TestWithParam<keep_answer> {};
 

@@ -161,6 +161,36 @@ TEST(conversion_tables, leave_other_codesets_to_iconv)
     EXPECT_EQ(open_conversion("CP932", "NO-SUCH-CODESET"), NO_CONVERTER);
 }
 
+// The tables read by index, for work over a whole file, hold what iconv
+// gives for every code point of the plane and every pair of bytes.
+TEST(direct_tables, hold_what_iconv_gives)
+{
+    iconv_t to_cp932 = iconv_open("CP932", "UCS-4LE");
+    iconv_t from_cp932 = iconv_open("UCS-4LE", "CP932");
+    int differences = 0;
+    for (std::uint32_t code_point = 1; code_point < 0x10000; ++code_point) {
+        std::string theirs = converted(to_cp932, little_endian(code_point));
+        std::uint16_t code = cp932_of_code_point(code_point);
+        std::string ours = code == 0 ? "(none)" : code < 0x100 ? bytes_of(code, 1) : bytes_of(code, 2);
+        if (ours != theirs && ++differences <= 5)
+            ADD_FAILURE() << "U+" << std::hex << code_point << " gives " << hex(ours) << "but iconv " << hex(theirs);
+    }
+    EXPECT_EQ(cp932_of_code_point(0x1F600), 0u);
+    for (std::uint32_t pair = 0; pair < 0x10000; ++pair) {
+        std::string theirs = converted(from_cp932, bytes_of(pair, 2));
+        std::uint32_t code_point = code_point_of_cp932_pair(static_cast<unsigned char>(pair >> 8),
+                                                            static_cast<unsigned char>(pair));
+        // A pair's own: two one-byte characters are not one pair.
+        bool one_character = theirs.size() == 4 && pair >= 0x8000;
+        std::string ours = code_point == 0 ? "(none)" : little_endian(code_point);
+        if (ours != (one_character ? theirs : "(none)") && ++differences <= 5)
+            ADD_FAILURE() << hex(bytes_of(pair, 2)) << "gives " << hex(ours) << "but iconv " << hex(theirs);
+    }
+    EXPECT_EQ(differences, 0);
+    iconv_close(to_cp932);
+    iconv_close(from_cp932);
+}
+
 // The UTF-8 check that tells a person file's encoding takes what glibc's
 // UTF-8 takes, the edges of each rule included, but for the code points
 // past U+10FFFF that glibc lets through: no UTF-8 has them, and the

@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"shift_tab_goes_back_as_up", "\033[Z", {UP}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A variation selector picks a glyph and is no character: no key comes of
+// it, whichever key it follows.
+INSTANTIATE_TEST_SUITE_P(
+    variation_selectors, utf8_keys,
+    testing::Values(key_case{"ideographic", utf8(u8"\u845B\U000E0100x"), {"葛", "x"}},
+                    key_case{"last_ideographic", utf8(u8"\u8FBB\U000E01EF"), {"辻"}},
+                    key_case{"standard", utf8(u8"\u8FBB\uFE00\uFE0F"), {"辻"}},
+                    key_case{"next_to_them_kept", utf8(u8"\uFDFF\U000E01F0"), {GETA, GETA}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Every other sequence is read whole and dropped: none of its bytes
 // becomes a key, and the key after it is read as itself.
 INSTANTIATE_TEST_SUITE_P(

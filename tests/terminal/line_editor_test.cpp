@@ -443,4 +443,73 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(250, 'm') + HOME + "字字字" + END + LEFT + DELETE + HOME + DELETE}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct pasted_case {
+    const char *name;
+    std::string pasted;  // UTF-8, as a terminal of today sends it
+    std::string text;    // Shift-JIS, as the line keeps it
+    std::vector<std::uint32_t> unheld;
+    friend void PrintTo(const pasted_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class pasted_marks : public testing::TestWithParam<pasted_case> {};
+
+// Kana pasted with combining marks are the kana they make, on the line as
+// in its text, as typing them whole would leave them; a mark no kana
+// before it takes stays a character of its own.
+TEST_P(pasted_marks, join_the_kana_before_them)
+{
+    const pasted_case &c = GetParam();
+    open_decoder keyboard("UTF-8");
+    editing line(256, 10, 5);
+    for (char byte : c.pasted) {
+        key_event key{};
+        if (feed_key_byte(keyboard.state, static_cast<unsigned char>(byte), key))
+            line.type(std::vector<key_event>{key});
+    }
+    EXPECT_EQ(line.text(), c.text);
+    EXPECT_EQ(line.row(5), INDENT + c.text);
+    ASSERT_EQ(line.editor->characters, c.unheld.size());
+    for (std::size_t index = 0; index < c.unheld.size(); ++index)
+        EXPECT_EQ(line.editor->unheld[index], c.unheld[index]) << "character " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, pasted_marks,
+    testing::Values(
+        pasted_case{"voiced_hiragana", utf8(u8"\u304B\u3099"), "が", {0}},
+        pasted_case{"voiced_katakana", utf8(u8"\u30BF\u3099\u30A4"), "ダイ", {0, 0}},
+        pasted_case{"semi_voiced_hiragana", utf8(u8"\u307B\u309A"), "ぽ", {0}},
+        pasted_case{"semi_voiced_katakana", utf8(u8"\u30D8\u309A"), "ペ", {0}},
+        pasted_case{"a_whole_name", utf8(u8"\u3057\u3099\u3093\u3072\u309A\u3061"), "じんぴち", {0, 0, 0, 0}},
+        pasted_case{"iteration_mark", utf8(u8"\u309D\u3099"), "ゞ", {0}},
+        pasted_case{"spacing_voiced_mark", utf8(u8"\u304B\u309B"), "が", {0}},
+        pasted_case{"spacing_semi_voiced_mark", utf8(u8"\u306F\u309C"), "ぱ", {0}},
+        pasted_case{"vu_that_shift_jis_lacks", utf8(u8"\u3046\u3099"), "〓", {0x3094}},
+        pasted_case{"katakana_vu", utf8(u8"\u30A6\u3099"), "ヴ", {0}},
+        pasted_case{"va_of_wa_that_shift_jis_lacks", utf8(u8"\u30EF\u3099"), "〓", {0x30F7}},
+        pasted_case{"a_vowel_takes_no_mark", utf8(u8"\u3042\u3099"), "あ〓", {0, 0x3099}},
+        pasted_case{"ka_takes_no_semi_voiced_mark", utf8(u8"\u304B\u309A"), "か〓", {0, 0x309A}},
+        pasted_case{"a_voiced_kana_takes_no_second_mark", utf8(u8"\u304C\u3099"), "が〓", {0, 0x3099}},
+        pasted_case{"a_kanji_takes_none", utf8(u8"\u7530\u3099"), "田〓", {0, 0x3099}},
+        pasted_case{"half_width_kana_keep_their_own_mark", utf8(u8"\uFF76\u3099"), "\xB6〓", {0, 0x3099}},
+        pasted_case{"a_mark_first", utf8(u8"\u3099\u304B"), "〓か", {0x3099, 0}},
+        pasted_case{"the_mark_after_an_unheld_kanji", utf8(u8"\U00020BB7\u3099"), "〓〓", {0x20BB7, 0x3099}},
+        pasted_case{"a_variation_selector_is_left_out", utf8(u8"\u845B\U000E0100"), "葛", {0}},
+        pasted_case{"a_standard_variation_selector_too", utf8(u8"\u8FBB\uFE00"), "辻", {0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A mark typed with the cursor behind a kana in the middle joins that one.
+TEST(line_editor_marks, join_the_kana_behind_the_cursor)
+{
+    editing line(256, 10, 5);
+    line.type("かた\x02");  // left: behind か
+    key_event mark{{0x81, 0xAC}, 2, 0x3099};
+    line.type(std::vector<key_event>{mark});
+    EXPECT_EQ(line.text(), "がた");
+    EXPECT_EQ(line.row(5), INDENT + "がた");
+    EXPECT_EQ(line.cursor(), std::make_pair(12, 5));
+    line.type("\r");
+    EXPECT_STREQ(line.editor->text, "がた");
+}
+
 } // namespace
