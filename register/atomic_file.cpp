@@ -195,12 +195,6 @@ int write_in_place(const opened_person_file &file, const file_part *parts, std::
     return sync_folder(file.folder);
 }
 
-bool name_is_free(int folder, const char *name)
-{
-    struct stat status {};
-    return fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-}
-
 // Why the opened file is not to be saved over; 0 when it may be.
 int refusal_to_save(const opened_person_file &file)
 {
@@ -247,9 +241,7 @@ int replace_in_folder(opened_person_file *file, const file_part *parts, std::siz
     error = fill_temporary(descriptor, file->descriptor, file->status, parts, count, &file->written);
     // The name is the old file's still, or the rename would put the new
     // file where the old one is not (and the old one somewhere else).
-    bool as_opened = file->name_taken ? name_still_is(file->folder, file->name, file->named)
-                                      : name_is_free(file->folder, file->name);
-    if (error == 0 && !as_opened)
+    if (error == 0 && !name_as_opened(*file))
         error = REPLACED_WHILE_CHECKED;
     if (error == 0 && renameat(file->folder, temporary, file->folder, file->name) != 0)
         error = errno;
@@ -287,41 +279,6 @@ void remove_stale_temporaries(const char *path)
 }
 
 char save_copy_left[NAME_MAX + 1];
-
-int open_person_file_for_save(const char *path, opened_person_file *file)
-{
-    *file = {};
-    file->folder = -1;
-    file->descriptor = -1;
-    save_copy_left[0] = '\0';
-    if (path[0] == '\0')
-        return ENOENT;
-    int error = open_folder_of(path, &file->folder, &file->name);
-    if (error != 0)
-        return error;
-    if (file->name[0] == '\0') {
-        close_person_file_for_save(file);
-        return EISDIR;
-    }
-    file->descriptor = open_person_file_at(file->folder, file->name, &file->write_refusal,
-                                           &file->status, &file->named, &error);
-    file->name_taken = file->descriptor >= 0 || file->named.st_ino != 0;
-    if (file->descriptor < 0 && error != ENOENT) {
-        close_person_file_for_save(file);
-        return error;
-    }
-    return 0;
-}
-
-void close_person_file_for_save(opened_person_file *file)
-{
-    if (file->descriptor >= 0)
-        close(file->descriptor);
-    if (file->folder >= 0)
-        close(file->folder);
-    file->descriptor = -1;
-    file->folder = -1;
-}
 
 int replace_opened_file(opened_person_file *file, const file_part *parts, std::size_t count)
 {

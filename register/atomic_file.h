@@ -4,31 +4,7 @@
 #include <climits>
 #include <cstddef>
 
-#include <sys/stat.h>
-
 #include "register/private_file.h"
-
-// The person file as a save opened it: once, before the check that it is
-// the file last seen, so that the check, the attributes and the write all
-// concern one file, whatever happens to its name meanwhile.
-struct opened_person_file {
-    int folder;
-    const char *name;     // the last part of the path given
-    int descriptor;       // -1: no file of that name yet
-    int write_refusal;    // why the user may not write it; 0 when they may
-    struct stat status;   // of what descriptor has open
-    bool name_taken;      // something stands at the name (a dangling link)
-    struct stat named;    // of the name itself (the link, when it was one)
-    struct stat written;  // of the file the save left, once it is done
-};
-
-// Opens path's folder and the person file in it (as open_person_file_at
-// has it: for writing where the user may, a link followed only by the rule).
-// A name that is not there yet is no failure: the descriptor is -1. 0 or
-// the reason; on failure nothing is left open.
-int open_person_file_for_save(const char *path, opened_person_file *file);
-
-void close_person_file_for_save(opened_person_file *file);
 
 // Writes the parts, one after another, to a new private file beside the
 // opened one, gives it the old file's owner, group, permission bits and

@@ -40,14 +40,13 @@ int take_flock(int descriptor)
     }
 }
 
-// True while path still names the file the descriptor has open: a save
-// that ran meanwhile renames a new file over the one that was locked.
-bool still_named(const char *path, int descriptor, bool follow)
+// True while path (not followed) still names the file the descriptor has
+// open: a save that ran meanwhile removes the lock file it held.
+bool still_named(const char *path, int descriptor)
 {
     struct stat opened {};
     struct stat named {};
-    return fstat(descriptor, &opened) == 0
-        && (follow ? stat(path, &named) : lstat(path, &named)) == 0
+    return fstat(descriptor, &opened) == 0 && lstat(path, &named) == 0
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
@@ -71,17 +70,14 @@ int open_lock_file(const char *lock_path, int *reason)
     return descriptor;
 }
 
-bool is_missing(const char *path)
-{
-    struct stat status {};
-    return stat(path, &status) != 0 && errno == ENOENT;
-}
-
 } // namespace
 
 int lock_person_file(const char *path, person_file_lock *lock)
 {
     lock->descriptor = -1;
+    lock->person_file = {};
+    lock->person_file.folder = -1;
+    lock->person_file.descriptor = -1;
     // Beside the person file, its name fitted to the folder's limit.
     const char *slash = std::strrchr(path, '/');
     const char *name = slash != nullptr ? slash + 1 : path;
@@ -93,31 +89,41 @@ int lock_person_file(const char *path, person_file_lock *lock)
         return ENAMETOOLONG;
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
         // Opening never blocks, whatever the path names.
-        int reason = 0;
-        int descriptor = open_person_file(path, &reason);
-        bool on_lock_file = descriptor < 0;
+        opened_person_file &file = lock->person_file;
+        int reason = open_person_file_for_save(path, &file);
+        if (reason != 0)
+            return reason;
+        bool on_lock_file = file.descriptor < 0;
+        int descriptor = file.descriptor;
         if (on_lock_file) {
-            if (reason != ENOENT)
-                return reason;
             descriptor = open_lock_file(lock->lock_path, &reason);
-            if (reason != 0)
+            if (reason != 0) {
+                close_person_file_for_save(&file);
                 return reason;
-            if (descriptor < 0)
+            }
+            if (descriptor < 0) {
+                close_person_file_for_save(&file);
                 continue;
+            }
         }
         if (int error = take_flock(descriptor); error != 0) {
-            close(descriptor);
+            if (on_lock_file)
+                close(descriptor);
+            close_person_file_for_save(&file);
             return error;
         }
-        bool held = on_lock_file
-                        ? still_named(lock->lock_path, descriptor, false) && is_missing(path)
-                        : still_named(path, descriptor, true);
+        // The person file is still as opened: no other save made it
+        // meanwhile, nor renamed a new one over the one locked.
+        bool held = name_as_opened(file)
+            && (!on_lock_file || still_named(lock->lock_path, descriptor));
         if (held) {
             lock->descriptor = descriptor;
             lock->on_lock_file = on_lock_file;
             return 0;
         }
-        close(descriptor);
+        if (on_lock_file)
+            close(descriptor);
+        close_person_file_for_save(&file);
     }
     return EAGAIN;
 }
@@ -127,8 +133,11 @@ void unlock_person_file(person_file_lock *lock)
     if (lock->descriptor < 0)
         return;
     // Whoever waits on the removed file finds it gone and locks anew.
-    if (lock->on_lock_file && still_named(lock->lock_path, lock->descriptor, false))
-        unlink(lock->lock_path);
-    close(lock->descriptor);
+    if (lock->on_lock_file) {
+        if (still_named(lock->lock_path, lock->descriptor))
+            unlink(lock->lock_path);
+        close(lock->descriptor);
+    }
+    close_person_file_for_save(&lock->person_file);
     lock->descriptor = -1;
 }

@@ -55,14 +55,11 @@ void show_save_error(const char *path, int error)
 
 namespace {
 
-// Under the lock: the person file opened once, the check of what was
-// opened against the file as last seen, then the write on that same file.
-std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
+// Under the lock, on the person file the lock opened: the check of what
+// was opened against the file as last seen, then the write on that file.
+std::int16_t save_locked(const char *path, opened_person_file &file, bool overwrite_changed,
+                         int *error)
 {
-    opened_person_file file{};
-    *error = open_person_file_for_save(path, &file);
-    if (*error != 0)
-        return SAVE_FAILED;
     bool exists = file.descriptor >= 0;
     file_identity now = exists ? identity_of_status(file.status) : file_identity{};
     // The same identity may be another file: one saved within the same tick
@@ -77,14 +74,12 @@ std::int16_t save_locked(const char *path, bool overwrite_changed, int *error)
         || (overwrite_changed && same_identity(now, person_file_seen.found_changed)
             && hash == person_file_seen.found_changed_hash);
     if (!as_seen) {
-        close_person_file_for_save(&file);
         person_file_seen.found_changed = now;
         person_file_seen.found_changed_hash = hash;
         return SAVE_FILE_CHANGED;
     }
     remove_stale_temporaries(path);
     *error = write_table_file(&file);
-    close_person_file_for_save(&file);
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
@@ -142,7 +137,7 @@ std::int16_t save_person_file(const char *path, bool overwrite_changed)
     int error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
     std::int16_t result = SAVE_FAILED;
     if (error == 0) {
-        result = save_locked(path, overwrite_changed, &error);
+        result = save_locked(path, lock.person_file, overwrite_changed, &error);
         unlock_person_file(&lock);
     }
     if (result == SAVE_FAILED) {

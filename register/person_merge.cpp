@@ -42,7 +42,9 @@ constexpr char LINE_END[] = "\r\n";
 std::size_t end_of_line(const char *bytes, std::size_t length, std::size_t start)
 {
     const void *feed = std::memchr(bytes + start, '\n', length - start);
-    return feed != nullptr ? static_cast<std::size_t>(static_cast<const char *>(feed) - bytes) + 1 : length;
+    if (feed == nullptr)
+        return length;
+    return static_cast<std::size_t>(static_cast<const char *>(feed) - bytes) + 1;
 }
 
 // The line's length without its line end (CR LF, LF or none).

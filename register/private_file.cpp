@@ -307,6 +307,48 @@ int open_person_file(const char *path, int *reason)
     return descriptor;
 }
 
+int open_person_file_for_save(const char *path, opened_person_file *file)
+{
+    *file = {};
+    file->folder = -1;
+    file->descriptor = -1;
+    if (path[0] == '\0')
+        return ENOENT;
+    int error = open_folder_of(path, &file->folder, &file->name);
+    if (error != 0)
+        return error;
+    if (file->name[0] == '\0') {
+        close_person_file_for_save(file);
+        return EISDIR;
+    }
+    file->descriptor = open_person_file_at(file->folder, file->name, &file->write_refusal,
+                                           &file->status, &file->named, &error);
+    file->name_taken = file->descriptor >= 0 || file->named.st_ino != 0;
+    if (file->descriptor < 0 && error != ENOENT) {
+        close_person_file_for_save(file);
+        return error;
+    }
+    return 0;
+}
+
+void close_person_file_for_save(opened_person_file *file)
+{
+    if (file->descriptor >= 0)
+        close(file->descriptor);
+    if (file->folder >= 0)
+        close(file->folder);
+    file->descriptor = -1;
+    file->folder = -1;
+}
+
+bool name_as_opened(const opened_person_file &file)
+{
+    if (file.name_taken)
+        return name_still_is(file.folder, file.name, file.named);
+    struct stat status {};
+    return fstatat(file.folder, file.name, &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
 int write_parts(int descriptor, const file_part *parts, std::size_t count)
 {
     for (std::size_t part = 0; part < count; ++part) {

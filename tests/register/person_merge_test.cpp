@@ -221,8 +221,8 @@ TEST_P(recovery_merges, of_unknown_base_keep_the_lines_of_both_once)
     theirs.erase(theirs.begin() + THEIR_DELETED);  // its lines past the table move up
     theirs.push_back(added_line("theirs"));
     write_file(file, joined(theirs));
-    write_file(file + ".save",
-               std::string(1, '\0') + "numeria-recovery 1 written=5 persons=100 base=unknown\r\n" + joined(ours));
+    const std::string header = std::string(1, '\0') + "numeria-recovery 1 written=5 persons=100 base=unknown\r\n";
+    write_file(file + ".save", header + joined(ours));
     load_person_file(file.c_str());
     set_recovery_target(file.c_str());
     ASSERT_TRUE(recovery_file_exists());

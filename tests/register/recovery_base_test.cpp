@@ -50,8 +50,8 @@ struct base_case {
     friend void PrintTo(const base_case &c, std::ostream *out) { *out << c.name; }
 };
 
-const recovery_header FILE_BASE{true, 820497600, 3, BASE_FILE, {true, 2049, 131, 57, {820497600, 123456789}},
-                                0x0123456789abcdefULL};
+const recovery_header FILE_BASE{
+    true, 820497600, 3, BASE_FILE, {true, 2049, 131, 57, {820497600, 123456789}}, 0x0123456789abcdefULL};
 
 const base_case BASE_CASES[] = {
     {"a_file", FILE_BASE},
@@ -216,7 +216,8 @@ std::string identity_base(const struct stat &status, std::uint64_t hash)
     char line[160];
     std::snprintf(line, sizeof line, "base=%ju:%ju:%jd:%lld:%ld:%016" PRIx64,
                   static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino),
-                  static_cast<std::intmax_t>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                  static_cast<std::intmax_t>(status.st_size),
+                  static_cast<long long>(status.st_mtim.tv_sec),
                   static_cast<long>(status.st_mtim.tv_nsec), hash);
     return line;
 }

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -124,8 +126,9 @@ void run_steps(const std::string &path, int round, int copy, std::mt19937 &rando
         if (step == ending) {
             // A signal while the copy waits for a key: the table goes to a
             // recovery file and the copy ends.
-            std::size_t which = std::uniform_int_distribution<std::size_t>(
-                0, std::size(ENDING_SIGNALS))(random);
+            // Each signal in turn, and a real-time one after them.
+            std::size_t which =
+                static_cast<std::size_t>(round * COPIES + copy) % (std::size(ENDING_SIGNALS) + 1);
             int number = which < std::size(ENDING_SIGNALS) ? ENDING_SIGNALS[which] : SIGRTMIN + 3;
             report(channel, "K");
             capture_signal(number);
@@ -356,10 +359,15 @@ TEST(recovery_copies, no_person_shown_saved_is_lost_without_a_choice)
         }
         ever_owed.insert(owed.begin(), owed.end());
     }
-    std::cout << rounds << " rounds, " << signalled << " copies ended by a signal, " << killed
-              << " killed, " << taken << " recovery files taken; " << ever_owed.size()
-              << " persons owed after some round, " << owed.size() << " after the last; "
-              << lost.size() << " persons lost\n";
+    std::ostringstream figures;
+    figures << "recovery copies: " << rounds << " rounds, " << signalled
+            << " copies ended by a signal, " << killed << " killed, " << taken
+            << " recovery files taken; " << ever_owed.size() << " persons owed after some round, "
+            << owed.size() << " after the last; " << lost.size() << " persons lost\n";
+    std::cout << figures.str();
+    // tools/test shows the figures of tests that pass, too.
+    if (const char *kept = std::getenv("NUMERIA_TEST_FIGURES"); kept != nullptr && *kept != '\0')
+        std::ofstream(kept, std::ios::app) << figures.str();
     EXPECT_GT(owed.size(), 0u);
     EXPECT_GT(taken, 0);
 }
