@@ -154,7 +154,7 @@ bool finish_character(key_decoder &decoder, key_event &key)
         return false;
     // A variation selector picks the glyph of the character before it and
     // is none itself: the name is kept without it (葛 and U+E0100 are 葛).
-    if (decoder.encoding == ENCODING_UTF8 && length > 1 && is_variation_selector(utf8_code_point(bytes, length)))
+    if (decoder.encoding == ENCODING_UTF8 && is_variation_selector(utf8_code_point(bytes, length)))
         return false;
     char converted[8];
     long converted_length = convert_whole(decoder.to_cp932, reinterpret_cast<const char *>(bytes),

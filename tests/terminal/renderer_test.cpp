@@ -194,6 +194,40 @@ TEST(renderer, a_new_screen_is_cleared_when_that_is_shorter)
     EXPECT_EQ(screen.show(after), CLEAR + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz");
 }
 
+struct cleared_cursor_case {
+    const char *name;
+    std::string cursor_before;  // the console's cursor while the first screen is drawn
+    std::string cursor_after;   // and for the new one
+    std::string expected;
+    friend void PrintTo(const cleared_cursor_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class cleared_cursor : public testing::TestWithParam<cleared_cursor_case> {};
+
+// The clear is weighed against the difference, which hides or shows the
+// cursor on its way: the clear must do so too.
+TEST_P(cleared_cursor, is_hidden_or_shown_as_the_new_screen_has_it)
+{
+    const cleared_cursor_case &c = GetParam();
+    drawn_screen screen("UTF-8");
+    std::string before;
+    std::string after = "\033[2J";
+    for (int row = 1; row <= 4; ++row) {
+        before += address(row, 1) + std::string(75, 'a');
+        after += address(row, 79) + "z";
+    }
+    screen.show(c.cursor_before + before);
+    EXPECT_EQ(screen.show(c.cursor_after + after), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cursors, cleared_cursor,
+    testing::Values(cleared_cursor_case{"hidden_anew", "", HIDDEN,
+                                        CLEAR + HIDE + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz"},
+                    cleared_cursor_case{"shown_anew", HIDDEN, "\033[>5l",
+                                        CLEAR + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz\033[?25h"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(renderer, a_forgotten_picture_is_drawn_whole)
 {
     drawn_screen screen("UTF-8");
