@@ -13,6 +13,7 @@ enum key_screen : unsigned char {
     KEYS_ON_TITLE_MENU,
     KEYS_ON_PICKER,
     KEYS_ON_PICKER_SEARCH,  // the search line under the picker's frame
+    KEYS_ON_PARTNER_PICKER, // the picker of the second person of a pair
     KEYS_ON_TIMELINE,
 };
 
@@ -34,6 +35,7 @@ enum key_action : unsigned char {
     ACTION_FIRST,
     ACTION_LAST,
     ACTION_ERASE,   // Backspace on the search line
+    ACTION_PAIR,    // the compatibility with a second person
 };
 
 inline constexpr std::size_t PROGRAM_KEY_CODES = 3;
