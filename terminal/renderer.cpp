@@ -656,11 +656,11 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
     state.motions = formatted_motions_open();
     state.line_feed_keeps_column = false;
     bool converts = host_encoder_open(state.encoder, charset);
+    char background[SEQUENCE_BYTES];
+    format_sequence(background, sequences->background, 0);
     for (int index = 0; index < COLOUR_COUNT; ++index) {
-        char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
         format_sequence(state.colour_pen[index], sequences->foreground, COLOUR_CODES[index].colour);
-        format_sequence(background, sequences->background, 0);
         pen[0] = '\0';
         std::strcat(pen, sequences->normal);
         std::strcat(pen, background);
