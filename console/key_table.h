@@ -14,6 +14,7 @@ enum key_screen : unsigned char {
     KEYS_ON_PICKER,
     KEYS_ON_PICKER_SEARCH,  // the search line under the picker's frame
     KEYS_ON_TIMELINE,
+    KEYS_ON_READING,  // the reading's screens and their pauses
 };
 
 // What a key does on its screen.
@@ -34,6 +35,7 @@ enum key_action : unsigned char {
     ACTION_FIRST,
     ACTION_LAST,
     ACTION_ERASE,   // Backspace on the search line
+    ACTION_HELP,    // F1 (and "?" where nothing is typed): the screen's keys in a box
 };
 
 inline constexpr std::size_t PROGRAM_KEY_CODES = 3;
