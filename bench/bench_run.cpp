@@ -1,14 +1,16 @@
 // The benchmark: numeria, a curses program drawing the same title screen,
-// and the floor (the title's bytes in one write), each run on a
-// pseudo-terminal of 80 by 25 with scripted keys, its output read into a
-// terminal emulator (libvterm) to tell when a screen is complete. Prints
-// a table of figures in Markdown, each with its goal and whether it is met,
-// and the load average at the start and at the end.
+// the floor (the title's bytes in one write) and the fair floor (the floor
+// with the locale and the terminal's entry, dynamically linked as numeria
+// is), each run on a pseudo-terminal of 80 by 25 with scripted keys, its
+// output read into a terminal emulator (libvterm) to tell when a screen is
+// complete. Prints a table of figures in Markdown, each with its goal and
+// whether it is met, and the load average at the start and at the end.
 //
-//     bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS] [TERM]
+//     bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM FAIR_FLOOR_PROGRAM [RUNS] [TERM] [BEFORE]
 //
 // TERM is the terminal type the programs get (xterm-256color unless
-// given); the goals are for xterm-256color.
+// given); the goals are for xterm-256color. BEFORE, when given, is an older
+// numeria run beside it for the figures compared with the program before.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -238,42 +240,173 @@ start_up start_once(const std::vector<std::string> &arguments)
 }
 
 // The start-up figures: each program's median, and numeria's ratios to the
-// others as the median of ratios taken within one round, in which the
-// three start in turn, so that each ratio compares runs under one load.
+// others as the median of ratios taken within one round, in which all
+// start in turn, so that each ratio compares runs under one load.
 struct start_up_figures {
-    std::vector<start_up> medians;          // numeria, curses, floor
-    double to_curses, to_floor;             // wall time
-    double cpu_to_curses, cpu_to_floor;     // CPU time
+    std::vector<start_up> medians;    // in the order of the programs
+    std::vector<double> to;           // numeria's wall time to each program's
+    std::vector<double> cpu_to;       // and its CPU time
 };
 
 start_up_figures measure_start_up(const std::vector<std::vector<std::string>> &programs, int runs)
 {
-    std::vector<std::vector<double>> times(programs.size());
-    std::vector<std::vector<double>> cpu_times(programs.size());
-    std::vector<double> to_curses, to_floor, cpu_to_curses, cpu_to_floor;
+    const std::size_t count = programs.size();
+    std::vector<std::vector<double>> times(count), cpu_times(count), ratios(count), cpu_ratios(count);
     start_up_figures figures{};
-    figures.medians.resize(programs.size());
+    figures.medians.resize(count);
     for (int run = 0; run < runs; ++run) {
         std::vector<start_up> round;
-        for (std::size_t index = 0; index < programs.size(); ++index) {
+        for (std::size_t index = 0; index < count; ++index) {
             round.push_back(start_once(programs[index]));
             times[index].push_back(round.back().milliseconds);
             cpu_times[index].push_back(round.back().cpu_milliseconds);
             figures.medians[index].bytes = round.back().bytes;
         }
-        to_curses.push_back(round[0].milliseconds / round[1].milliseconds);
-        to_floor.push_back(round[0].milliseconds / round[2].milliseconds);
-        cpu_to_curses.push_back(round[0].cpu_milliseconds / round[1].cpu_milliseconds);
-        cpu_to_floor.push_back(round[0].cpu_milliseconds / round[2].cpu_milliseconds);
+        for (std::size_t index = 0; index < count; ++index) {
+            ratios[index].push_back(round[0].milliseconds / round[index].milliseconds);
+            cpu_ratios[index].push_back(round[0].cpu_milliseconds / round[index].cpu_milliseconds);
+        }
     }
-    for (std::size_t index = 0; index < programs.size(); ++index) {
+    for (std::size_t index = 0; index < count; ++index) {
         figures.medians[index].milliseconds = median(times[index]);
         figures.medians[index].cpu_milliseconds = median(cpu_times[index]);
+        figures.to.push_back(median(ratios[index]));
+        figures.cpu_to.push_back(median(cpu_ratios[index]));
     }
-    figures.to_curses = median(to_curses);
-    figures.to_floor = median(to_floor);
-    figures.cpu_to_curses = median(cpu_to_curses);
-    figures.cpu_to_floor = median(cpu_to_floor);
+    return figures;
+}
+
+// User-space instructions from the dynamic loader's first, counted by
+// valgrind's callgrind: to the first wait for a key once the title is
+// drawn (a dump before the first poll: the floors and curses wait in read,
+// and are counted to their end after the SIGTERM that ends them); with
+// cursor_keys, of the whole run with that many menu keys after the title
+// (-1: none), as cursor_keys_cpu sends them, ended by SIGTERM. 0 without
+// valgrind.
+long long instructions_to_title(const std::vector<std::string> &arguments, int cursor_keys = 0)
+{
+    if (access("/usr/bin/valgrind", X_OK) != 0)
+        return 0;
+    const std::string counts = directory + "/callgrind.out";
+    std::vector<std::string> counted = {"/usr/bin/valgrind", "--tool=callgrind", "-q",
+                                        "--callgrind-out-file=" + counts};
+    if (cursor_keys == 0)
+        counted.push_back("--dump-before=poll");
+    cursor_keys = std::max(cursor_keys, 0);
+    counted.insert(counted.end(), arguments.begin(), arguments.end());
+    {
+        session program(counted);
+        if (!program.wait_until([&] { return title_shown(program, 0); }))
+            return 0;
+        for (int key = 0; key < cursor_keys; ++key) {
+            const int selected = key % 2 == 0 ? 1 : 0;
+            program.send(selected == 1 ? "\033OB" : "\033OA");
+            program.wait_until([&] { return title_shown(program, selected); });
+        }
+        program.settle();
+        kill(program.pid, SIGTERM);
+        program.finish();
+    }
+    // The first dump, where there is one, holds the count to the first wait.
+    const std::string first_dump = counts + ".1";
+    std::ifstream file(std::filesystem::exists(first_dump) ? first_dump : counts);
+    std::string line;
+    long long total = 0;
+    while (std::getline(file, line))
+        if (line.rfind("totals: ", 0) == 0)
+            total = std::atoll(line.c_str() + 8);
+    for (const auto &entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().filename().string().rfind("callgrind.out", 0) == 0)
+            std::filesystem::remove(entry.path());
+    return total;
+}
+
+// CPU time (user and system) of a run to the title and `keys` cursor
+// keys on the menu, down and up in turn, each sent once the picture of the
+// one before is complete, in milliseconds.
+double cursor_keys_cpu(const std::vector<std::string> &arguments, int keys)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    for (int key = 0; key < keys; ++key) {
+        const int selected = key % 2 == 0 ? 1 : 0;
+        program.send(selected == 1 ? "\033OB" : "\033OA");
+        program.wait_until([&] { return title_shown(program, selected); });
+    }
+    program.settle();
+    return program.kill_for_cpu_time();
+}
+
+// The bytes of keys typed ahead in the picker of 100 persons: a packet of
+// 22 cursor keys and a flood of 401 in one write each, both ending on the
+// last person, and what the End key sends for the same change (the final
+// picture's difference).
+struct typed_ahead {
+    std::size_t packet;
+    std::size_t packet_straight;
+    std::size_t flood;
+    std::size_t flood_straight;
+    bool same_pictures;  // the keys and the End key left the same screen
+};
+
+// Person index of the 100 highlighted in the picker, on its page of 15.
+bool picker_on(const session &run, int index)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d", index + 1);
+    const std::u32string wanted(number, number + 3);
+    return run.text(30, 0, 15) == U"【 誰を占うの？" && run.reversed(16, 3 + index % 15)
+        && run.text(16, 3 + index % 15, 3) == wanted;
+}
+
+// The screen's text, row by row.
+std::u32string screen_text(const session &run)
+{
+    std::u32string text;
+    for (int row = 0; row < ROWS; ++row)
+        text += run.text(0, row, COLUMNS) + U"\n";
+    return text;
+}
+
+typed_ahead measure_typed_ahead(const std::vector<std::string> &arguments)
+{
+    typed_ahead figures{};
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.send("\033[B");
+    program.wait_until([&] { return title_shown(program, 1); });
+    program.send("\r");
+    program.wait_until([&] { return picker_on(program, 0); });
+    program.settle();
+    const auto bytes_of = [&](const std::string &keys, int index) {
+        const std::size_t before = program.output.size();
+        program.send(keys);
+        program.wait_until([&] { return picker_on(program, index); });
+        program.settle();
+        return program.output.size() - before;
+    };
+    // Person 79, the way there the same each time, a key at a time.
+    const auto to_person_79 = [&] {
+        bytes_of("\033[F", 99);
+        for (int index = 98; index >= 78; --index)
+            bytes_of("\033[A", index);
+    };
+    std::string packet, flood;
+    for (int key = 0; key < 22; ++key)
+        packet += "\033[B";
+    for (int key = 0; key < 401; ++key)
+        flood += "\033[B";
+    to_person_79();
+    figures.packet_straight = bytes_of("\033[F", 99);
+    const std::u32string straight = screen_text(program);
+    to_person_79();
+    figures.packet = bytes_of(packet, 99);
+    figures.same_pictures = screen_text(program) == straight;
+    bytes_of("\033[H", 0);
+    figures.flood_straight = bytes_of("\033[F", 99);
+    bytes_of("\033[H", 0);
+    figures.flood = bytes_of(flood, 99);
+    figures.same_pictures = figures.same_pictures && screen_text(program) == straight;
     return figures;
 }
 
@@ -426,72 +559,181 @@ const char *met(bool goal)
     return goal ? "met" : "not met";
 }
 
+
+
+// A figure as a table cell: empty where it was not measured.
+std::string cell(bool measured, const char *format, double value)
+{
+    if (!measured)
+        return "";
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string bytes_cell(bool measured, std::size_t bytes)
+{
+    return cell(measured, "%.0f", static_cast<double>(bytes));
+}
+
+// One row: the figure, before, numeria, curses, floor, fair floor, the goal
+// and whether it is met ("" where there is no goal).
+void row(const std::string &figure, const std::string &before, const std::string &now, const std::string &curses,
+         const std::string &floor, const std::string &fair_floor, const std::string &goal, const char *verdict)
+{
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", figure.c_str(), before.c_str(), now.c_str(),
+                curses.c_str(), floor.c_str(), fair_floor.c_str(), goal.c_str(), verdict);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM [RUNS] [TERM]\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bench_run NUMERIA CURSES_PROGRAM FLOOR_PROGRAM FAIR_FLOOR_PROGRAM [RUNS] "
+                             "[TERM] [BEFORE]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/numeria-bench-XXXXXX";
     directory = mkdtemp(pattern);
-    const int runs = argc > 4 ? std::atoi(argv[4]) : 51;
-    if (argc > 5)
-        terminal_variable = std::string("TERM=") + argv[5];
-    const std::vector<std::string> numeria = {argv[1], "--file", person_file()};
+    const int runs = argc > 5 ? std::atoi(argv[5]) : 51;
+    if (argc > 6 && argv[6][0] != '\0')
+        terminal_variable = std::string("TERM=") + argv[6];
+    const bool with_before = argc > 7 && argv[7][0] != '\0';
+    const std::string file = person_file();
+    const std::vector<std::string> numeria = {argv[1], "--file", file};
     const std::vector<std::string> curses = {argv[2]};
     const std::vector<std::string> floor = {argv[3]};
+    const std::vector<std::string> fair_floor = {argv[4]};
+    const std::vector<std::string> before = {with_before ? argv[7] : argv[1], "--file", file};
+    constexpr int CURSOR_KEYS = 1000;
+    const int key_runs = std::max(3, runs / 10) | 1;
 
     const double load_at_start = load_now();
-    const start_up_figures starts = measure_start_up({numeria, curses, floor}, runs);
-    const start_up &numeria_start = starts.medians[0];
-    const start_up &curses_start = starts.medians[1];
-    const start_up &floor_start = starts.medians[2];
+    std::vector<std::vector<std::string>> programs = {numeria, curses, floor, fair_floor};
+    if (with_before)
+        programs.push_back(before);
+    const start_up_figures starts = measure_start_up(programs, runs);
+    enum { NOW, CURSES, FLOOR, FAIR_FLOOR, BEFORE };
+    const auto start_of = [&](int index) { return starts.medians[static_cast<std::size_t>(index)]; };
     std::fprintf(stderr, "bench: start-up measured\n");
+    const long long numeria_instructions = instructions_to_title(numeria);
+    const long long curses_instructions = instructions_to_title(curses);
+    const long long floor_instructions = instructions_to_title(floor);
+    const long long fair_floor_instructions = instructions_to_title(fair_floor);
+    const long long before_instructions = with_before ? instructions_to_title(before) : 0;
+    // Both counted to the end: the keys' share is what the run with them adds.
+    const long long keys_instructions =
+        instructions_to_title(numeria, CURSOR_KEYS) - instructions_to_title(numeria, -1);
+    const long long before_keys_instructions =
+        with_before ? instructions_to_title(before, CURSOR_KEYS) - instructions_to_title(before, -1) : 0;
+    std::fprintf(stderr, "bench: instructions counted\n");
+    // The cursor keys' CPU time, in rounds of numeria and the program before
+    // in turn, the paired ratio's median.
+    std::vector<double> keys_cpu, before_keys_cpu, keys_ratio;
+    for (int run = 0; run < key_runs; ++run) {
+        keys_cpu.push_back(cursor_keys_cpu(numeria, CURSOR_KEYS));
+        if (with_before) {
+            before_keys_cpu.push_back(cursor_keys_cpu(before, CURSOR_KEYS));
+            keys_ratio.push_back(keys_cpu.back() / before_keys_cpu.back());
+        }
+    }
+    std::fprintf(stderr, "bench: cursor keys measured\n");
+    const typed_ahead typed = measure_typed_ahead(numeria);
+    const typed_ahead before_typed = with_before ? measure_typed_ahead(before) : typed_ahead{};
     std::vector<std::size_t> numeria_keys = menu_key_bytes(numeria);
     std::vector<std::size_t> curses_keys = menu_key_bytes(curses);
+    std::vector<std::size_t> before_keys = with_before ? menu_key_bytes(before) : numeria_keys;
     numeria_run whole = measure_numeria(numeria);
+    numeria_run before_whole = with_before ? measure_numeria(before) : whole;
     write_counts writes = count_writes(numeria);
     long curses_peak = peak_of(curses);
     long floor_peak = peak_of(floor);
+    long fair_floor_peak = peak_of(fair_floor);
     const double load_at_end = load_now();
 
+    const bool b = with_before;
     const double first_screen_ratio =
-        static_cast<double>(numeria_start.bytes) / static_cast<double>(curses_start.bytes);
+        static_cast<double>(start_of(NOW).bytes) / static_cast<double>(start_of(CURSES).bytes);
     std::printf("%s, load average %.2f at the start and %.2f at the end\n\n", terminal_variable.c_str(),
                 load_at_start, load_at_end);
-    std::printf("| figure | numeria | curses | floor | numeria's goal | |\n");
-    std::printf("|---|---:|---:|---:|---|---|\n");
-    std::printf("| start-up to the complete title, 100 persons, median of %d (ms) | %.2f | %.2f | %.2f | | |\n",
-                runs, numeria_start.milliseconds, curses_start.milliseconds, floor_start.milliseconds);
-    std::printf("| its CPU time, user and system, median (ms) | %.2f | %.2f | %.2f | | |\n",
-                numeria_start.cpu_milliseconds, curses_start.cpu_milliseconds, floor_start.cpu_milliseconds);
-    std::printf("| start-up, median of the paired ratios | | %.2f x | %.2f x | at most 0.7 x curses, 1.25 x floor "
-                "| %s |\n",
-                starts.to_curses, starts.to_floor, met(starts.to_curses <= 0.7 && starts.to_floor <= 1.25));
-    std::printf("| its CPU time, median of the paired ratios | | %.2f x | %.2f x | | |\n", starts.cpu_to_curses,
-                starts.cpu_to_floor);
-    std::printf("| first screen (bytes) | %zu | %zu | %zu | at most 0.6 x curses (%.2f x) | %s |\n",
-                numeria_start.bytes, curses_start.bytes, floor_start.bytes, first_screen_ratio,
-                met(first_screen_ratio <= 0.6));
-    std::printf("| a menu key, the first move (bytes) | %zu | %zu | | at most 63 | %s |\n", numeria_keys[0],
-                curses_keys[0], met(numeria_keys[0] <= 63));
-    std::printf("| a menu key, the later moves, the most (bytes) | %zu | %zu | | at most 64 | %s |\n",
-                most_after_the_first(numeria_keys), most_after_the_first(curses_keys),
-                met(most_after_the_first(numeria_keys) <= 64));
-    std::printf("| a picker move within a page (bytes) | %zu | | | at most 100 | %s |\n", whole.picker_move,
-                met(whole.picker_move <= 100));
-    std::printf("| a whole reading, Enter on 占い開始 to the title, %d pause keys (bytes) | %zu | | | at most 5000 "
-                "| %s |\n",
-                whole.reading_keys, whole.reading, met(whole.reading <= 5000));
-    std::printf("| write calls for one key, the most (%d writes for %d keys read) | %d | | | 1 | %s |\n",
-                writes.writes, writes.waits, writes.most_per_key, met(writes.most_per_key <= 1));
-    std::printf("| write calls before the first key (the start-up message and the title) | %d | | | 1 | %s |\n",
-                writes.at_start, met(writes.at_start <= 1));
-    std::printf("| peak resident memory, VmHWM (KiB) | %ld | %ld | %ld | under 2048 | %s |\n", whole.peak_kib,
-                curses_peak, floor_peak, met(whole.peak_kib < 2048));
+    std::printf("| figure | before | numeria | curses | floor | fair floor | numeria's goal | |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---|---|\n");
+    const auto ms = [&](int index, bool cpu) {
+        return cell(index != BEFORE || b, "%.2f",
+                    index == BEFORE && !b ? 0
+                    : cpu                 ? start_of(index).cpu_milliseconds
+                                          : start_of(index).milliseconds);
+    };
+    row("start-up to the complete title, 100 persons, median of " + std::to_string(runs) + " (ms)", ms(BEFORE, false),
+        ms(NOW, false), ms(CURSES, false), ms(FLOOR, false), ms(FAIR_FLOOR, false), "", "");
+    row("its CPU time, user and system, median (ms)", ms(BEFORE, true), ms(NOW, true), ms(CURSES, true),
+        ms(FLOOR, true), ms(FAIR_FLOOR, true), "", "");
+    const auto ratio = [&](int index, bool cpu) {
+        if (index == BEFORE && !b)
+            return std::string();
+        const std::size_t at = static_cast<std::size_t>(index);
+        return cell(true, "%.2f x", cpu ? starts.cpu_to[at] : starts.to[at]);
+    };
+    row("start-up, numeria's paired ratios to each, median", ratio(BEFORE, false), "", ratio(CURSES, false),
+        ratio(FLOOR, false), ratio(FAIR_FLOOR, false), "at most 1.12 x the fair floor",
+        met(starts.to[FAIR_FLOOR] <= 1.12));
+    row("its CPU time, numeria's paired ratios to each, median", ratio(BEFORE, true), "", ratio(CURSES, true),
+        ratio(FLOOR, true), ratio(FAIR_FLOOR, true), "", "");
+    const auto millions = [](bool measured, long long count) {
+        return cell(measured && count > 0, "%.2f M", static_cast<double>(count) / 1e6);
+    };
+    row("user instructions to the title, numeria's to its first wait for a key (callgrind)", millions(b, before_instructions),
+        millions(true, numeria_instructions), millions(true, curses_instructions), millions(true, floor_instructions),
+        millions(true, fair_floor_instructions), "at most 1.4 M",
+        numeria_instructions > 0 ? met(numeria_instructions <= 1400000) : "not measured");
+    const double keys_ratio_median = b ? median(keys_ratio) : 0;
+    row("CPU time of a run to the title and " + std::to_string(CURSOR_KEYS) + " menu keys, median of " +
+            std::to_string(key_runs) + " (ms)",
+        cell(b, "%.1f", b ? median(before_keys_cpu) : 0), cell(true, "%.1f", median(keys_cpu)), "", "", "",
+        "at most 0.85 x before" + cell(b, " (%.2f x)", keys_ratio_median), b ? met(keys_ratio_median <= 0.85) : "");
+    row("user instructions of the " + std::to_string(CURSOR_KEYS) + " menu keys (callgrind)",
+        millions(b, before_keys_instructions), millions(true, keys_instructions), "", "", "",
+        cell(b, "%.2f x before", b ? static_cast<double>(keys_instructions) / static_cast<double>(before_keys_instructions) : 0),
+        "");
+    const auto typed_goal = [](std::size_t bytes, std::size_t straight) {
+        return static_cast<double>(bytes) <= 1.1 * static_cast<double>(straight);
+    };
+    row("22 cursor keys in one packet in the picker (bytes)", bytes_cell(b, before_typed.packet),
+        bytes_cell(true, typed.packet), "", "", "",
+        "at most 1.1 x the End key's " + std::to_string(typed.packet_straight) + " to the same screen",
+        typed.same_pictures ? met(typed_goal(typed.packet, typed.packet_straight)) : "not the same screen");
+    row("the same at 9600 baud, 10 bits a byte (s)", cell(b, "%.2f", static_cast<double>(before_typed.packet) / 960),
+        cell(true, "%.2f", static_cast<double>(typed.packet) / 960), "", "", "",
+        cell(true, "the End key's %.2f", static_cast<double>(typed.packet_straight) / 960), "");
+    row("a flood of 401 cursor keys in one write (bytes)", bytes_cell(b, before_typed.flood),
+        bytes_cell(true, typed.flood), "", "", "",
+        "at most 1.1 x the End key's " + std::to_string(typed.flood_straight) + " to the same screen",
+        typed.same_pictures ? met(typed_goal(typed.flood, typed.flood_straight)) : "not the same screen");
+    row("first screen (bytes)", b ? bytes_cell(true, start_of(BEFORE).bytes) : "", bytes_cell(true, start_of(NOW).bytes),
+        bytes_cell(true, start_of(CURSES).bytes), bytes_cell(true, start_of(FLOOR).bytes),
+        bytes_cell(true, start_of(FAIR_FLOOR).bytes), cell(true, "at most 0.6 x curses (%.2f x)", first_screen_ratio),
+        met(first_screen_ratio <= 0.6));
+    row("a menu key, the first move (bytes)", bytes_cell(b, before_keys[0]), bytes_cell(true, numeria_keys[0]),
+        bytes_cell(true, curses_keys[0]), "", "", "at most 63", met(numeria_keys[0] <= 63));
+    row("a menu key, the later moves, the most (bytes)", bytes_cell(b, most_after_the_first(before_keys)),
+        bytes_cell(true, most_after_the_first(numeria_keys)), bytes_cell(true, most_after_the_first(curses_keys)), "",
+        "", "at most 64", met(most_after_the_first(numeria_keys) <= 64));
+    row("a picker move within a page (bytes)", bytes_cell(b, before_whole.picker_move),
+        bytes_cell(true, whole.picker_move), "", "", "", "at most 100", met(whole.picker_move <= 100));
+    row("a whole reading, Enter on 占い開始 to the title, " + std::to_string(whole.reading_keys) + " pause keys (bytes)",
+        bytes_cell(b, before_whole.reading), bytes_cell(true, whole.reading), "", "", "", "at most 5000",
+        met(whole.reading <= 5000));
+    row("write calls for one key, the most (" + std::to_string(writes.writes) + " writes for " +
+            std::to_string(writes.waits) + " keys read)",
+        "", std::to_string(writes.most_per_key), "", "", "", "1", met(writes.most_per_key <= 1));
+    row("write calls before the first key (the start-up message and the title)", "", std::to_string(writes.at_start),
+        "", "", "", "1", met(writes.at_start <= 1));
+    row("peak resident memory, VmHWM (KiB)", cell(b, "%.0f", static_cast<double>(before_whole.peak_kib)),
+        cell(true, "%.0f", static_cast<double>(whole.peak_kib)), cell(true, "%.0f", static_cast<double>(curses_peak)),
+        cell(true, "%.0f", static_cast<double>(floor_peak)), cell(true, "%.0f", static_cast<double>(fair_floor_peak)),
+        "under 2048", met(whole.peak_kib < 2048));
     if (!getenv("BENCH_KEEP"))
         std::filesystem::remove_all(directory);
 }

@@ -1,5 +1,9 @@
 // The floor: the least a program can do to show the title screen. Raw mode,
 // the title's prepared bytes in one write, one key read, the terminal back.
+// Built with FAIR_FLOOR, the fair floor: what any program of numeria's kind
+// must do besides, dynamically linked as it is (the C library, libtinfo):
+// the locale taken (setlocale) and the terminal's entry read (setupterm).
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -8,6 +12,10 @@
 #include <unistd.h>
 
 #include "title_text.h"
+
+#ifdef FAIR_FLOOR
+#include <term.h>
+#endif
 
 namespace {
 
@@ -31,6 +39,12 @@ void add_at(char *bytes, std::size_t size, int column, int row, const char *colo
 
 int main()
 {
+#ifdef FAIR_FLOOR
+    std::setlocale(LC_ALL, "");
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != 0)
+        return 1;
+#endif
     static char bytes[4096];
     std::time_t now = std::time(nullptr);
     std::tm today{};

@@ -60,6 +60,13 @@ std::uint32_t line_unheld_character(std::size_t index);
 std::int16_t wait_key_continue();
 std::int16_t wait_key_title();
 
+// The same on the reading's screens, and read_key for their own pauses:
+// the help key shows the reading's keys in a box, and once it is closed
+// the wait goes on; every other key is given.
+std::int16_t wait_reading_continue();
+std::int16_t wait_reading_title();
+std::int16_t read_reading_key();
+
 // The end of input: no key can come any more, so persons not yet saved go
 // to the recovery file, and the program ends as on quitting, with status 0.
 [[noreturn]] void end_at_end_of_input();

@@ -8,9 +8,12 @@
 namespace {
 
 constexpr program_key PROGRAM_KEYS[] = {
-    {KEYS_ON_TITLE_MENU, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, nullptr, nullptr},
+    // The help key's own rows have no name: the box it opens has no need
+    // to tell it, and the key lines stay as they were.
+    {KEYS_ON_TITLE_MENU, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
     {KEYS_ON_TITLE_MENU, ACTION_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
-    {KEYS_ON_TITLE_MENU, ACTION_CHOOSE, {PC_KEY_ENTER}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
+    {KEYS_ON_TITLE_MENU, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
     {KEYS_ON_PICKER, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":占う"},
     {KEYS_ON_PICKER, ACTION_CORRECT, {'E', 'e'}, "E", ":修正"},
@@ -26,12 +29,14 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_PICKER, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
     {KEYS_ON_PICKER, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
     {KEYS_ON_PICKER, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_PICKER, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
     // Last, so that the keys before it stay where they were.
     {KEYS_ON_PICKER, ACTION_PAIR, {'A', 'a'}, "A", ":相性"},
 
     {KEYS_ON_PICKER_SEARCH, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
     {KEYS_ON_PICKER_SEARCH, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
     {KEYS_ON_PICKER_SEARCH, ACTION_ERASE, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
+    {KEYS_ON_PICKER_SEARCH, ACTION_HELP, {PC_KEY_F1}, nullptr, nullptr},  // "?" is typed here
 
     // The second person's picker moves and searches as the first; it
     // neither corrects nor deletes, which would move the first person.
@@ -45,10 +50,17 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_PARTNER_PICKER, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
     {KEYS_ON_PARTNER_PICKER, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
     {KEYS_ON_PARTNER_PICKER, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_PARTNER_PICKER, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
     {KEYS_ON_TIMELINE, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, "PageDown", ":次の12年"},
     {KEYS_ON_TIMELINE, ACTION_PAGE_UP, {PC_KEY_PAGE_UP}, "PageUp", ":前の12年"},
     {KEYS_ON_TIMELINE, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_TIMELINE, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
+
+    // Every other key goes on: a row without codes tells it.
+    {KEYS_ON_READING, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_READING, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
+    {KEYS_ON_READING, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so

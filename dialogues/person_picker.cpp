@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_help_box.h"
 #include "console/key_table.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
@@ -263,6 +264,10 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     for (;;) {
         char character[3];
         key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
+        if (action == ACTION_HELP) {
+            show_key_help(KEYS_ON_PICKER_SEARCH);
+            continue;
+        }
         if (action == ACTION_CHOOSE) {
             if (search.forms > 0)
                 found = search;
@@ -336,6 +341,10 @@ std::int16_t run_picker(int first, picker_choice *choice)
     draw_picker(page_top, cursor_row);
     for (;;) {
         key_action action = key_action_of(view.keys, read_command_key());
+        if (action == ACTION_HELP) {
+            show_key_help(view.keys);
+            continue;
+        }
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
         if (action == ACTION_BACK)

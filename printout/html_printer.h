@@ -1,6 +1,6 @@
 // A reading as one self-contained HTML5 page in UTF-8, to print and hand
-// over: every screen on its own A4 page, the working as an appendix. No
-// script and nothing fetched from anywhere.
+// over: the screens, then the working as an appendix, in the style of
+// printout/html_page.h.
 #pragma once
 
 #include <cstdint>

@@ -131,5 +131,5 @@ bool show_character_and_talent()
     screen_lines lines{};
     character_and_talent_lines(lines);
     draw_screen_page(lines, 1);
-    return wait_key_continue() != PC_KEY_ESCAPE;
+    return wait_reading_continue() != PC_KEY_ESCAPE;
 }

@@ -105,5 +105,5 @@ bool show_name_tendency()
     screen_lines lines{};
     name_tendency_lines(lines);
     draw_screen_page(lines, 1);
-    return wait_key_title() != PC_KEY_ESCAPE;
+    return wait_reading_title() != PC_KEY_ESCAPE;
 }

@@ -42,7 +42,7 @@ int run_reading()
     personal_data_lines(lines, index, true);
     draw_screen_page(lines, 1);
     // Escape on any screen ends the reading: the menu draws the title again.
-    if (wait_key_continue() == PC_KEY_ESCAPE)
+    if (wait_reading_continue() == PC_KEY_ESCAPE)
         return 0;
     if (show_character_and_talent() && show_destiny_tendency() && show_life_cycle_and_vocation())
         show_name_tendency();

@@ -16,10 +16,7 @@ char converted[PERSON_FILE_MAX_BYTES + 1];
 
 bool has_non_ascii(const char *bytes, std::size_t length)
 {
-    for (std::size_t index = 0; index < length; ++index)
-        if (static_cast<unsigned char>(bytes[index]) >= 0x80)
-            return true;
-    return false;
+    return ascii_run(bytes, length) < length;
 }
 
 } // namespace
@@ -30,9 +27,13 @@ file_charset charset_of_file(const char *bytes, std::size_t length)
         return FILE_IN_UTF8;
     if (!has_non_ascii(bytes, length) || !is_valid_utf8(bytes, length))
         return FILE_IN_SHIFT_JIS;
-    // A tie goes to the program's own format.
-    return utf8_reading_cost(bytes, length) < shift_jis_reading_cost(bytes, length) ? FILE_IN_UTF8
-                                                                                    : FILE_IN_SHIFT_JIS;
+    // UTF-8 Japanese mostly meets a byte that begins no Shift-JIS character
+    // soon, and the UTF-8 reading need not be weighed. A tie goes to the
+    // program's own format.
+    std::uint64_t shift_jis_cost = shift_jis_reading_cost(bytes, length);
+    if (shift_jis_cost == NO_SHIFT_JIS_READING)
+        return FILE_IN_UTF8;
+    return utf8_reading_cost(bytes, length) < shift_jis_cost ? FILE_IN_UTF8 : FILE_IN_SHIFT_JIS;
 }
 
 file_charset convert_file_from_utf8(char *bytes, std::size_t *length)

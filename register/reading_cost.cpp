@@ -89,8 +89,9 @@ bool glues(unsigned char byte)
     return byte > ' ' && byte < 0x7F && byte != '_';
 }
 
-// An ASCII byte's cost: nothing, or the glued letter's after a Japanese
-// character (*after_japanese, which it then clears).
+// The cost of an ASCII run by its first byte: nothing, or the glued
+// letter's after a Japanese character (*after_japanese, which it then
+// clears); the rest of the run costs nothing.
 unsigned ascii_cost(unsigned char byte, bool *after_japanese)
 {
     bool glued = *after_japanese && glues(byte);
@@ -115,7 +116,7 @@ std::uint64_t shift_jis_reading_cost(const char *text, std::size_t length)
         unsigned char byte = bytes[index];
         if (byte < 0x80) {
             cost += ascii_cost(byte, &after_japanese);
-            ++index;
+            index += ascii_run(text + index, length - index);
         } else if (byte >= FIRST_HALF_WIDTH && byte <= LAST_HALF_WIDTH) {
             cost += japanese_cost(KIND_HALF_WIDTH, &after_japanese);
             ++index;
@@ -137,7 +138,7 @@ std::uint64_t utf8_reading_cost(const char *text, std::size_t length)
         auto byte = static_cast<unsigned char>(text[index]);
         if (byte < 0x80) {
             cost += ascii_cost(byte, &after_japanese);
-            ++index;
+            index += ascii_run(text + index, length - index);
             continue;
         }
         std::uint32_t code_point = 0;

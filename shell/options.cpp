@@ -25,6 +25,7 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_FROM, 0, "from", VALUE_REQUIRED},
     {OPTION_YEARS, 0, "years", VALUE_REQUIRED},
     {OPTION_HTML, 0, "html", VALUE_NONE},
+    {OPTION_CSV, 0, "csv", VALUE_NONE},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");

@@ -19,6 +19,7 @@ enum option_id : unsigned char {
     OPTION_FROM,
     OPTION_YEARS,
     OPTION_HTML,
+    OPTION_CSV,
     OPTION_COUNT,
 };
 

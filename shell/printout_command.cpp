@@ -8,6 +8,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "dialogues/kana_search.h"
+#include "printout/csv_printer.h"
 #include "printout/host_text.h"
 #include "printout/html_printer.h"
 #include "printout/json_printer.h"
@@ -63,6 +64,7 @@ constexpr printout_option PRINTOUT_OPTIONS[] = {
      kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE),
      message_text("option '--%s' needs '--list', '--reading', '--explain' or '--timeline'")},
     {OPTION_HTML, "html", kind_bit(PRINT_READING), message_text("option '--%s' needs '--reading'")},
+    {OPTION_CSV, "csv", kind_bit(PRINT_LIST), message_text("option '--%s' needs '--list'")},
     {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
     {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
 };
@@ -219,10 +221,10 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
     request.json = line.given[OPTION_JSON];
     request.html = line.given[OPTION_HTML];
-    if (request.json && request.html)
-    {
+    request.csv = line.given[OPTION_CSV];
+    if (request.json && (request.html || request.csv)) {
         std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"), "json",
-                      "html");
+                      request.html ? "html" : "csv");
         return false;
     }
     request.years = TIMELINE_DEFAULT_YEARS;
@@ -270,8 +272,8 @@ int run_printout(const printout_request &request, const char *person_file_path, 
     }
 
     host_writer writer{};
-    // JSON and HTML are UTF-8 whatever the locale.
-    if (!open_host_writer(writer, stdout, request.json || request.html)) {
+    // JSON, HTML and CSV are UTF-8 whatever the locale.
+    if (!open_host_writer(writer, stdout, request.json || request.html || request.csv)) {
         std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
         return STATUS_FAILURE;
     }
@@ -279,6 +281,8 @@ int run_printout(const printout_request &request, const char *person_file_path, 
     if (request.kind == PRINT_LIST) {
         if (request.json)
             write_person_list_json(writer);
+        else if (request.csv)
+            write_person_list_csv(writer);
         else
             write_person_list_text(writer);
     } else {

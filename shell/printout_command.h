@@ -25,6 +25,7 @@ struct printout_request {
     const char *person;  // a number or a name, in the locale's encoding
     bool json;
     bool html;           // the reading as one HTML page
+    bool csv;            // the list as a spreadsheet's CSV file
     colour_choice colour;
     bool dated;          // a date of the reading in place of today's
     std::int32_t year;

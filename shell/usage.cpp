@@ -17,7 +17,7 @@ namespace {
 // The list of keys, written from the key table, stands between the two.
 constexpr const char *HELP_BEFORE_KEYS[] = {
     message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
-                 "       numeria [-f FILE] --list [--json]\n"
+                 "       numeria [-f FILE] --list [--json | --csv]\n"
                  "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
                  "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
@@ -39,6 +39,7 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "  --color[=WHEN]         print in the screens' colours: always, auto (only\n"
                  "                         to a terminal), never\n"
                  "  --html                 print --reading as one HTML page to print (UTF-8)\n"
+                 "  --csv                  print --list as CSV for a spreadsheet (UTF-8)\n"
                  "  --explain=NUMBER|NAME  print the working: every step to each number\n"
                  "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
                  "                         of today (or --from AGE) on, for 12 years (or\n"

@@ -230,9 +230,41 @@ std::size_t convert_one(const table_conversion &conversion, const unsigned char 
     return taken;
 }
 
+// UTF-8 to CP932, as a whole UTF-8 file is: ASCII copied a run at a time,
+// the rest through the direct table, with no search.
+long convert_utf8_to_cp932(const unsigned char *in, std::size_t length, unsigned char *out, std::size_t size)
+{
+    std::size_t done = 0;
+    for (std::size_t at = 0; at < length;) {
+        if (in[at] < 0x80) {
+            std::size_t run = ascii_run(reinterpret_cast<const char *>(in + at), length - at);
+            if (run > size - done)
+                return -1;
+            std::memcpy(out + done, in + at, run);
+            at += run;
+            done += run;
+            continue;
+        }
+        std::uint32_t code_point = 0;
+        std::size_t taken = decode_utf8(in + at, length - at, &code_point);
+        std::uint16_t code = taken == 0 ? 0 : cp932_of_code_point(code_point);
+        std::size_t need = code > 0xFF ? 2 : 1;
+        if (code == 0 || need > size - done)
+            return -1;
+        if (need == 2)
+            out[done++] = static_cast<unsigned char>(code >> 8);
+        out[done++] = static_cast<unsigned char>(code);
+        at += taken;
+    }
+    return static_cast<long>(done);
+}
+
 long convert_by_table(const table_conversion &conversion, const char *input, std::size_t length, char *output,
                       std::size_t size)
 {
+    if (conversion.to == TABLE_CP932 && conversion.from == TABLE_UTF8)
+        return convert_utf8_to_cp932(reinterpret_cast<const unsigned char *>(input), length,
+                                     reinterpret_cast<unsigned char *>(output), size);
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     auto *out = reinterpret_cast<unsigned char *>(output);
     std::size_t done = 0;
@@ -274,11 +306,31 @@ void convert_for_screen_by_table(const table_conversion &conversion, const char 
 
 } // namespace
 
+std::size_t ascii_run(const char *bytes, std::size_t length)
+{
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+    std::size_t run = 0;
+    for (std::uint64_t word = 0; run + sizeof word <= length; run += sizeof word) {
+        std::memcpy(&word, bytes + run, sizeof word);
+        if ((word & HIGH_BITS) != 0)
+            break;
+    }
+    while (run < length && static_cast<unsigned char>(bytes[run]) < 0x80)
+        ++run;
+    return run;
+}
+
 bool is_valid_utf8(const char *bytes, std::size_t length)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(bytes);
     std::uint32_t code_point = 0;
     for (std::size_t left = length; left > 0;) {
+        if (*at < 0x80) {
+            std::size_t run = ascii_run(reinterpret_cast<const char *>(at), left);
+            at += run;
+            left -= run;
+            continue;
+        }
         std::size_t taken = decode_utf8(at, left, &code_point);
         if (taken == 0)
             return false;

@@ -97,6 +97,10 @@ bool euc_jp_shows(const char *bytes, std::size_t length);
 // drawing) are not among them: most Western set-ups draw them one column wide.
 bool is_surely_wide(std::uint32_t code_point);
 
+// The number of ASCII bytes (below 0x80) that bytes begin with: a file's
+// plain text is passed over a word at a time.
+std::size_t ascii_run(const char *bytes, std::size_t length);
+
 // True when every byte belongs to a UTF-8 character as glibc takes it (no
 // overlong form, no surrogate, nothing past U+10FFFF).
 bool is_valid_utf8(const char *bytes, std::size_t length);

@@ -28,20 +28,13 @@ constexpr unheld_voiced UNHELD_VOICED[] = {
 
 constexpr std::size_t PAIR_BYTES = 4;
 
-bool is_mark(const key_event &key, std::uint32_t combining, const char *spacing)
-{
-    return key.unheld == combining
-        || (key.unheld == 0 && key.length == 2 && std::memcmp(key.bytes, spacing, 2) == 0);
-}
-
 // The kana's partner in pairs, copied into joined; false when it has none.
-bool partner(const char *pairs, std::size_t length, const key_event &kana, key_event &joined)
+bool partner(const char *pairs, std::size_t pairs_length, const unsigned char *kana, joined_kana &joined)
 {
-    for (std::size_t at = 0; at + PAIR_BYTES <= length; at += PAIR_BYTES)
-        if (std::memcmp(pairs + at, kana.bytes, 2) == 0) {
+    for (std::size_t at = 0; at + PAIR_BYTES <= pairs_length; at += PAIR_BYTES)
+        if (std::memcmp(pairs + at, kana, 2) == 0) {
             joined.bytes[0] = static_cast<unsigned char>(pairs[at + 2]);
             joined.bytes[1] = static_cast<unsigned char>(pairs[at + 3]);
-            joined.length = 2;
             joined.unheld = 0;
             return true;
         }
@@ -55,20 +48,33 @@ bool is_variation_selector(std::uint32_t code_point)
     return (code_point >= 0xFE00 && code_point <= 0xFE0F) || (code_point >= 0xE0100 && code_point <= 0xE01EF);
 }
 
-bool join_kana_mark(const key_event &kana, const key_event &mark, key_event &joined)
+kana_mark kana_mark_of(const unsigned char *bytes, std::size_t length, std::uint32_t unheld)
 {
-    if (kana.length != 2 || kana.unheld != 0)
+    if (unheld == COMBINING_VOICED)
+        return KANA_MARK_VOICED;
+    if (unheld == COMBINING_SEMI_VOICED)
+        return KANA_MARK_SEMI_VOICED;
+    if (length != 2)
+        return NO_KANA_MARK;
+    if (std::memcmp(bytes, SPACING_VOICED, 2) == 0)
+        return KANA_MARK_VOICED;
+    if (std::memcmp(bytes, SPACING_SEMI_VOICED, 2) == 0)
+        return KANA_MARK_SEMI_VOICED;
+    return NO_KANA_MARK;
+}
+
+bool join_kana_mark(const unsigned char *kana, std::size_t length, kana_mark mark, joined_kana &joined)
+{
+    // A half-width kana keeps its own mark (ｶﾞ), and takes no other.
+    if (length != 2 || mark == NO_KANA_MARK)
         return false;
-    if (is_mark(mark, COMBINING_SEMI_VOICED, SPACING_SEMI_VOICED))
+    if (mark == KANA_MARK_SEMI_VOICED)
         return partner(SEMI_VOICED_PAIRS, sizeof SEMI_VOICED_PAIRS - 1, kana, joined);
-    if (!is_mark(mark, COMBINING_VOICED, SPACING_VOICED))
-        return false;
     if (partner(VOICED_PAIRS, sizeof VOICED_PAIRS - 1, kana, joined))
         return true;
     for (const unheld_voiced &voiced : UNHELD_VOICED)
-        if (std::memcmp(voiced.kana, kana.bytes, 2) == 0) {
+        if (std::memcmp(voiced.kana, kana, 2) == 0) {
             std::memcpy(joined.bytes, GETA_MARK, 2);
-            joined.length = 2;
             joined.unheld = voiced.code_point;
             return true;
         }

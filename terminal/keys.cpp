@@ -41,6 +41,8 @@ bool cursor_key(unsigned char final, key_event &key)
         return single_key(PC_KEY_END, key);
     case 'Z':  // Shift-Tab: back, as cursor up
         return single_key(PC_KEY_CURSOR_UP, key);
+    case 'P':  // F1: SS3 P, or CSI 1;2P with a modifier
+        return single_key(PC_KEY_F1, key);
     default:
         return false;
     }
@@ -62,6 +64,8 @@ bool editing_key(int number, key_event &key)
         return single_key(PC_KEY_PAGE_UP, key);
     case 6:
         return single_key(PC_KEY_PAGE_DOWN, key);
+    case 11:  // F1 of rxvt and the VT220 family
+        return single_key(PC_KEY_F1, key);
     default:
         return false;
     }
@@ -154,7 +158,7 @@ bool finish_character(key_decoder &decoder, key_event &key)
         return false;
     // A variation selector picks the glyph of the character before it and
     // is none itself: the name is kept without it (葛 and U+E0100 are 葛).
-    if (decoder.encoding == ENCODING_UTF8 && length > 1 && is_variation_selector(utf8_code_point(bytes, length)))
+    if (decoder.encoding == ENCODING_UTF8 && is_variation_selector(utf8_code_point(bytes, length)))
         return false;
     char converted[8];
     long converted_length = convert_whole(decoder.to_cp932, reinterpret_cast<const char *>(bytes),
@@ -339,7 +343,7 @@ bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key)
         return feed_ss3(decoder, byte, key);
     case KEYS_CSI_LINUX:
         decoder.state = KEYS_GROUND;
-        return false;
+        return byte == 'A' && single_key(PC_KEY_F1, key);
     case KEYS_STRING:
         if (byte == BELL)
             decoder.state = KEYS_GROUND;

@@ -143,22 +143,21 @@ void insert_character(line_editor &editor, screen_model &model, const key_event 
 }
 
 // A voiced mark typed or pasted behind a kana joins it (か and U+3099 are
-// が), shown in its place; false when the character before the cursor
-// takes no such mark.
-bool join_mark(line_editor &editor, screen_model &model, const key_event &mark)
+// が), shown in its place, and so does the spacing one (゛). False when the
+// character before the cursor takes no such mark.
+bool join_mark(line_editor &editor, screen_model &model, const key_event &key)
 {
-    if (editor.cursor == 0)
+    kana_mark mark = kana_mark_of(key.bytes, key.length, key.unheld);
+    if (editor.cursor == 0 || mark == NO_KANA_MARK)
         return false;
     std::size_t index = editor.cursor - 1;
     std::size_t offset = byte_offset(editor, index);
-    key_event kana{};
-    kana.length = editor.width[index];
-    std::memcpy(kana.bytes, editor.text + offset, kana.length);
-    kana.unheld = editor.unheld[index];
-    key_event joined{};
-    if (!join_kana_mark(kana, mark, joined) || joined.length != kana.length)
+    joined_kana joined{};
+    // Both are two bytes: the kana is replaced in place.
+    if (!join_kana_mark(reinterpret_cast<const unsigned char *>(editor.text + offset), editor.width[index], mark,
+                        joined))
         return false;
-    std::memcpy(editor.text + offset, joined.bytes, joined.length);
+    std::memcpy(editor.text + offset, joined.bytes, 2);
     editor.unheld[index] = joined.unheld;
     redraw_from(editor, model, index, end_cell(editor));
     go_to(editor, model, editor.cursor);

@@ -6,7 +6,7 @@
 
 #include "console/colours.h"
 #include "console/screen_size.h"
-#include "terminal/terminfo.h"
+#include "terminal/formatted_motions.h"
 
 namespace {
 
@@ -64,10 +64,11 @@ bool is_reversed(int attribute)
     return COLOUR_CODES[attribute].reversed;
 }
 
+// The same character, half and attribute: every byte of the cell alike.
 bool look_alike(const screen_cell &a, const screen_cell &b)
 {
-    return a.part == b.part && a.bytes[0] == b.bytes[0] && a.bytes[1] == b.bytes[1]
-           && a.attribute == b.attribute;
+    static_assert(sizeof(screen_cell) == 4, "a cell is its four bytes");
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void append(char (&target)[4 * SEQUENCE_BYTES], const char *text)
@@ -156,9 +157,11 @@ void set_pen(renderer &state, int attribute, output_buffer &out)
     state.pen = attribute;
 }
 
+// Only the first length bytes are ever read: a motion starts with none,
+// its bytes left as they are.
 struct motion {
     char bytes[MOTION_BYTES];
-    std::size_t length;
+    std::size_t length = 0;
 };
 
 void add(motion &move, const char *text, std::size_t length)
@@ -177,15 +180,16 @@ void add_text(motion &move, const char *text)
 }
 
 // count steps: the one-step sequence repeated, or the counted one.
-void add_steps(motion &move, const char *one, const char *counted, int count)
+void add_steps(const renderer &state, motion &move, const char *one, motion_format counted,
+               const char *format, int count)
 {
     if (count <= 0)
         return;
     char formatted[SEQUENCE_BYTES];
-    format_sequence(formatted, counted, count);
+    const std::size_t length = formatted_motion(formatted, state.motions, counted, format, count);
     std::size_t repeated = std::strlen(one) * static_cast<std::size_t>(count);
-    if (formatted[0] != '\0' && std::strlen(formatted) < repeated) {
-        add_text(move, formatted);
+    if (length > 0 && length < repeated) {
+        add(move, formatted, length);
         return;
     }
     for (int step = 0; step < count; ++step)
@@ -203,19 +207,20 @@ void add_relative(const renderer &state, motion &move, int from_column, int from
     if (line_feed && from_column != 0 && !state.line_feed_keeps_column) {
         if (row > from_row) {
             char formatted[SEQUENCE_BYTES];
-            format_sequence(formatted, sequences.down, row - from_row);
-            if (formatted[0] == '\0') {
+            const std::size_t length = formatted_motion(formatted, state.motions, MOTION_DOWN,
+                                                        sequences.down, row - from_row);
+            if (length == 0) {
                 move.length = sizeof move.bytes;  // no way but an address
                 return;
             }
-            add_text(move, formatted);
+            add(move, formatted, length);
         }
     } else {
-        add_steps(move, sequences.down_one, sequences.down, row - from_row);
+        add_steps(state, move, sequences.down_one, MOTION_DOWN, sequences.down, row - from_row);
     }
-    add_steps(move, sequences.up_one, sequences.up, from_row - row);
-    add_steps(move, sequences.right_one, sequences.right, column - from_column);
-    add_steps(move, sequences.left_one, sequences.left, from_column - column);
+    add_steps(state, move, sequences.up_one, MOTION_UP, sequences.up, from_row - row);
+    add_steps(state, move, sequences.right_one, MOTION_RIGHT, sequences.right, column - from_column);
+    add_steps(state, move, sequences.left_one, MOTION_LEFT, sequences.left, from_column - column);
 }
 
 // The cells between the cursor and column written again, when the terminal
@@ -245,8 +250,10 @@ bool add_rewrite(const renderer &state, motion &move, const screen_cell *model_r
 
 void take_if_shorter(motion &best, const motion &candidate)
 {
-    if (candidate.length < best.length)
-        best = candidate;
+    if (candidate.length >= best.length)
+        return;
+    std::memcpy(best.bytes, candidate.bytes, candidate.length);
+    best.length = candidate.length;
 }
 
 // The cursor to (column, row) by the shortest way: an address, the home
@@ -258,24 +265,24 @@ void move_to(renderer &state, int column, int row, const screen_cell *model_row,
     if (state.cursor_column == column && state.cursor_row == row)
         return;
     const terminal_sequences &sequences = *state.sequences;
-    motion best{};
+    motion best;
     char address[SEQUENCE_BYTES];
-    format_sequence(address, sequences.cursor_address, row, column);
-    add_text(best, address);
+    add(best, address,
+        formatted_motion(address, state.motions, MOTION_ADDRESS, sequences.cursor_address, row, column));
     if (column == 0 && row == 0) {
-        motion home{};
+        motion home;
         add_text(home, sequences.home);
         take_if_shorter(best, home);
     }
     if (state.cursor_column >= 0) {
-        motion relative{};
+        motion relative;
         add_relative(state, relative, state.cursor_column, state.cursor_row, column, row);
         take_if_shorter(best, relative);
-        motion from_start{};
+        motion from_start;
         add_text(from_start, sequences.carriage_return);
         add_relative(state, from_start, 0, state.cursor_row, column, row);
         take_if_shorter(best, from_start);
-        motion rewrite{};
+        motion rewrite;
         if (add_rewrite(state, rewrite, model_row, dirty, column, row))
             take_if_shorter(best, rewrite);
     }
@@ -397,17 +404,18 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
     std::size_t best = static_cast<std::size_t>(count);
     char repeated[SEQUENCE_BYTES] = "";
     if (sequences.repeat[0] != '\0')
-        format_sequence(repeated, sequences.repeat, character, count);
+        formatted_motion(repeated, state.motions, MOTION_REPEAT, sequences.repeat, character, count);
     if (repeated[0] != '\0' && std::strlen(repeated) < best)
         best = std::strlen(repeated);
     else
         repeated[0] = '\0';
-    motion erase{};
+    motion erase;
     if (character == ' ' && !is_reversed(cell.attribute) && sequences.erase_characters[0] != '\0') {
         char erased[SEQUENCE_BYTES];
-        format_sequence(erased, sequences.erase_characters, count);
-        if (erased[0] != '\0') {
-            add_text(erase, erased);
+        const std::size_t length =
+            formatted_motion(erased, state.motions, MOTION_ERASE, sequences.erase_characters, count);
+        if (length > 0) {
+            add(erase, erased, length);
             if (more_to_draw(model_row, dirty, column + count))
                 add_relative(state, erase, column, row, column + count, row);
         }
@@ -440,6 +448,9 @@ bool draw_run(renderer &state, const screen_cell *model_row, const bool *dirty, 
 bool mark_dirty(const renderer &state, const screen_cell *model_row, int row, bool *dirty)
 {
     const screen_cell *shown = state.shown[row];
+    // Most rows of a frame are as shown: one comparison tells.
+    if (std::memcmp(model_row, shown, sizeof(screen_cell) * SCREEN_COLUMNS) == 0)
+        return false;
     bool any = false;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
         dirty[column] = !look_alike(model_row[column], shown[column]);
@@ -584,10 +595,17 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
 int most_blanks_colour(const screen_model &model)
 {
     int count[COLOUR_COUNT] = {};
-    for (int row = 0; row < model.rows; ++row)
-        for (const screen_cell &cell : model.cells[row])
-            if (cell_is_blank(cell))
-                ++count[cell.attribute];
+    for (int row = 0; row < model.rows; ++row) {
+        const screen_cell *cells = model.cells[row];
+        // A row of one cell throughout (most of a screen's blank rows).
+        if (std::memcmp(cells, cells + 1, sizeof(screen_cell) * (SCREEN_COLUMNS - 1)) == 0) {
+            count[cells[0].attribute] += cell_is_blank(cells[0]) ? SCREEN_COLUMNS : 0;
+            continue;
+        }
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            if (cell_is_blank(cells[column]))
+                ++count[cells[column].attribute];
+    }
     int most = COLOUR_WHITE;
     for (int attribute = 0; attribute < COLOUR_COUNT; ++attribute)
         if (!is_reversed(attribute) && count[attribute] > count[most])
@@ -601,9 +619,10 @@ void clear_terminal(renderer &state, const screen_model &model, output_buffer &o
 {
     set_pen(state, most_blanks_colour(model), out);
     put_text(out, state.sequences->clear);
-    for (auto &row : state.shown)
-        for (screen_cell &cell : row)
-            cell = blank_in(state.pen);
+    for (screen_cell &cell : state.shown[0])
+        cell = blank_in(state.pen);
+    for (int row = 1; row < SCREEN_ROWS; ++row)
+        std::memcpy(state.shown[row], state.shown[0], sizeof state.shown[0]);
     state.cursor_column = 0;
     state.cursor_row = 0;
     state.known = true;
@@ -642,13 +661,14 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
                    const terminal_charset &charset)
 {
     state.sequences = sequences;
+    state.motions = formatted_motions_open();
     state.line_feed_keeps_column = false;
     bool converts = host_encoder_open(state.encoder, charset);
+    char background[SEQUENCE_BYTES];
+    format_sequence(background, sequences->background, 0);
     for (int index = 0; index < COLOUR_COUNT; ++index) {
-        char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
         format_sequence(state.colour_pen[index], sequences->foreground, COLOUR_CODES[index].colour);
-        format_sequence(background, sequences->background, 0);
         pen[0] = '\0';
         std::strcat(pen, sequences->normal);
         std::strcat(pen, background);
@@ -685,11 +705,19 @@ void render_with(renderer &state, const screen_model &model, bool show_cursor, o
         return;
     }
     std::size_t start = out.length;
-    scratch_state = state;
+    // The other way clears the picture and homes the cursor: of what the
+    // drawing changes, it starts from the pen and the cursor's showing
+    // alone. (The whole renderer copied at every render cost more than the
+    // rest of a key's drawing.)
+    const int pen = state.pen;
+    const int cursor_shown = state.cursor_shown;
     draw_difference(state, model, show_cursor, out);
     std::size_t direct = out.length - start;
     if (direct <= CLEAR_WORTH_TRYING_BYTES)
         return;
+    scratch_state = state;
+    scratch_state.pen = pen;
+    scratch_state.cursor_shown = cursor_shown;
     scratch_output.length = 0;
     clear_terminal(scratch_state, model, scratch_output);
     draw_difference(scratch_state, model, show_cursor, scratch_output);

@@ -31,6 +31,7 @@ struct output_buffer {
 
 struct renderer {
     const terminal_sequences *sequences;
+    unsigned motions;  // its key to the formatted motions
     // Output processing is off (raw mode): a line feed only goes down.
     // False after renderer_open; the caller sets it once it knows.
     bool line_feed_keeps_column;

@@ -52,6 +52,18 @@ std::size_t input_length;
 std::size_t input_taken;
 bool input_ended;
 
+// Keys typed ahead on a terminal (a paste, a held key, a slow link) are
+// acted on before the screen is drawn again, so that a burst sends the
+// final picture's difference alone; a flood is still drawn this often.
+// Keys from a pipe are drawn one by one, as a script expects.
+constexpr long long LONGEST_UNDRAWN_MICROSECONDS = 50000;
+bool keys_from_terminal;
+bool draw_owed;
+long long owed_since;
+// The last read filled the buffer: the terminal may hold more. Otherwise
+// it held no more then, and asking again would cost a call per key.
+bool input_filled;
+
 [[noreturn]] void refuse(const char *reason)
 {
     std::fprintf(stderr, "numeria: %s\n", reason);
@@ -175,11 +187,32 @@ void compose_cells()
     frame_held = true;
 }
 
+long long monotonic_microseconds();
+
 void draw()
 {
     compose();
     tty_write_screen(frame.bytes, frame.length, false);
     drawn_once = true;
+    draw_owed = false;
+}
+
+// True when a byte of standard input can be read at once.
+bool input_ready()
+{
+    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+    return poll(&descriptor, 1, 0) > 0 && (descriptor.revents & POLLIN) != 0;
+}
+
+// The drawing before a key is read may wait while more keys typed on the
+// terminal wait, unless it has waited long enough.
+bool may_wait_to_draw(bool bytes_in_hand)
+{
+    if (!keys_from_terminal || !drawn_once || too_small)
+        return false;
+    if (draw_owed && monotonic_microseconds() - owed_since >= LONGEST_UNDRAWN_MICROSECONDS)
+        return false;
+    return bytes_in_hand || (input_filled && input_ready());
 }
 
 // Standard error on the terminal the screen is drawn on.
@@ -244,6 +277,9 @@ int next_input_byte(const long long *deadline)
             return INPUT_SIGNALLED;
         if (input_ended)
             return INPUT_ENDED;
+        // Nothing is awaited with the screen not drawn.
+        if (draw_owed && !may_wait_to_draw(false))
+            draw();
         int waited = wait_for_input(deadline);
         if (waited != 0)
             return waited;
@@ -251,6 +287,7 @@ int next_input_byte(const long long *deadline)
         if (count > 0) {
             input_length = static_cast<std::size_t>(count);
             input_taken = 0;
+            input_filled = input_length == sizeof input;
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             input_ended = true;
         }
@@ -314,6 +351,7 @@ void open_terminal()
     key_source keys_from = isatty(STDIN_FILENO) ? KEYS_FROM_TERMINAL : KEYS_FROM_PIPE;
     if (!start_with(charset, keys_from) && !start_with(charset_from_codeset("UTF-8"), keys_from))
         refuse("iconv cannot convert from CP932 to UTF-8");
+    keys_from_terminal = keys_from == KEYS_FROM_TERMINAL;
     bool output_is_terminal = isatty(STDOUT_FILENO);
     if (output_is_terminal)
         model_set_rows(screen, screen_rows_for(check_terminal(have_terminfo)));
@@ -362,7 +400,13 @@ bool read_keyboard(key_event &key)
 {
     if (!started)
         open_terminal();
-    flush_screen();
+    model_finish(screen);
+    if (!may_wait_to_draw(input_taken < input_length || keyboard.has_pending)) {
+        draw();
+    } else if (!draw_owed) {
+        draw_owed = true;
+        owed_since = monotonic_microseconds();
+    }
     for (;;) {
         if (!next_key(key))
             return false;

@@ -26,8 +26,9 @@ OPTIONAL_TEST_PACKAGES=(chromium)
 # docs/screenshots: the program in a real xterm on a virtual display.
 PICTURE_PACKAGES=(python3 xvfb xterm imagemagick libfaketime fonts-dejavu-core fonts-noto-cjk
     chromium poppler-utils)
-# bench/run: the reference programs and the driver's terminal emulator.
-BENCH_PACKAGES=(libvterm-dev strace)
+# bench/run: the reference programs, the driver's terminal emulator, the
+# write counts (strace) and the instruction counts (callgrind).
+BENCH_PACKAGES=(libvterm-dev strace valgrind)
 # tools/valgrind-session.
 MEMCHECK_PACKAGES=(valgrind tmux)
 

@@ -155,21 +155,25 @@ TEST(ending_signals_screen, a_termination_is_acted_on_while_the_terminal_reads_n
             ASSERT_TRUE(register_from_menu(app, SECOND));
         }
         app.suspend_output();
-        // Pictures enough to fill the terminal's buffer.
-        for (int key = 0; key < 200; ++key)
+        // Pictures enough to fill the terminal's buffer: a key at a time,
+        // each once the one before is read, as keys typed ahead on a
+        // terminal are drawn once for all. Blocked on its output, the
+        // program reads no more keys: the key left unread stays for a while.
+        const auto waiting = std::chrono::steady_clock::now();
+        for (int key = 0;; ++key) {
             app.send(key % 2 == 0 ? KEY_DOWN : KEY_UP);
-        // Blocked on its output, the program reads no more keys: the keys
-        // left unread stay as many for a while.
-        int unread = -1;
-        auto since = std::chrono::steady_clock::now();
-        const auto waiting = since;
-        while (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(200)) {
-            ASSERT_LT(std::chrono::steady_clock::now() - waiting, screen_deadline());
-            int now = app.unread_key_bytes();
-            if (now != unread || now <= 0)
-                since = std::chrono::steady_clock::now();
-            unread = now;
-            usleep(1000);
+            int unread = -1;
+            auto since = std::chrono::steady_clock::now();
+            while (unread != 0 && std::chrono::steady_clock::now() - since < std::chrono::milliseconds(200)) {
+                ASSERT_LT(std::chrono::steady_clock::now() - waiting, screen_deadline());
+                const int now = app.unread_key_bytes();
+                if (now != unread)
+                    since = std::chrono::steady_clock::now();
+                unread = now;
+                usleep(1000);
+            }
+            if (unread > 0)
+                break;
         }
         const auto sent = std::chrono::steady_clock::now();
         app.send_signal(SIGTERM);

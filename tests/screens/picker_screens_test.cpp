@@ -980,4 +980,72 @@ TEST(picker_screen, a_kanji_beyond_jis_x_0208_shows_as_geta_in_euc_jp)
                                                  + std::string("〓").size());
 }
 
+struct typed_ahead_case {
+    const char *name;
+    int start;  // the person highlighted, from 0
+    int keys;   // cursor down, in one write; the last ones find the last person
+    // An Escape ends the write: alone, it is awaited a moment, and the
+    // picture is drawn meanwhile, before the menu comes back.
+    bool then_escape;
+    friend void PrintTo(const typed_ahead_case &c, std::ostream *os) { *os << c.name; }
+};
+
+constexpr typed_ahead_case TYPED_AHEAD_CASES[] = {
+    {"a_packet_of_22", 78, 22, false},
+    // 300 bytes: more than one read of the keyboard takes.
+    {"a_flood_of_100", 0, 100, false},
+    {"a_packet_then_a_lone_escape", 78, 22, true},
+};
+
+class typed_ahead : public testing::TestWithParam<typed_ahead_case> {};
+
+// Keys typed ahead on a terminal (a paste, a held key, a slow link) are
+// acted on before the picture is drawn again: a burst of cursor keys
+// sends what one key going straight to the same picture sends, and no
+// picture in between. (They once sent every picture on the way.)
+TEST_P(typed_ahead, keys_are_drawn_once)
+{
+    const typed_ahead_case &c = GetParam();
+    screen_session app(with_persons(100));
+    ASSERT_TRUE(open_picker(app, 100));
+    // The start, the way there the same each time: from the last person,
+    // a key at a time.
+    const auto to_start = [&] {
+        app.send(KEY_END);
+        ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+        if (c.start == 0) {
+            app.send(KEY_HOME);
+            ASSERT_TRUE(wait_for_picker(app, 100, 0, 0));
+        }
+        for (int index = 98; index >= c.start && c.start > 0; --index) {
+            app.send(KEY_UP);
+            ASSERT_TRUE(wait_for_picker(app, 100, index / PAGE_ROWS * PAGE_ROWS, index % PAGE_ROWS));
+        }
+        ASSERT_TRUE(app.wait_for_keys_read());
+    };
+    to_start();
+    std::size_t before = app.raw_output().size();
+    app.send(KEY_END);
+    ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    const std::string straight = app.raw_output().substr(before);
+
+    to_start();
+    before = app.raw_output().size();
+    if (c.then_escape) {
+        app.send(repeated(KEY_DOWN, c.keys) + KEY_ESCAPE);
+        ASSERT_TRUE(wait_for_title_screen(app, 1));
+        const std::string sent = app.raw_output().substr(before);
+        EXPECT_EQ(testing::PrintToString(sent.substr(0, straight.size())), testing::PrintToString(straight));
+        return;
+    }
+    app.send(repeated(KEY_DOWN, c.keys));
+    ASSERT_TRUE(wait_for_picker(app, 100, 90, 9));
+    ASSERT_TRUE(app.wait_for_keys_read());
+    EXPECT_EQ(testing::PrintToString(app.raw_output().substr(before)), testing::PrintToString(straight));
+}
+
+INSTANTIATE_TEST_SUITE_P(picker_screen, typed_ahead, testing::ValuesIn(TYPED_AHEAD_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

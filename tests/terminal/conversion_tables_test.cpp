@@ -161,6 +161,61 @@ TEST(conversion_tables, leave_other_codesets_to_iconv)
     EXPECT_EQ(open_conversion("CP932", "NO-SUCH-CODESET"), NO_CONVERTER);
 }
 
+// Whole files: long runs of ASCII, which are passed over a word at a time,
+// between characters, at every offset from a word's start, and now and
+// then a byte that is no UTF-8 or a character CP932 lacks.
+std::string converted_whole(iconv_t converter, const std::string &input)
+{
+    std::string output(input.size() * 2 + 8, '\0');
+    long length = convert_whole(converter, input.data(), input.size(), output.data(), output.size());
+    return length < 0 ? "(none)" : output.substr(0, static_cast<std::size_t>(length));
+}
+
+TEST(whole_utf8_texts, convert_and_check_as_iconv_does)
+{
+    iconv_t tables = open_conversion("CP932", "UTF-8");
+    iconv_t glibc = iconv_open("CP932", "UTF-8");
+    iconv_t check = iconv_open("UTF-8", "UTF-8");
+    // This source's literals are CP932: the UTF-8 山田, ﾃｽ, ý, then an
+    // emoji, a byte that begins nothing and a character cut short.
+    const std::string field = "\xE7\x94\xB0";  // 田
+    const std::vector<std::string> pieces = {
+        "\xE5\xB1\xB1\xE7\x94\xB0", "\xEF\xBE\x83\xEF\xBD\xBD", "\xC3\xBD", "_ ", "\r\n",
+        "\xF0\x9F\x98\x80", "\xFF", "\xE5\xB1"};
+    std::mt19937 random(31);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        for (int piece = 0, pieces_in_text = 1 + static_cast<int>(random() % 6); piece < pieces_in_text; ++piece) {
+            text += std::string(random() % 20, static_cast<char>('a' + random() % 26));
+            std::size_t which = random() % (pieces.size() + 4);
+            // Mostly characters CP932 holds.
+            text += which < pieces.size() && (which < 5 || random() % 4 == 0) ? pieces[which] : field;
+        }
+        text += std::string(random() % 12, 'z');
+        EXPECT_EQ(converted_whole(tables, text), converted_whole(glibc, text)) << hex(text);
+        std::string copy = text;
+        char *in = copy.data();
+        std::size_t in_left = copy.size();
+        std::string output(text.size() * 4 + 4, '\0');
+        char *out = output.data();
+        std::size_t out_left = output.size();
+        iconv(check, nullptr, nullptr, nullptr, nullptr);
+        bool valid = iconv(check, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) && in_left == 0;
+        EXPECT_EQ(is_valid_utf8(text.data(), text.size()), valid) << hex(text);
+        if (HasFailure())
+            break;
+    }
+    // Too little room, by one byte.
+    const std::string text = std::string(21, 'a') + pieces[0];
+    char output[64];
+    EXPECT_EQ(convert_whole(tables, text.data(), text.size(), output, 24), -1);
+    EXPECT_EQ(convert_whole(tables, text.data(), text.size(), output, 25), 25);
+    EXPECT_EQ(convert_whole(tables, text.data(), 21, output, 20), -1);
+    close_conversion(tables);
+    iconv_close(glibc);
+    iconv_close(check);
+}
+
 // The tables read by index, for work over a whole file, hold what iconv
 // gives for every code point of the plane and every pair of bytes.
 TEST(direct_tables, hold_what_iconv_gives)

@@ -65,6 +65,47 @@ TEST(renderer, the_first_picture_clears_in_the_colour_most_blanks_have)
               attribute(2) + CLEAR + "\033[32mx\033[?25h");
 }
 
+struct clear_colour_case {
+    const char *name;
+    std::string stream;
+    int colour;
+    friend void PrintTo(const clear_colour_case &c, std::ostream *os) { *os << c.name; }
+};
+
+// Rows of green blanks throughout against more rows that are mostly cyan
+// blanks; whole rows of characters, which are no blanks at all.
+std::string green_rows_and_cyan_rows()
+{
+    std::string stream = "\033[32m\033[2J\033[36m";
+    for (int row = 15; row <= 25; ++row)
+        stream += "\033[" + std::to_string(row) + ";1Hx" + std::string(78, ' ');
+    return stream;
+}
+
+std::string rows_of_characters()
+{
+    std::string stream = "\033[37m\033[2J\033[35m";
+    for (int row = 1; row <= 20; ++row)
+        stream += "\033[" + std::to_string(row) + ";1H" + std::string(80, 'x');
+    return stream;
+}
+
+class clear_colour : public testing::TestWithParam<clear_colour_case> {};
+
+TEST_P(clear_colour, is_the_one_most_blanks_have)
+{
+    drawn_screen screen("UTF-8");
+    const std::string sent = screen.show(GetParam().stream);
+    const std::string start = attribute(GetParam().colour) + CLEAR;
+    EXPECT_EQ(testing::PrintToString(sent.substr(0, start.size())), testing::PrintToString(start));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    screens, clear_colour,
+    testing::Values(clear_colour_case{"whole_rows_outweigh_partial_ones", green_rows_and_cyan_rows(), COLOUR_GREEN},
+                    clear_colour_case{"characters_are_no_blanks", rows_of_characters(), COLOUR_WHITE}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(renderer, a_shown_cursor_is_put_where_the_console_has_it)
 {
     drawn_screen screen("UTF-8");
@@ -193,6 +234,40 @@ TEST(renderer, a_new_screen_is_cleared_when_that_is_shorter)
     // Drawn by difference, each row would be 75 blanks and a "z".
     EXPECT_EQ(screen.show(after), CLEAR + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz");
 }
+
+struct cleared_cursor_case {
+    const char *name;
+    std::string cursor_before;  // the console's cursor while the first screen is drawn
+    std::string cursor_after;   // and for the new one
+    std::string expected;
+    friend void PrintTo(const cleared_cursor_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class cleared_cursor : public testing::TestWithParam<cleared_cursor_case> {};
+
+// The clear is weighed against the difference, which hides or shows the
+// cursor on its way: the clear must do so too.
+TEST_P(cleared_cursor, is_hidden_or_shown_as_the_new_screen_has_it)
+{
+    const cleared_cursor_case &c = GetParam();
+    drawn_screen screen("UTF-8");
+    std::string before;
+    std::string after = "\033[2J";
+    for (int row = 1; row <= 4; ++row) {
+        before += address(row, 1) + std::string(75, 'a');
+        after += address(row, 79) + "z";
+    }
+    screen.show(c.cursor_before + before);
+    EXPECT_EQ(screen.show(c.cursor_after + after), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cursors, cleared_cursor,
+    testing::Values(cleared_cursor_case{"hidden_anew", "", HIDDEN,
+                                        CLEAR + HIDE + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz"},
+                    cleared_cursor_case{"shown_anew", HIDDEN, "\033[>5l",
+                                        CLEAR + "\033[78Cz" + "\033[1B\bz\033[1B\bz\033[1B\bz\033[?25h"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(renderer, a_forgotten_picture_is_drawn_whole)
 {

@@ -1,0 +1,20 @@
+// The names of a person's fields as a spreadsheet's columns, in the order
+// the client list is written: the header row --list --csv writes and the
+// one --import recognises.
+#pragma once
+
+enum person_column : unsigned char {
+    COLUMN_FAMILY_KANJI,
+    COLUMN_GIVEN_KANJI,
+    COLUMN_FAMILY_ROMAJI,
+    COLUMN_GIVEN_ROMAJI,
+    COLUMN_BIRTH_YEAR,
+    COLUMN_BIRTH_MONTH,
+    COLUMN_BIRTH_DAY,
+    PERSON_COLUMNS,
+};
+
+inline constexpr const char *PERSON_COLUMN_NAMES[PERSON_COLUMNS] = {
+    "family_kanji", "given_kanji", "family_romaji", "given_romaji",
+    "birth_year",   "birth_month", "birth_day",
+};
