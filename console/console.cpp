@@ -9,6 +9,7 @@
 #include "console/key_codes.h"
 #include "console/key_help_box.h"
 #include "console/screen_size.h"
+#include "console/sequences.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -138,7 +139,7 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
 
 void move_cursor(std::int16_t column, std::int16_t row)
 {
-    print("\033[%d;%dH", row + 1, column + 1);
+    print(CONSOLE_CURSOR_TO, row + 1, column + 1);
 }
 
 std::int16_t read_key()
@@ -237,7 +238,7 @@ void end_at_end_of_input()
 
 void end_program(int status, const char *farewell)
 {
-    print("\033[2J");
-    print("\033[>5l");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_SHOW_CURSOR);
     stream_exit(status, farewell);
 }

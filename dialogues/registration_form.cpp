@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
 #include "dialogues/romaji_reply.h"
@@ -246,7 +247,7 @@ bool has_letter(const char *text)
 void show_made_romaji(const char *romaji, std::size_t reply_length)
 {
     std::size_t made = std::strlen(romaji);
-    print("\033[1A" CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
+    print(CONSOLE_CURSOR_UP CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
           static_cast<int>(reply_length > made ? reply_length - made : 0), "");
 }
 
@@ -528,11 +529,11 @@ form_result ask_fields(person &fields)
 // puts it back.
 form_result run_form(person &fields)
 {
-    print("\033[2J");
-    print("\033[>5l");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_SHOW_CURSOR);
     print("\n\n");
     form_result result = ask_fields(fields);
-    print("\033[>5h");
+    print(CONSOLE_HIDE_CURSOR);
     return result;
 }
 
