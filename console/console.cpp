@@ -142,9 +142,12 @@ void move_cursor(std::int16_t column, std::int16_t row)
     print(CONSOLE_CURSOR_TO, row + 1, column + 1);
 }
 
-std::int16_t read_key()
+namespace {
+
+// A key and its trail byte; the end of input and signals end the program.
+std::int16_t read_key_and_trail(int *trail)
 {
-    int key = stream_read_key();
+    int key = stream_read_key(trail);
     if (key == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (key == STREAM_END)
@@ -152,10 +155,18 @@ std::int16_t read_key()
     return static_cast<std::int16_t>(key);
 }
 
+} // namespace
+
+std::int16_t read_key()
+{
+    int trail = 0;
+    return read_key_and_trail(&trail);
+}
+
 std::int16_t read_key(char *character)
 {
-    std::int16_t key = read_key();
-    int trail = stream_key_trail_byte();
+    int trail = 0;
+    std::int16_t key = read_key_and_trail(&trail);
     character[0] = static_cast<char>(key);
     character[1] = static_cast<char>(trail);
     character[2] = '\0';
@@ -164,8 +175,9 @@ std::int16_t read_key(char *character)
 
 std::int16_t read_command_key()
 {
-    std::int16_t key = read_key();
-    return narrowed_key(key, stream_key_trail_byte());
+    int trail = 0;
+    std::int16_t key = read_key_and_trail(&trail);
+    return narrowed_key(key, trail);
 }
 
 std::int16_t read_answer_key(const char *answers)
@@ -182,9 +194,9 @@ std::int16_t read_answer_key(const char *answers)
     }
 }
 
-line_result read_line(char *buffer, std::size_t size, std::size_t characters)
+line_result read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
-    int result = stream_read_line(buffer, size, characters);
+    int result = stream_read_line(buffer, size, characters, unheld);
     if (result == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)
@@ -194,11 +206,6 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters)
     if (result == STREAM_END)
         return LINE_ENDED;
     return LINE_READ;
-}
-
-std::uint32_t line_unheld_character(std::size_t index)
-{
-    return stream_line_unheld(index);
 }
 
 std::int16_t wait_key_continue()
