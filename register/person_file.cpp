@@ -66,7 +66,7 @@ std::int16_t save_locked(const char *path, opened_person_file &file, bool overwr
     // of the clock, with the same size, into an inode used again. Its bytes
     // tell.
     std::uint64_t hash = 0;
-    bool hashed = exists && hash_of_open_file(file.descriptor, &hash);
+    bool hashed = exists && hash_of_open_file(file.descriptor, HASH_OF_WORDS, &hash);
     if (!hashed)
         hash = 0;
     bool as_seen = (same_identity(now, person_file_seen.loaded)
@@ -83,7 +83,7 @@ std::int16_t save_locked(const char *path, opened_person_file &file, bool overwr
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.loaded = identity_of_status(file.written);
     return SAVE_DONE;
@@ -118,7 +118,7 @@ void load_person_file(const char *path)
     if (error != 0)
         fail_load(path, error);
     person_file_seen.loaded = loaded;
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();

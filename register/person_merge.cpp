@@ -267,7 +267,7 @@ int merge_with_person_file(const char *path)
     carry_our_own_lines();
 
     person_file_seen.loaded = identity;
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     saved_table = theirs;
     // Against the other copy's file, this copy's changes are what is unsaved.
