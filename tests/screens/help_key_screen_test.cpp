@@ -39,7 +39,8 @@ const std::vector<key_entry> TITLE_KEYS = {{"↑↓", ":選ぶ"}, {"Enter", ":�
 const std::vector<key_entry> PICKER_KEYS = {
     {"Enter", ":占う"}, {"E", ":修正"},         {"Del/D", ":削除"},     {"/", ":検索"},
     {"n", ":次を検索"}, {"K", ":内訳"},         {"T", ":年表"},         {"Esc", ":戻る"},
-    {"↑↓", ":選ぶ"},    {"PgUp/PgDn", ":ページ"}, {"Home/End", ":最初/最後"}};
+    {"↑↓", ":選ぶ"},    {"PgUp/PgDn", ":ページ"}, {"Home/End", ":最初/最後"},
+    {"A", ":相性"}};
 const std::vector<key_entry> SEARCH_KEYS = {{"Enter", ":決める"}, {"Esc", ":やめる"}};
 const std::vector<key_entry> TIMELINE_KEYS = {
     {"PageDown", ":次の12年"}, {"PageUp", ":前の12年"}, {"Esc", ":戻る"}};
