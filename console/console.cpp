@@ -83,6 +83,7 @@ constexpr int FULL_WIDTH_UPPER_A = 0x60, FULL_WIDTH_UPPER_Z = 0x79;
 constexpr int FULL_WIDTH_LOWER_A = 0x81, FULL_WIDTH_LOWER_Z = 0x9A;
 constexpr int SIGN_LEAD = 0x81;
 constexpr int FULL_WIDTH_SOLIDUS = 0x5E;
+constexpr int FULL_WIDTH_QUESTION_MARK = 0x48;
 
 // The ASCII key a full-width key stands for, else the key as it is.
 std::int16_t narrowed_key(std::int16_t key, int trail)
@@ -93,6 +94,8 @@ std::int16_t narrowed_key(std::int16_t key, int trail)
         return static_cast<std::int16_t>('a' + (trail - FULL_WIDTH_LOWER_A));
     if (key == SIGN_LEAD && trail == FULL_WIDTH_SOLIDUS)
         return '/';
+    if (key == SIGN_LEAD && trail == FULL_WIDTH_QUESTION_MARK)
+        return '?';
     return key;
 }
 

@@ -31,7 +31,7 @@ std::int16_t read_key();
 std::int16_t read_key(char *character);
 
 // As read_key, for a screen whose keys are letters and signs: a full-width
-// letter or "／" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
+// letter, "／" or "？" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
 // as a Japanese input method left on types them.
 std::int16_t read_command_key();
 

@@ -105,8 +105,7 @@ file_charset take_in_table_charset()
 
 int read_person_file(const char *path)
 {
-    file_identity read_file{};
-    int error = read_table_file(path, &read_file);
+    int error = read_table_persons(path);
     if (error == 0)
         take_in_table_charset();
     return error;
