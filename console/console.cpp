@@ -195,6 +195,11 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters)
     return LINE_READ;
 }
 
+std::uint32_t key_unheld_character()
+{
+    return stream_key_unheld();
+}
+
 std::uint32_t line_unheld_character(std::size_t index)
 {
     return stream_line_unheld(index);

@@ -35,6 +35,10 @@ std::int16_t read_key(char *character);
 // as a Japanese input method left on types them.
 std::int16_t read_command_key();
 
+// The code point of the key read last, where Shift-JIS cannot hold it ("〓"
+// stands for it); 0 for every other key.
+std::uint32_t key_unheld_character();
+
 // The wait of every question: for one of the upper-case letters of answers
 // ("YN", "YMN"), typed in either case, half or full width, or Escape,
 // passing over every other key. Gives the letter in upper case, or

@@ -34,6 +34,11 @@ int stream_read_key();
 // two-byte character, or 0 after a key of one byte.
 int stream_key_trail_byte();
 
+// The code point of the key stream_read_key gave last, where Shift-JIS could
+// not hold it and the key is "〓" (a combining voiced mark, U+3099); 0 for
+// any other key.
+std::uint32_t stream_key_unheld();
+
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes, at most characters characters, and a zero byte) and moves to
 // column 0 of the next row. The line starts with the text buffer holds

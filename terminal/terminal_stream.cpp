@@ -32,6 +32,7 @@ int no_key()
 namespace {
 
 int last_trail_byte;
+std::uint32_t last_unheld;
 
 } // namespace
 
@@ -39,15 +40,22 @@ int stream_read_key()
 {
     key_event key{};
     last_trail_byte = 0;
+    last_unheld = 0;
     if (!read_keyboard(key))
         return no_key();
     last_trail_byte = key.length > 1 ? key.bytes[1] : 0;
+    last_unheld = key.unheld;
     return key.bytes[0];
 }
 
 int stream_key_trail_byte()
 {
     return last_trail_byte;
+}
+
+std::uint32_t stream_key_unheld()
+{
+    return last_unheld;
 }
 
 int stream_read_line(char *buffer, std::size_t size, std::size_t characters)

@@ -170,6 +170,11 @@ std::uint32_t stream_line_unheld(std::size_t)
     return 0;
 }
 
+std::uint32_t stream_key_unheld()
+{
+    return 0;
+}
+
 // Host texts are taken as they are, so tests see the path they gave.
 void stream_host_text(const char *text, char *shown, std::size_t size)
 {
