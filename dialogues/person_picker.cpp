@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_help_box.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
 #include "dialogues/registration_form.h"
@@ -285,7 +286,8 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     draw_search_line(text, no_match);
     for (;;) {
         char character[3];
-        key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
+        std::uint32_t unheld = 0;
+        key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character, &unheld));
         if (action == ACTION_HELP) {
             show_key_help(KEYS_ON_PICKER_SEARCH);
             continue;
@@ -304,7 +306,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
             remove_last_character(text);
         else if (!is_typed(character))
             continue;
-        else if (!join_typed_mark(text, character, key_unheld_character())) {
+        else if (!join_typed_mark(text, character, unheld)) {
             if (length + std::strlen(character) >= sizeof text)
                 continue;
             std::memcpy(text + length, character, std::strlen(character) + 1);
@@ -327,7 +329,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
 
 void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_picker_frame();
     draw_key_help();
     draw_page(page_top, cursor_row);
