@@ -76,6 +76,14 @@ const char *find_talent_line(std::int32_t name_number)
 
 } // namespace
 
+const char *character_line(std::int32_t birth_number, int line)
+{
+    const character_text *text = find_character_text(birth_number);
+    if (!text)
+        return nullptr;
+    return line == 0 ? text->first_line : text->second_line;
+}
+
 void character_and_talent_titles(screen_lines &lines)
 {
     add_text(add_line(lines, CONSOLE_WHITE, 29, 1), nullptr, "【 誕生数で見る性格 】");

@@ -97,6 +97,16 @@ void add_list(screen_lines &lines, const std::int16_t (&list)[TALLY_SLOTS],
 
 } // namespace
 
+const char *frequent_text(std::int16_t value)
+{
+    return value >= 1 && value <= LETTER_VALUES ? FREQUENT_TEXTS[value - 1] : "";
+}
+
+const char *missing_text(std::int16_t value)
+{
+    return value >= 1 && value <= LETTER_VALUES ? MISSING_TEXTS[value - 1] : "";
+}
+
 void destiny_tendency_titles(screen_lines &lines)
 {
     add_text(add_line(lines, CONSOLE_WHITE, 33, 1), nullptr, "【 運命傾向 】");

@@ -8,6 +8,7 @@
 #include "reading/destiny_tendency.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "reading/name_tendency.h"
+#include "reading/pair_sequence.h"
 #include "reading/personal_data_screen.h"
 #include "reading/screen_lines.h"
 #include "reading/timeline.h"
@@ -16,12 +17,15 @@
 
 int run_reading()
 {
-    // The working and the timeline go back to the picker, on their person.
+    // The working, the timeline and a pair go back to the picker, on their
+    // (first) person.
     picker_choice choice = PICKED_READING;
     std::int16_t index = pick_person(0, &choice);
     while (index >= 0 && index < PERSON_SLOTS && choice != PICKED_READING) {
         if (choice == PICKED_WORKING)
             show_working(index);
+        else if (choice == PICKED_PAIR)
+            run_pair(index);
         else
             show_timeline(index);
         index = pick_person(index, &choice);

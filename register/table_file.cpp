@@ -70,7 +70,7 @@ void take_person_line(const char *text, std::size_t length, int slot)
 // The persons of loaded_file's bytes into slots 0 upward.
 void find_person_lines()
 {
-    const char *bytes = loaded_file.bytes;
+    const char *bytes = loaded_file.room.bytes;
     std::size_t length = loaded_file.length;
     int count = 0;
     loaded_file.header_length = read_recovery_header(bytes, length, &loaded_file.header);
@@ -94,25 +94,34 @@ void find_person_lines()
     loaded_file.persons.count = person_count;
 }
 
-int read_descriptor(int descriptor)
+// The file's bytes into loaded_file, room made for the size it had when
+// opened and a byte more; one that grew while read is read on in steps up
+// to a byte past the bound, and told.
+int read_descriptor(int descriptor, std::size_t size_when_opened)
 {
     loaded_file.length = 0;
+    if (!make_room(&loaded_file.room, size_when_opened + 1))
+        return ENOMEM;
     for (;;) {
-        // One byte more than the bound: a file that grew past it is told.
-        std::size_t room = PERSON_FILE_MAX_BYTES - loaded_file.length;
-        char spare = 0;
-        ssize_t got = room > 0 ? read(descriptor, loaded_file.bytes + loaded_file.length, room)
-                               : read(descriptor, &spare, 1);
+        if (loaded_file.length == loaded_file.room.size
+            && !make_room(&loaded_file.room, loaded_file.length + 1))
+            return ENOMEM;
+        ssize_t got = read(descriptor, loaded_file.room.bytes + loaded_file.length,
+                           loaded_file.room.size - loaded_file.length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
         if (got == 0)
-            return 0;
-        if (room == 0)
-            return EFBIG;
+            break;
         loaded_file.length += static_cast<std::size_t>(got);
+        if (loaded_file.length > PERSON_FILE_MAX_BYTES) {
+            loaded_file.length = PERSON_FILE_MAX_BYTES;
+            return EFBIG;
+        }
     }
+    // The byte past them, for a conversion that ends them with a zero.
+    return make_room(&loaded_file.room, loaded_file.length + 1) ? 0 : ENOMEM;
 }
 
 // Why a file opened as a person file is not to be read; 0 when it is.
@@ -136,26 +145,33 @@ int refusal_of(const struct stat &status)
 // The new file's bytes, built here so that its size is known before
 // anything is written.
 struct new_file_bytes {
-    char bytes[PERSON_FILE_MAX_BYTES];
+    file_room room;
     std::size_t length;
     bool overflowed;
+    bool out_of_memory;
 };
 
 new_file_bytes new_file;
 
 void add_bytes(const char *bytes, std::size_t length)
 {
-    if (new_file.overflowed || length > PERSON_FILE_MAX_BYTES - new_file.length) {
+    if (new_file.overflowed || new_file.out_of_memory)
+        return;
+    if (length > PERSON_FILE_MAX_BYTES - new_file.length) {
         new_file.overflowed = true;
         return;
     }
-    std::memcpy(new_file.bytes + new_file.length, bytes, length);
+    if (!make_room(&new_file.room, new_file.length + length)) {
+        new_file.out_of_memory = true;
+        return;
+    }
+    std::memcpy(new_file.room.bytes + new_file.length, bytes, length);
     new_file.length += length;
 }
 
 void add_loaded(std::size_t start, std::size_t end)
 {
-    add_bytes(loaded_file.bytes + start, end - start);
+    add_bytes(loaded_file.room.bytes + start, end - start);
 }
 
 void add_formatted(int slot)
@@ -183,6 +199,16 @@ void build_new_file()
 {
     new_file.length = 0;
     new_file.overflowed = false;
+    new_file.out_of_memory = merged_past_table.lost;
+    // Room for the most the file can become, so that it is made once: the
+    // loaded bytes, every person written anew, the merged lines and the
+    // line ends between them.
+    std::size_t most = loaded_file.length + static_cast<std::size_t>(person_count) * PERSON_LINE_MAX_BYTES
+        + merged_past_table.length + 2 * (sizeof LINE_END - 1);
+    if (!make_room(&new_file.room, most < PERSON_FILE_MAX_BYTES ? most : PERSON_FILE_MAX_BYTES)) {
+        new_file.out_of_memory = true;
+        return;
+    }
     std::size_t position = loaded_file.header_length;
     for (int line = 0; line < loaded_file.lines; ++line) {
         add_loaded(position, loaded_file.line_start[line]);
@@ -195,7 +221,7 @@ void build_new_file()
         else
             add_formatted(slot);
     }
-    bool ended = new_file.length == 0 || is_line_end(new_file.bytes[new_file.length - 1]);
+    bool ended = new_file.length == 0 || is_line_end(new_file.room.bytes[new_file.length - 1]);
     for (int slot = 0; slot < person_count; ++slot) {
         if (person_table.file_line[slot] != 0)
             continue;
@@ -208,9 +234,18 @@ void build_new_file()
     if (merged_past_table.length > 0) {
         if (!ended)
             add_bytes(LINE_END, sizeof LINE_END - 1);
-        add_bytes(merged_past_table.bytes, merged_past_table.length);
+        add_bytes(merged_past_table.room.bytes, merged_past_table.length);
     }
     add_loaded(position, loaded_file.length);
+}
+
+// 0, or why the new file cannot be written.
+int built_new_file()
+{
+    build_new_file();
+    if (new_file.out_of_memory)
+        return ENOMEM;
+    return new_file.overflowed ? LARGER_THAN_PERSON_FILE_BOUND : 0;
 }
 
 } // namespace
@@ -236,7 +271,7 @@ int read_table_from(int descriptor, file_identity *identity)
         return refused;
     }
     *identity = identity_of_status(status);
-    int error = read_descriptor(descriptor);
+    int error = read_descriptor(descriptor, static_cast<std::size_t>(status.st_size));
     close(descriptor);
     find_person_lines();
     return error;
@@ -249,31 +284,41 @@ void find_loaded_persons()
 
 int write_table_file(opened_person_file *file)
 {
-    build_new_file();
-    if (new_file.overflowed)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    const file_part parts[] = {{new_file.bytes, new_file.length}};
-    return replace_opened_file(file, parts, 1);
+    int error = built_new_file();
+    if (error == 0) {
+        const file_part parts[] = {{new_file.room.bytes, new_file.length}};
+        error = replace_opened_file(file, parts, 1);
+    }
+    if (error != 0)
+        free_room(&new_file.room);
+    return error;
 }
 
 int write_table_into(int descriptor, const char *first_line, std::size_t first_length)
 {
-    build_new_file();
-    if (new_file.overflowed)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    const file_part parts[] = {{first_line, first_length}, {new_file.bytes, new_file.length}};
-    int error = write_parts(descriptor, parts, 2);
+    int error = built_new_file();
+    if (error == 0) {
+        const file_part parts[] = {{first_line, first_length}, {new_file.room.bytes, new_file.length}};
+        error = write_parts(descriptor, parts, 2);
+    }
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
+    free_room(&new_file.room);
     return error;
 }
 
 void take_written_file_as_loaded()
 {
-    std::memcpy(loaded_file.bytes, new_file.bytes, new_file.length);
+    // The new bytes take the old ones' place, which are given back: memory
+    // stays at one file's size between saves.
+    file_room old = loaded_file.room;
+    loaded_file.room = new_file.room;
     loaded_file.length = new_file.length;
+    new_file.room = {};
+    free_room(&old);
     loaded_file.header_length = 0;
     merged_past_table.length = 0;  // in the file now, past its persons
+    merged_past_table.lost = false;
     // The table's lines are now those of the new file, in slot order.
     table_copy table{};
     std::memcpy(&table.slots, &person_table, sizeof person_table);
