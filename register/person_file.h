@@ -35,9 +35,10 @@ extern person_file_state person_file_seen;
 // 255.
 void load_person_file(const char *path);
 
-// The same without the console: 0, or the error number of a file that
-// cannot be opened or read. The file is not remembered as loaded; a UTF-8
-// one is read converted all the same.
+// The same without the console, for a printout: 0, or the error number of
+// a file that cannot be opened or read. Only the bytes up to the last
+// slot's line are read (and their character set told from them); the file
+// is not remembered as loaded; a UTF-8 one is read converted all the same.
 int read_person_file(const char *path);
 
 // A file that cannot be read: "File Open Error" on the screen, and the
