@@ -21,6 +21,8 @@ bool same_name(const char *name, const char *other, std::size_t size)
     return std::strncmp(name, other, size) == 0;
 }
 
+} // namespace
+
 // Names as text: what follows a name's zero is no part of it.
 bool same_person_values(const person &one, const person &other)
 {
@@ -31,8 +33,6 @@ bool same_person_values(const person &one, const person &other)
         && one.birth_year == other.birth_year && one.birth_month == other.birth_month
         && one.birth_day == other.birth_day;
 }
-
-} // namespace
 
 void read_person_slot(const person_slots &slots, int index, person &who)
 {

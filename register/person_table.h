@@ -93,6 +93,9 @@ void note_table_change(table_change kind);
 void read_person_slot(const person_slots &slots, int index, person &who);
 void write_person_slot(person_slots &slots, int index, const person &who);
 
+// True when the two hold the same names and date.
+bool same_person_values(const person &one, const person &other);
+
 // True when person index of the table and person other of copy hold the
 // same names and date.
 bool same_person(int index, const table_copy &copy, int other);
