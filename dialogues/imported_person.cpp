@@ -35,7 +35,8 @@ void reply_of(const imported_fields &fields, int column, reply_text &reply)
     if (length > sizeof reply.text - 1)
         length = sizeof reply.text - 1;
     if (!fields.utf8) {
-        std::memcpy(reply.text, text, length);
+        if (length > 0)
+            std::memcpy(reply.text, text, length);
         reply.length = length;
         reply.text[length] = '\0';
         return;
