@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/exit_status.h"
 #include "console/key_codes.h"
+#include "console/key_help_box.h"
 #include "console/screen_size.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
@@ -81,6 +82,7 @@ constexpr int FULL_WIDTH_UPPER_A = 0x60, FULL_WIDTH_UPPER_Z = 0x79;
 constexpr int FULL_WIDTH_LOWER_A = 0x81, FULL_WIDTH_LOWER_Z = 0x9A;
 constexpr int SIGN_LEAD = 0x81;
 constexpr int FULL_WIDTH_SOLIDUS = 0x5E;
+constexpr int FULL_WIDTH_QUESTION_MARK = 0x48;
 
 // The ASCII key a full-width key stands for, else the key as it is.
 std::int16_t narrowed_key(std::int16_t key, int trail)
@@ -91,10 +93,15 @@ std::int16_t narrowed_key(std::int16_t key, int trail)
         return static_cast<std::int16_t>('a' + (trail - FULL_WIDTH_LOWER_A));
     if (key == SIGN_LEAD && trail == FULL_WIDTH_SOLIDUS)
         return '/';
+    if (key == SIGN_LEAD && trail == FULL_WIDTH_QUESTION_MARK)
+        return '?';
     return key;
 }
 
-std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
+constexpr char CONTINUE_PROMPT[] = "何かキーを押したら先に進むのだぁ！";
+constexpr char TITLE_PROMPT[] = "何かキーを押したらタイトルに戻るのだぁ！";
+
+std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt, bool reading)
 {
     print(CONSOLE_CYAN);
     move_cursor(column, PROMPT_ROW);
@@ -102,7 +109,12 @@ std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
     print(CONSOLE_YELLOW);
     print("☆");
     print(CONSOLE_WHITE);
-    return read_key();
+    for (;;) {
+        std::int16_t key = read_key();
+        if (!reading || !is_help_key(KEYS_ON_READING, key))
+            return key;
+        show_key_help(KEYS_ON_READING);
+    }
 }
 
 } // namespace
@@ -193,12 +205,32 @@ std::uint32_t line_unheld_character(std::size_t index)
 
 std::int16_t wait_key_continue()
 {
-    return wait_key_with_prompt(23, "何かキーを押したら先に進むのだぁ！");
+    return wait_key_with_prompt(23, CONTINUE_PROMPT, false);
 }
 
 std::int16_t wait_key_title()
 {
-    return wait_key_with_prompt(19, "何かキーを押したらタイトルに戻るのだぁ！");
+    return wait_key_with_prompt(19, TITLE_PROMPT, false);
+}
+
+std::int16_t wait_reading_continue()
+{
+    return wait_key_with_prompt(23, CONTINUE_PROMPT, true);
+}
+
+std::int16_t wait_reading_title()
+{
+    return wait_key_with_prompt(19, TITLE_PROMPT, true);
+}
+
+std::int16_t read_reading_key()
+{
+    for (;;) {
+        std::int16_t key = read_key();
+        if (!is_help_key(KEYS_ON_READING, key))
+            return key;
+        show_key_help(KEYS_ON_READING);
+    }
 }
 
 void end_at_end_of_input()

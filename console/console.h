@@ -31,7 +31,7 @@ std::int16_t read_key();
 std::int16_t read_key(char *character);
 
 // As read_key, for a screen whose keys are letters and signs: a full-width
-// letter or "／" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
+// letter, "／" or "？" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
 // as a Japanese input method left on types them.
 std::int16_t read_command_key();
 
@@ -59,6 +59,13 @@ std::uint32_t line_unheld_character(std::size_t index);
 // and give the key.
 std::int16_t wait_key_continue();
 std::int16_t wait_key_title();
+
+// The same on the reading's screens, and read_key for their own pauses:
+// the help key shows the reading's keys in a box, and once it is closed
+// the wait goes on; every other key is given.
+std::int16_t wait_reading_continue();
+std::int16_t wait_reading_title();
+std::int16_t read_reading_key();
 
 // The end of input: no key can come any more, so persons not yet saved go
 // to the recovery file, and the program ends as on quitting, with status 0.

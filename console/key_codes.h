@@ -26,6 +26,10 @@ inline constexpr unsigned char PC_KEY_DELETE = 4;         // chosen: Ctrl-D, the
 inline constexpr unsigned char PC_KEY_PAGE_DOWN = 22;     // chosen: Ctrl-V
 inline constexpr unsigned char PC_KEY_PAGE_UP = 25;       // chosen: Ctrl-Y
 inline constexpr unsigned char PC_KEY_ERASE_LINE = 0x15;  // chosen: Ctrl-U, as in a terminal's line editing
+// F1, the help key: the PC-98's function keys send strings the program
+// cannot tell from typing, so a free code. Ctrl-/ sends it on most
+// terminals, the key that bears "?".
+inline constexpr unsigned char PC_KEY_F1 = 0x1F;
 // Backspace: the byte the console's left arrow and BS send, and the DEL
 // byte, which a terminal's Backspace key sends.
 inline constexpr unsigned char PC_KEY_BACKSPACE = 0x08;

@@ -8,9 +8,12 @@
 namespace {
 
 constexpr program_key PROGRAM_KEYS[] = {
-    {KEYS_ON_TITLE_MENU, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, nullptr, nullptr},
+    // The help key's own rows have no name: the box it opens has no need
+    // to tell it, and the key lines stay as they were.
+    {KEYS_ON_TITLE_MENU, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
     {KEYS_ON_TITLE_MENU, ACTION_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
-    {KEYS_ON_TITLE_MENU, ACTION_CHOOSE, {PC_KEY_ENTER}, nullptr, nullptr},
+    {KEYS_ON_TITLE_MENU, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
+    {KEYS_ON_TITLE_MENU, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
     {KEYS_ON_PICKER, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":占う"},
     {KEYS_ON_PICKER, ACTION_CORRECT, {'E', 'e'}, "E", ":修正"},
@@ -26,14 +29,38 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_PICKER, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
     {KEYS_ON_PICKER, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
     {KEYS_ON_PICKER, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_PICKER, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
+    // Last, so that the keys before it stay where they were.
+    {KEYS_ON_PICKER, ACTION_PAIR, {'A', 'a'}, "A", ":相性"},
 
     {KEYS_ON_PICKER_SEARCH, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
     {KEYS_ON_PICKER_SEARCH, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":やめる"},
     {KEYS_ON_PICKER_SEARCH, ACTION_ERASE, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT}, nullptr, nullptr},
+    {KEYS_ON_PICKER_SEARCH, ACTION_HELP, {PC_KEY_F1}, nullptr, nullptr},  // "?" is typed here
+
+    // The second person's picker moves and searches as the first; it
+    // neither corrects nor deletes, which would move the first person.
+    {KEYS_ON_PARTNER_PICKER, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":相性を見る"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_SEARCH, {'/'}, "/", ":検索"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_NEXT_MATCH, {'n'}, "n", ":次を検索"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_DOWN, {PC_KEY_CURSOR_DOWN}, "↑↓", ":選ぶ"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_UP, {PC_KEY_CURSOR_UP}, nullptr, nullptr},
+    {KEYS_ON_PARTNER_PICKER, ACTION_PAGE_UP, {PC_KEY_PAGE_UP}, "PgUp/PgDn", ":ページ"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, nullptr, nullptr},
+    {KEYS_ON_PARTNER_PICKER, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":最初/最後"},
+    {KEYS_ON_PARTNER_PICKER, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_PARTNER_PICKER, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
     {KEYS_ON_TIMELINE, ACTION_PAGE_DOWN, {PC_KEY_PAGE_DOWN}, "PageDown", ":次の12年"},
     {KEYS_ON_TIMELINE, ACTION_PAGE_UP, {PC_KEY_PAGE_UP}, "PageUp", ":前の12年"},
     {KEYS_ON_TIMELINE, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
+    {KEYS_ON_TIMELINE, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
+
+    // Every other key goes on: a row without codes tells it.
+    {KEYS_ON_READING, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_READING, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
+    {KEYS_ON_READING, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so
@@ -48,8 +75,14 @@ constexpr const char *KEY_LIST[] = {
                  "                 D deletes, K shows the working, T the age numbers of the\n"
                  "                 years ahead, / searches (n: the next match), PageDown/\n"
                  "                 PageUp pages, Home/End first/last, Escape back\n"),
+    message_text("  compatibility  A on a person opens a second picker, the first person\n"
+                 "                 marked; Enter on the second shows the pair's screens, any\n"
+                 "                 key goes on, Escape back to the picker\n"),
     message_text("  result screens any key goes on, Escape back to the title\n"),
     message_text("  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"),
+    message_text("  help           F1 (or Ctrl-/) on the title, the picker and the reading\n"
+                 "                 screens, and ? where nothing is typed, shows their keys;\n"
+                 "                 any key closes it\n"),
     message_text("  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
 };
 

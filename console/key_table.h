@@ -13,7 +13,9 @@ enum key_screen : unsigned char {
     KEYS_ON_TITLE_MENU,
     KEYS_ON_PICKER,
     KEYS_ON_PICKER_SEARCH,  // the search line under the picker's frame
+    KEYS_ON_PARTNER_PICKER, // the picker of the second person of a pair
     KEYS_ON_TIMELINE,
+    KEYS_ON_READING,  // the reading's screens and their pauses
 };
 
 // What a key does on its screen.
@@ -34,6 +36,8 @@ enum key_action : unsigned char {
     ACTION_FIRST,
     ACTION_LAST,
     ACTION_ERASE,   // Backspace on the search line
+    ACTION_PAIR,    // the compatibility with a second person
+    ACTION_HELP,    // F1 (and "?" where nothing is typed): the screen's keys in a box
 };
 
 inline constexpr std::size_t PROGRAM_KEY_CODES = 3;

@@ -49,6 +49,13 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters);
 // place; 0 for any other character.
 std::uint32_t stream_line_unheld(std::size_t index);
 
+// The program keeps no picture of the screen, the terminal side does: keep
+// remembers what the screen shows now, its cells, cursor and pen, and
+// restore makes the screen show that again, as a box that covered part of
+// it closes.
+void stream_keep_screen();
+void stream_restore_screen();
+
 // The signal behind STREAM_SIGNAL; 0 while none arrived.
 int stream_pending_signal();
 

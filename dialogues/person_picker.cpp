@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_help_box.h"
 #include "console/key_table.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
@@ -14,8 +15,20 @@
 
 namespace {
 
-constexpr const char *HEADING = "【 誰を占うの？ 】";
-constexpr std::int16_t HEADING_COLUMN = 30;
+// The picker's heading and keys, and the person it marks (-1 for none):
+// the reading's picker, or that of a pair's second person.
+struct picker_view {
+    const char *heading;
+    std::int16_t heading_column;
+    key_screen keys;
+    int marked;
+};
+
+constexpr picker_view READING_VIEW = {"【 誰を占うの？ 】", 30, KEYS_ON_PICKER, -1};
+constexpr const char *PARTNER_HEADING = "【 誰との相性を見るの？ 】";
+constexpr std::int16_t PARTNER_HEADING_COLUMN = 27;
+
+picker_view view = READING_VIEW;
 
 constexpr const char *BORDER = "+---------------------------------------------------+";
 constexpr const char *SIDE = "|                                                   |";
@@ -71,8 +84,12 @@ void draw_row(std::int16_t page_top, std::int16_t row, bool highlighted)
     char given[KANJI_NAME_BYTES];
     printable_copy(family, sizeof family, person_table.family_kanji[index]);
     printable_copy(given, sizeof given, person_table.given_kanji[index]);
+    // The marked person, yellow and with a star in the row's first blank.
+    const bool marked = index == view.marked;
+    if (marked && !highlighted)
+        print(CONSOLE_YELLOW);
     // A long year would push the row over the frame: it stops inside.
-    print_cut(LIST_COLUMN, FRAME_RIGHT_COLUMN, " %3d %-16s %-16s  %4ld/%2ld/%2ld ", index + 1, family,
+    print_cut(LIST_COLUMN, FRAME_RIGHT_COLUMN, "%c%3d %-16s %-16s  %4ld/%2ld/%2ld ", marked ? '*' : ' ', index + 1, family,
               given, static_cast<long>(person_table.birth_year[index]),
               static_cast<long>(person_table.birth_month[index]),
               static_cast<long>(person_table.birth_day[index]));
@@ -141,7 +158,7 @@ void draw_key_entries(key_screen screen, std::int16_t row)
 void draw_key_help()
 {
     clear_help_rows();
-    draw_key_entries(KEYS_ON_PICKER, HELP_ROW);
+    draw_key_entries(view.keys, HELP_ROW);
 }
 
 // Asks on the help line whether person index goes: true on Y. Long names
@@ -247,6 +264,10 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     for (;;) {
         char character[3];
         key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
+        if (action == ACTION_HELP) {
+            show_key_help(KEYS_ON_PICKER_SEARCH);
+            continue;
+        }
         if (action == ACTION_CHOOSE) {
             if (search.forms > 0)
                 found = search;
@@ -292,8 +313,8 @@ void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
 void draw_picker_frame()
 {
     print(CONSOLE_WHITE);
-    move_cursor(HEADING_COLUMN, 0);
-    print("%s", HEADING);
+    move_cursor(view.heading_column, 0);
+    print("%s", view.heading);
     print(CONSOLE_GREEN);
     move_cursor(FRAME_COLUMN, FRAME_TOP_ROW);
     print("%s", BORDER);
@@ -305,7 +326,10 @@ void draw_picker_frame()
     print("%s", BORDER);
 }
 
-std::int16_t pick_person(int first, picker_choice *choice)
+namespace {
+
+// The picker of view, first highlighted.
+std::int16_t run_picker(int first, picker_choice *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
@@ -316,15 +340,21 @@ std::int16_t pick_person(int first, picker_choice *choice)
         *choice = PICKED_READING;
     draw_picker(page_top, cursor_row);
     for (;;) {
-        key_action action = key_action_of(KEYS_ON_PICKER, read_command_key());
+        key_action action = key_action_of(view.keys, read_command_key());
+        if (action == ACTION_HELP) {
+            show_key_help(view.keys);
+            continue;
+        }
         draw_row(page_top, cursor_row, false);
         int index = page_top + cursor_row;
         if (action == ACTION_BACK)
             return -1;
         if (action == ACTION_CHOOSE)
             return static_cast<std::int16_t>(index);
-        if (choice && (action == ACTION_WORKING || action == ACTION_TIMELINE)) {
-            *choice = action == ACTION_WORKING ? PICKED_WORKING : PICKED_TIMELINE;
+        if (choice && (action == ACTION_WORKING || action == ACTION_TIMELINE || action == ACTION_PAIR)) {
+            *choice = action == ACTION_WORKING    ? PICKED_WORKING
+                      : action == ACTION_TIMELINE ? PICKED_TIMELINE
+                                                  : PICKED_PAIR;
             return static_cast<std::int16_t>(index);
         }
         if (action == ACTION_DOWN && index + 1 < person_count)
@@ -374,4 +404,23 @@ std::int16_t pick_person(int first, picker_choice *choice)
         }
         draw_row(page_top, cursor_row, true);
     }
+}
+
+} // namespace
+
+std::int16_t pick_person(int first, picker_choice *choice)
+{
+    view = READING_VIEW;
+    return run_picker(first, choice);
+}
+
+std::int16_t pick_partner(std::int16_t first)
+{
+    view = picker_view{PARTNER_HEADING, PARTNER_HEADING_COLUMN, KEYS_ON_PARTNER_PICKER, first};
+    // The highlight starts on the next person, so that Enter alone pairs
+    // two different persons; on the first when no one follows.
+    int start = first + 1 < person_count ? first + 1 : first - 1;
+    std::int16_t second = run_picker(start < 0 ? 0 : start, nullptr);
+    view = READING_VIEW;
+    return second;
 }

@@ -7,8 +7,8 @@
 
 inline constexpr int PICKER_ROWS = 15;
 
-// What the chosen person is wanted for: Enter, K or T.
-enum picker_choice : unsigned char { PICKED_READING, PICKED_WORKING, PICKED_TIMELINE };
+// What the chosen person is wanted for: Enter, K, T or A.
+enum picker_choice : unsigned char { PICKED_READING, PICKED_WORKING, PICKED_TIMELINE, PICKED_PAIR };
 
 // The index of the chosen person, or -1 on Escape (and once the last person
 // has been deleted). Corrections and deletions keep the picker open. The
@@ -16,3 +16,7 @@ enum picker_choice : unsigned char { PICKED_READING, PICKED_WORKING, PICKED_TIME
 // choice, when given, says which key chose.
 std::int16_t pick_person(int first = 0, picker_choice *choice = nullptr);
 void draw_picker_frame();
+
+// The second person of a pair, in a picker of its own heading and keys
+// (those that move and search), person first marked; -1 on Escape.
+std::int16_t pick_partner(std::int16_t first);

@@ -16,19 +16,59 @@
 
 namespace {
 
-// The seven replies, in the order the form asks for them.
-enum form_field { FAMILY_KANJI, FAMILY_ROMAJI, GIVEN_KANJI, GIVEN_ROMAJI, BIRTH_YEAR, BIRTH_MONTH,
-                  BIRTH_DAY, FORM_FIELDS };
+// What a reply is read as: each kind has its own question and checks.
+enum form_kind : unsigned char { FORM_KANJI, FORM_ROMAJI, FORM_YEAR, FORM_MONTH, FORM_DAY };
 
-constexpr const char *PROMPTS[FORM_FIELDS] = {
-    "   名前（姓）を入力してね！ Ex.) 赤馬\n   : ",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma\n   : ",
-    "   名前（名）を入力してね！ Ex.) 太郎\n   : ",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou\n   : ",
-    "   生まれた年を入力してね！（西暦で） Ex.) 1969\n   : ",
-    "   生まれた月を入力してね！ Ex.) 12\n   : ",
-    "   生まれた日を入力してね！ Ex.) 18\n   : ",
+// What the line editor takes for each kind of reply: a kanji name the
+// field's 15 bytes, a romaji 31 characters (full-width ones are narrowed,
+// kana spelt out, and the romaji made must still fit), a number 11.
+constexpr std::size_t KANJI_REPLY_CHARACTERS = KANJI_NAME_BYTES - 1;
+constexpr std::size_t ROMAJI_REPLY_CHARACTERS = ROMAJI_NAME_BYTES - 1;
+constexpr std::size_t ROMAJI_REPLY_BYTES = 2 * ROMAJI_REPLY_CHARACTERS + 1;
+constexpr std::size_t NUMBER_REPLY_CHARACTERS = 11;
+constexpr std::size_t NUMBER_REPLY_BYTES = 2 * NUMBER_REPLY_CHARACTERS + 1;
+
+// One reply of the form: its prompt, how it is read, the member of person
+// it fills, the characters the line editor takes, and whether it may stay
+// empty.
+struct form_field {
+    const char *prompt;
+    form_kind kind;
+    std::size_t in_person;
+    std::size_t limit;
+    bool required;
 };
+
+// The replies, in the order the form asks for them.
+constexpr form_field FORM_FIELDS[] = {
+    {"   名前（姓）を入力してね！ Ex.) 赤馬\n   : ", FORM_KANJI, offsetof(person, family_kanji),
+     KANJI_REPLY_CHARACTERS, true},
+    {"   なんて読むの？（ヘボン式ローマ字） Ex.) akauma\n   : ", FORM_ROMAJI,
+     offsetof(person, family_romaji), ROMAJI_REPLY_CHARACTERS, true},
+    {"   名前（名）を入力してね！ Ex.) 太郎\n   : ", FORM_KANJI, offsetof(person, given_kanji),
+     KANJI_REPLY_CHARACTERS, false},
+    {"   なんて読むの？（ヘボン式ローマ字） Ex.) tarou\n   : ", FORM_ROMAJI,
+     offsetof(person, given_romaji), ROMAJI_REPLY_CHARACTERS, false},
+    {"   生まれた年を入力してね！（西暦で） Ex.) 1969\n   : ", FORM_YEAR, offsetof(person, birth_year),
+     NUMBER_REPLY_CHARACTERS, false},
+    {"   生まれた月を入力してね！ Ex.) 12\n   : ", FORM_MONTH, offsetof(person, birth_month),
+     NUMBER_REPLY_CHARACTERS, false},
+    {"   生まれた日を入力してね！ Ex.) 18\n   : ", FORM_DAY, offsetof(person, birth_day),
+     NUMBER_REPLY_CHARACTERS, false},
+};
+constexpr int FORM_FIELD_COUNT = static_cast<int>(sizeof FORM_FIELDS / sizeof FORM_FIELDS[0]);
+// Every field of a person is asked for; a new one needs its row above.
+static_assert(FORM_FIELD_COUNT == PERSON_FIELD_COUNT, "each person field needs its row in FORM_FIELDS");
+
+char *text_field(person &fields, const form_field &row)
+{
+    return reinterpret_cast<char *>(&fields) + row.in_person;
+}
+
+std::int32_t *number_field(person &fields, const form_field &row)
+{
+    return reinterpret_cast<std::int32_t *>(reinterpret_cast<char *>(&fields) + row.in_person);
+}
 
 constexpr const char *QUESTION = "\n間違いありませんか？(Y/N):";
 
@@ -36,14 +76,6 @@ enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED }
 
 // What became of one reply.
 enum reply_outcome : unsigned char { REPLY_TAKEN, REPLY_REFUSED, REPLY_BACK, REPLY_ESCAPED };
-
-// What the line editor takes for each kind of reply: a kanji name the
-// field's 15 bytes, a romaji 31 characters (full-width ones are narrowed,
-// kana spelt out, and the romaji made must still fit), a number 11.
-constexpr std::size_t ROMAJI_REPLY_CHARACTERS = ROMAJI_NAME_BYTES - 1;
-constexpr std::size_t ROMAJI_REPLY_BYTES = 2 * ROMAJI_REPLY_CHARACTERS + 1;
-constexpr std::size_t NUMBER_REPLY_CHARACTERS = 11;
-constexpr std::size_t NUMBER_REPLY_BYTES = 2 * NUMBER_REPLY_CHARACTERS + 1;
 
 constexpr std::size_t REASON_BYTES = REPLY_REASON_BYTES;
 
@@ -100,20 +132,21 @@ bool find_unheld(const char *reply, std::size_t length, std::uint32_t (&unheld)[
 }
 
 // A kanji name: one word, blanks around it left out; no word keeps the field.
-reply_outcome ask_kanji(const char *prompt, char *field, bool required)
+reply_outcome ask_kanji(const form_field &row, person &fields)
 {
+    char *field = text_field(fields, row);
     // The console shows a name's control bytes as "?", as it prints them.
     char kept[KANJI_NAME_BYTES];
     printable_copy(kept, sizeof kept, field);
     char reply[KANJI_NAME_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, sizeof reply - 1, &length);
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
         outcome != REPLY_TAKEN)
         return outcome;
     std::uint32_t unheld[REPLY_BUFFER_BYTES];
     find_unheld(reply, length, unheld);
     char reason[REASON_BYTES];
-    if (kanji_name_refused(reply, length, unheld, field, required, reason)) {
+    if (kanji_name_refused(reply, length, unheld, field, row.required, reason)) {
         refuse(reason);
         return REPLY_REFUSED;
     }
@@ -130,20 +163,21 @@ void show_made_romaji(const char *romaji, std::size_t reply_length)
 }
 
 // A romaji name, as romaji_from_reply makes it; no word keeps the field.
-reply_outcome ask_romaji(const char *prompt, char *field, bool required)
+reply_outcome ask_romaji(const form_field &row, person &fields)
 {
+    char *field = text_field(fields, row);
     char kept[ROMAJI_NAME_BYTES];
     printable_copy(kept, sizeof kept, field);
     char reply[ROMAJI_REPLY_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, ROMAJI_REPLY_CHARACTERS, &length);
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
         outcome != REPLY_TAKEN)
         return outcome;
     std::uint32_t unheld[REPLY_BUFFER_BYTES];
     find_unheld(reply, length, unheld);
     char reason[REASON_BYTES];
     bool respelled = false;
-    if (romaji_name_refused(reply, length, unheld, field, required, &respelled, reason)) {
+    if (romaji_name_refused(reply, length, unheld, field, row.required, &respelled, reason)) {
         refuse(reason);
         return REPLY_REFUSED;
     }
@@ -154,10 +188,10 @@ reply_outcome ask_romaji(const char *prompt, char *field, bool required)
 
 // Reads a number reply into reply, starting from the kept text: its length
 // with full-width digits narrowed.
-reply_outcome ask_number_reply(const char *prompt, const char *kept, char (&reply)[NUMBER_REPLY_BYTES],
+reply_outcome ask_number_reply(const form_field &row, const char *kept, char (&reply)[NUMBER_REPLY_BYTES],
                                std::size_t *length)
 {
-    reply_outcome outcome = ask(prompt, kept, reply, sizeof reply, NUMBER_REPLY_CHARACTERS, length);
+    reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, length);
     if (outcome == REPLY_TAKEN)
         *length = narrow_digits(reply, *length);
     return outcome;
@@ -172,8 +206,9 @@ void number_text(std::int32_t value, char (&text)[NUMBER_REPLY_BYTES])
 }
 
 // The year, Western or of an era; no year keeps the field.
-reply_outcome ask_year(const char *prompt, std::int32_t *field, year_reply &year)
+reply_outcome ask_year(const form_field &row, person &fields, year_reply &year)
 {
+    std::int32_t *field = number_field(fields, row);
     char kept[NUMBER_REPLY_BYTES];
     number_text(*field, kept);
     if (year.era != NO_ERA && year.year == *field) {
@@ -183,7 +218,7 @@ reply_outcome ask_year(const char *prompt, std::int32_t *field, year_reply &year
     }
     char reply[NUMBER_REPLY_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask_number_reply(prompt, kept, reply, &length); outcome != REPLY_TAKEN)
+    if (reply_outcome outcome = ask_number_reply(row, kept, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
     if (year.year != *field)
         year = {NO_ERA, 0, *field};
@@ -196,32 +231,50 @@ reply_outcome ask_year(const char *prompt, std::int32_t *field, year_reply &year
     return REPLY_TAKEN;
 }
 
-// The month or the day; no number keeps the field.
-reply_outcome ask_month_or_day(int which, person &fields, const year_reply &year)
+// A month's or a day's reply, starting from the field's value, digits
+// narrowed: no number keeps the field.
+reply_outcome ask_date_reply(const form_field &row, person &fields, char (&reply)[NUMBER_REPLY_BYTES],
+                             std::size_t *length)
 {
-    std::int32_t *field = which == BIRTH_MONTH ? &fields.birth_month : &fields.birth_day;
     char kept[NUMBER_REPLY_BYTES];
-    number_text(*field, kept);
+    number_text(*number_field(fields, row), kept);
+    return ask_number_reply(row, kept, reply, length);
+}
+
+reply_outcome taken_unless_refused(bool refused, const char *reason)
+{
+    if (!refused)
+        return REPLY_TAKEN;
+    refuse(reason);
+    return REPLY_REFUSED;
+}
+
+reply_outcome ask_month(const form_field &row, person &fields, const year_reply &year)
+{
     char reply[NUMBER_REPLY_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask_number_reply(PROMPTS[which], kept, reply, &length);
-        outcome != REPLY_TAKEN)
+    if (reply_outcome outcome = ask_date_reply(row, fields, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
     char reason[REASON_BYTES];
-    bool refused = which == BIRTH_MONTH
-                       ? month_reply_refused(reply, length, year, field, reason)
-                       : day_reply_refused(reply, length, year, fields.birth_month, field, reason);
-    if (refused) {
-        refuse(reason);
-        return REPLY_REFUSED;
-    }
-    return REPLY_TAKEN;
+    return taken_unless_refused(month_reply_refused(reply, length, year, number_field(fields, row), reason),
+                                reason);
+}
+
+reply_outcome ask_day(const form_field &row, person &fields, const year_reply &year)
+{
+    char reply[NUMBER_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask_date_reply(row, fields, reply, &length); outcome != REPLY_TAKEN)
+        return outcome;
+    char reason[REASON_BYTES];
+    return taken_unless_refused(
+        day_reply_refused(reply, length, year, fields.birth_month, number_field(fields, row), reason), reason);
 }
 
 // Long names go on over the next row, as the console wraps them, so that
 // the age and ですね are never lost past the last column. A year given with
 // its era shows the era year beside the Western one.
-void show_confirmation(const person &fields, const year_reply &year)
+void show_confirmation(const person &fields, const year_reply &year, std::int32_t age)
 {
     char era_text[ERA_YEAR_BYTES];
     era_year_text(year, era_text);
@@ -243,7 +296,7 @@ void show_confirmation(const person &fields, const year_reply &year)
           CONSOLE_YELLOW "%ld" CONSOLE_WHITE "歳 ですね\n",
           static_cast<long>(fields.birth_year), era_words, static_cast<long>(fields.birth_month),
           static_cast<long>(fields.birth_day), family_kanji, given_kanji, family_romaji,
-          given_romaji, static_cast<long>(reading_state.age));
+          given_romaji, static_cast<long>(age));
 }
 
 // True for Y or y, false for N or n; every other key is passed over,
@@ -257,41 +310,40 @@ bool confirmed()
     return key == 'Y';
 }
 
-reply_outcome ask_field(int field, person &fields, year_reply &year)
+reply_outcome ask_field(const form_field &row, person &fields, year_reply &year)
 {
-    switch (field) {
-    case FAMILY_KANJI:
-        return ask_kanji(PROMPTS[field], fields.family_kanji, true);
-    case FAMILY_ROMAJI:
-        return ask_romaji(PROMPTS[field], fields.family_romaji, true);
-    case GIVEN_KANJI:
-        return ask_kanji(PROMPTS[field], fields.given_kanji, false);
-    case GIVEN_ROMAJI:
-        return ask_romaji(PROMPTS[field], fields.given_romaji, false);
-    case BIRTH_YEAR:
-        return ask_year(PROMPTS[field], &fields.birth_year, year);
-    default:
-        return ask_month_or_day(field, fields, year);
+    switch (row.kind) {
+    case FORM_KANJI:
+        return ask_kanji(row, fields);
+    case FORM_ROMAJI:
+        return ask_romaji(row, fields);
+    case FORM_YEAR:
+        return ask_year(row, fields, year);
+    case FORM_MONTH:
+        return ask_month(row, fields, year);
+    case FORM_DAY:
+        return ask_day(row, fields, year);
     }
+    return REPLY_REFUSED;
 }
 
-// The seven replies into the fields, each kept as soon as it is read, then
+// The replies into the fields, each kept as soon as it is read, then
 // the confirmation and its answer. Escape at a reply leaves the rest as they
 // were.
 form_result ask_fields(person &fields)
 {
     year_reply year{NO_ERA, 0, fields.birth_year};
-    for (int field = FAMILY_KANJI; field < FORM_FIELDS;) {
-        reply_outcome outcome = ask_field(field, fields, year);
+    for (int field = 0; field < FORM_FIELD_COUNT;) {
+        reply_outcome outcome = ask_field(FORM_FIELDS[field], fields, year);
         if (outcome == REPLY_ESCAPED)
             return FORM_ESCAPED;
-        if (outcome == REPLY_BACK && field > FAMILY_KANJI)
+        if (outcome == REPLY_BACK && field > 0)
             --field;
         else if (outcome == REPLY_TAKEN)
             ++field;
     }
-    reading_state.age = compute_age(fields.birth_year, fields.birth_month, fields.birth_day);
-    show_confirmation(fields, year);
+    show_confirmation(fields, year,
+                      compute_age(fields.birth_year, fields.birth_month, fields.birth_day));
     print("%s", QUESTION);
     return confirmed() ? FORM_CONFIRMED : FORM_DECLINED;
 }

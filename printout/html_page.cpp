@@ -19,7 +19,9 @@ constexpr const char PAGE_START[] =
 // the screens where there is room and wrap their rows where there is not
 // (a phone); the ■ rows are short, so their bars stay aligned. Printed,
 // each box spans the text width and is never split over two pages, and the
-// boxes follow each other so that the pages fill up.
+// boxes follow each other so that the pages fill up; the body stands a
+// hair inside the page's margins, where the browser would cut the boxes'
+// right border off.
 constexpr const char STYLE[] =
     "<style>\n"
     "body { margin: 0; padding: 1em; background: #000; color: #e8e8e8;\n"
@@ -40,7 +42,7 @@ constexpr const char STYLE[] =
     "  pre { padding: 0.5em; }\n"
     "}\n"
     "@media print {\n"
-    "  body { background: #fff; color: #111; padding: 0; font-size: 11pt; }\n"
+    "  body { background: #fff; color: #111; padding: 0 0.5mm; font-size: 11pt; }\n"
     "  h1 { font-size: 13pt; margin: 0 0 4mm; }\n"
     "  section { margin: 0 0 5mm; }\n"
     "  h2 { margin: 0 0 1.5mm; break-after: avoid; page-break-after: avoid; }\n"
@@ -55,13 +57,13 @@ constexpr const char STYLE[] =
 // The running header and footer sit in the page's margin boxes, which the
 // browser repeats on every printed page and numbers without any script.
 constexpr const char PAGE_RULE_START[] =
-    "@page { size: A4; margin: 17mm 15mm 15mm;\n"
+    "@page { size: A4; margin: 19mm 15mm 15mm;\n"
     "  @top-left { content: \"";
 constexpr const char PAGE_RULE_DATE[] =
-    "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; }\n"
+    "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; padding-bottom: 3mm; }\n"
     "  @top-right { content: \"";
 constexpr const char PAGE_RULE_END[] =
-    "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; }\n"
+    "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; padding-bottom: 3mm; }\n"
     "  @bottom-center { content: counter(page) \" / \" counter(pages); font-size: 10.5pt; color: #111;\n"
     "    vertical-align: top; }\n"
     "}\n"

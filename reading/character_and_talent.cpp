@@ -76,6 +76,14 @@ const char *find_talent_line(std::int32_t name_number)
 
 } // namespace
 
+const char *character_line(std::int32_t birth_number, int line)
+{
+    const character_text *text = find_character_text(birth_number);
+    if (!text)
+        return nullptr;
+    return line == 0 ? text->first_line : text->second_line;
+}
+
 void character_and_talent_titles(screen_lines &lines)
 {
     add_text(add_line(lines, CONSOLE_WHITE, 29, 1), nullptr, "【 誕生数で見る性格 】");
@@ -123,5 +131,5 @@ bool show_character_and_talent()
     screen_lines lines{};
     character_and_talent_lines(lines);
     draw_screen_page(lines, 1);
-    return wait_key_continue() != PC_KEY_ESCAPE;
+    return wait_reading_continue() != PC_KEY_ESCAPE;
 }

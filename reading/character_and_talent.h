@@ -2,6 +2,8 @@
 // talent of the name number.
 #pragma once
 
+#include <cstdint>
+
 struct screen_lines;
 
 // False when the reader left the reading with Escape.
@@ -12,3 +14,7 @@ void draw_character_and_talent_frame();
 void character_and_talent_titles(screen_lines &lines);
 // Its lines for the reading state, as the screen writes them.
 void character_and_talent_lines(screen_lines &lines);
+
+// Line 0 or 1 of the character of a birth number; null for a number
+// without a text.
+const char *character_line(std::int32_t birth_number, int line);

@@ -97,6 +97,16 @@ void add_list(screen_lines &lines, const std::int16_t (&list)[TALLY_SLOTS],
 
 } // namespace
 
+const char *frequent_text(std::int16_t value)
+{
+    return value >= 1 && value <= LETTER_VALUES ? FREQUENT_TEXTS[value - 1] : "";
+}
+
+const char *missing_text(std::int16_t value)
+{
+    return value >= 1 && value <= LETTER_VALUES ? MISSING_TEXTS[value - 1] : "";
+}
+
 void destiny_tendency_titles(screen_lines &lines)
 {
     add_text(add_line(lines, CONSOLE_WHITE, 33, 1), nullptr, "【 運命傾向 】");
@@ -125,7 +135,7 @@ bool wait_key_more()
     move_cursor(22, 19);
     print(CONSOLE_GREEN);
     print("%s", MORE_PROMPT);
-    if (read_key() == PC_KEY_ESCAPE)
+    if (read_reading_key() == PC_KEY_ESCAPE)
         return false;
     for (std::int16_t row = LIST_FIRST_ROW; row <= LIST_LAST_ROW; ++row) {
         move_cursor(RESULT_BOX_INSIDE_COLUMN, row);
@@ -150,5 +160,5 @@ bool show_destiny_tendency()
             return false;
         draw_screen_page(lines, page);
     }
-    return wait_key_continue() != PC_KEY_ESCAPE;
+    return wait_reading_continue() != PC_KEY_ESCAPE;
 }

@@ -2,6 +2,8 @@
 // destiny lines of the frequent and the missing values, seven to a page.
 #pragma once
 
+#include <cstdint>
+
 struct screen_lines;
 
 inline constexpr int LIST_PAGE_LINES = 7;
@@ -16,6 +18,11 @@ bool wait_key_more();
 
 // The screen's title, as its frame writes it.
 void destiny_tendency_titles(screen_lines &lines);
+// The destiny line of a letter value, 1 to 8, that is frequent or missing;
+// an empty text for any other value.
+const char *frequent_text(std::int16_t value);
+const char *missing_text(std::int16_t value);
+
 // The chart's rows, then the list lines with their pages, as the screen
 // writes them for the reading state.
 void destiny_tendency_lines(screen_lines &lines);

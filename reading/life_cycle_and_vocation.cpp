@@ -192,5 +192,5 @@ bool show_life_cycle_and_vocation()
     life_cycle_and_vocation_lines(lines);
     draw_screen_page(lines, 1);
     print(CONSOLE_WHITE);
-    return wait_key_continue() != PC_KEY_ESCAPE;
+    return wait_reading_continue() != PC_KEY_ESCAPE;
 }

@@ -12,6 +12,7 @@ namespace {
 
 // The difference of a row is the tally of odd_value minus that of odd_value + 1.
 struct tendency_row {
+    const char *name;
     std::int16_t row;
     std::int16_t odd_value;
     const char *heading;
@@ -19,11 +20,11 @@ struct tendency_row {
     const char *below_label;
 };
 
-constexpr tendency_row TENDENCY_TABLE[] = {
-    {4, 1, "ＭＦ傾向", "男性的(Male)", "女性的(Female)"},
-    {6, 3, "ＣＱ傾向", "快活(Cheerful)", "地味(Quiet)"},
-    {8, 5, "ＤＳ傾向", "動的(Dynamic)", "静的(Static)"},
-    {10, 7, "ＳＭ傾向", "精神的(Spiritual)", "物質的(Material)"},
+constexpr tendency_row TENDENCY_TABLE[NAME_TENDENCIES] = {
+    {"MF", 4, 1, "ＭＦ傾向", "男性的(Male)", "女性的(Female)"},
+    {"CQ", 6, 3, "ＣＱ傾向", "快活(Cheerful)", "地味(Quiet)"},
+    {"DS", 8, 5, "ＤＳ傾向", "動的(Dynamic)", "静的(Static)"},
+    {"SM", 10, 7, "ＳＭ傾向", "精神的(Spiritual)", "物質的(Material)"},
 };
 
 constexpr const char NO_TENDENCY[] = "特になし";
@@ -38,27 +39,35 @@ constexpr const char GRID_SIDE[] = "|          |                               |
 
 static_assert(sizeof GRID_BORDER - 1 == 44 && sizeof GRID_SIDE - 1 == 44);
 
-std::int16_t tally_difference(const tendency_row &tendency)
+} // namespace
+
+const char *tendency_heading(int tendency)
 {
-    return static_cast<std::int16_t>(reading_state.letter_counts[tendency.odd_value] -
-                                     reading_state.letter_counts[tendency.odd_value + 1]);
+    return TENDENCY_TABLE[tendency].heading;
+}
+
+const char *tendency_name(int tendency)
+{
+    return TENDENCY_TABLE[tendency].name;
+}
+
+std::int16_t tendency_difference(int tendency, const std::int16_t (&letter_counts)[TALLY_SLOTS])
+{
+    const std::int16_t odd_value = TENDENCY_TABLE[tendency].odd_value;
+    return static_cast<std::int16_t>(letter_counts[odd_value] - letter_counts[odd_value + 1]);
 }
 
 // The label's colour follows white: magenta below -1, cyan above 1.
-void add_tendency(screen_lines &lines, const tendency_row &tendency)
+void add_tendency_pieces(screen_line &line, int tendency, std::int16_t difference)
 {
-    std::int16_t difference = tally_difference(tendency);
-    screen_line &line = add_line(lines, nullptr, VALUE_COLUMN, tendency.row);
     add_number(line, CONSOLE_YELLOW, "%3ld ", difference);
     if (difference < -1)
-        add_text(line, CONSOLE_WHITE CONSOLE_MAGENTA, tendency.below_label);
+        add_text(line, CONSOLE_WHITE CONSOLE_MAGENTA, TENDENCY_TABLE[tendency].below_label);
     else if (difference > 1)
-        add_text(line, CONSOLE_WHITE CONSOLE_CYAN, tendency.above_label);
+        add_text(line, CONSOLE_WHITE CONSOLE_CYAN, TENDENCY_TABLE[tendency].above_label);
     else
         add_text(line, CONSOLE_WHITE, NO_TENDENCY);
 }
-
-} // namespace
 
 void name_tendency_titles(screen_lines &lines)
 {
@@ -69,8 +78,9 @@ void name_tendency_titles(screen_lines &lines)
 
 void name_tendency_lines(screen_lines &lines)
 {
-    for (const tendency_row &tendency : TENDENCY_TABLE)
-        add_tendency(lines, tendency);
+    for (int tendency = 0; tendency < NAME_TENDENCIES; ++tendency)
+        add_tendency_pieces(add_line(lines, nullptr, VALUE_COLUMN, TENDENCY_TABLE[tendency].row), tendency,
+                            tendency_difference(tendency, reading_state.letter_counts));
 }
 
 void draw_name_tendency_frame()
@@ -95,5 +105,5 @@ bool show_name_tendency()
     screen_lines lines{};
     name_tendency_lines(lines);
     draw_screen_page(lines, 1);
-    return wait_key_title() != PC_KEY_ESCAPE;
+    return wait_reading_title() != PC_KEY_ESCAPE;
 }

@@ -1,7 +1,14 @@
 // The last result screen: four tendencies read from the letter tallies.
 #pragma once
 
+#include <cstdint>
+
+#include "register/person_table.h"
+
+struct screen_line;
 struct screen_lines;
+
+inline constexpr int NAME_TENDENCIES = 4;
 
 // False when the reader left the reading with Escape.
 bool show_name_tendency();
@@ -12,3 +19,11 @@ void draw_name_tendency_frame();
 void name_tendency_titles(screen_lines &lines);
 // The difference and the label of each row for the reading state.
 void name_tendency_lines(screen_lines &lines);
+
+// Tendency 0 to 3 (MF, CQ, DS, SM): its heading, a short ASCII name that
+// stays the same ("MF"), and its difference for a reading's tallies.
+const char *tendency_heading(int tendency);
+const char *tendency_name(int tendency);
+std::int16_t tendency_difference(int tendency, const std::int16_t (&letter_counts)[TALLY_SLOTS]);
+// The difference and the label of tendency, as the screen shows them.
+void add_tendency_pieces(screen_line &line, int tendency, std::int16_t difference);

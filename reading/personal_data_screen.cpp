@@ -15,16 +15,6 @@ constexpr std::int16_t LINE_COLUMN = 10;
 
 constexpr std::int16_t FRAME_BORDER_ROWS[] = {3, 7, 9, 11, 15, 17};
 
-// Each label with its spaces takes 11 columns, so every value starts at 21.
-constexpr const char NAME_LABEL[] = "名前       ";
-constexpr const char BIRTH_DATE_LABEL[] = "生年月日   ";
-constexpr const char AGE_LABEL[] = "年齢       ";
-constexpr const char BIRTH_NUMBER_LABEL[] = "  誕生数   ";
-constexpr const char NAME_NUMBER_LABEL[] = "  姓名数   ";
-constexpr const char DESTINY_HEADING[] = "  運命数";
-constexpr const char FREQUENT_LABEL[] = "    頻出   ";
-constexpr const char MISSING_LABEL[] = "    欠落   ";
-constexpr const char AGE_NUMBER_LABEL[] = "  年齢数   ";
 
 // The name line ends before the box's right border.
 constexpr std::size_t NAME_LINE_COLUMNS =
@@ -66,7 +56,7 @@ void add_name_line(screen_lines &lines, std::int16_t index, bool within_box)
     printable_copy(shown.family_romaji, sizeof shown.family_romaji, person_table.family_romaji[index]);
     printable_copy(shown.given_romaji, sizeof shown.given_romaji, person_table.given_romaji[index]);
     // Shift-JIS takes as many columns as bytes.
-    const std::size_t before_romaji = sizeof NAME_LABEL - 1 + std::strlen(shown.family_kanji) + 1
+    const std::size_t before_romaji = sizeof DATA_NAME_LABEL - 1 + std::strlen(shown.family_kanji) + 1
                                       + std::strlen(shown.given_kanji) + 1 + sizeof "（" - 1;
     const std::size_t whole = before_romaji + std::strlen(shown.family_romaji) + 1
                               + std::strlen(shown.given_romaji) + sizeof "）" - 1;
@@ -81,7 +71,7 @@ void add_name_line(screen_lines &lines, std::int16_t index, bool within_box)
         }
     }
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 4);
-    add_text(line, nullptr, NAME_LABEL);
+    add_text(line, nullptr, DATA_NAME_LABEL);
     add_text(line, CONSOLE_YELLOW, shown.family_kanji);
     add_text(line, nullptr, " ");
     add_text(line, nullptr, shown.given_kanji);
@@ -99,7 +89,7 @@ void add_name_line(screen_lines &lines, std::int16_t index, bool within_box)
 void add_birth_date_line(screen_lines &lines, std::int16_t index)
 {
     screen_line &line = add_line(lines, nullptr, LINE_COLUMN, 5);
-    add_text(line, nullptr, BIRTH_DATE_LABEL);
+    add_text(line, nullptr, DATA_BIRTH_DATE_LABEL);
     add_number(line, CONSOLE_YELLOW, "%ld ", person_table.birth_year[index]);
     add_text(line, CONSOLE_WHITE, "年 ");
     add_number(line, CONSOLE_YELLOW, "%ld ", person_table.birth_month[index]);
@@ -140,18 +130,18 @@ void personal_data_lines(screen_lines &lines, std::int16_t index, bool within_bo
 {
     add_name_line(lines, index, within_box);
     add_birth_date_line(lines, index);
-    add_number_line(lines, nullptr, 6, AGE_LABEL, "%ld ", reading_state.age, "歳");
-    add_number_line(lines, nullptr, 8, BIRTH_NUMBER_LABEL, "%ld ", reading_state.birth_number, "");
-    add_number_line(lines, nullptr, 10, NAME_NUMBER_LABEL, "%ld ", reading_state.name_number, "");
-    add_text(add_line(lines, nullptr, LINE_COLUMN, 12), nullptr, DESTINY_HEADING);
+    add_number_line(lines, nullptr, 6, DATA_AGE_LABEL, "%ld ", reading_state.age, "歳");
+    add_number_line(lines, nullptr, 8, DATA_BIRTH_NUMBER_LABEL, "%ld ", reading_state.birth_number, "");
+    add_number_line(lines, nullptr, 10, DATA_NAME_NUMBER_LABEL, "%ld ", reading_state.name_number, "");
+    add_text(add_line(lines, nullptr, LINE_COLUMN, 12), nullptr, DATA_DESTINY_HEADING);
 
     // The values of each list are each followed by a space.
     screen_line &frequent = add_line(lines, nullptr, LINE_COLUMN, 13);
-    add_text(frequent, nullptr, FREQUENT_LABEL);
+    add_text(frequent, nullptr, DATA_FREQUENT_LABEL);
     add_number_list(frequent, CONSOLE_YELLOW, reading_state.frequent_numbers, TALLY_SLOTS);
     screen_line &missing = add_line(lines, nullptr, LINE_COLUMN, 14);
-    add_text(missing, CONSOLE_WHITE, MISSING_LABEL);
+    add_text(missing, CONSOLE_WHITE, DATA_MISSING_LABEL);
     add_number_list(missing, CONSOLE_YELLOW, reading_state.missing_numbers, TALLY_SLOTS);
 
-    add_number_line(lines, CONSOLE_WHITE, 16, AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
+    add_number_line(lines, CONSOLE_WHITE, 16, DATA_AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
 }

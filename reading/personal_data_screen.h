@@ -6,6 +6,18 @@
 
 struct screen_lines;
 
+// The labels of the lines, from column 10. Each with its spaces takes 11
+// columns, so every value starts at 21.
+inline constexpr const char DATA_NAME_LABEL[] = "名前       ";
+inline constexpr const char DATA_BIRTH_DATE_LABEL[] = "生年月日   ";
+inline constexpr const char DATA_AGE_LABEL[] = "年齢       ";
+inline constexpr const char DATA_BIRTH_NUMBER_LABEL[] = "  誕生数   ";
+inline constexpr const char DATA_NAME_NUMBER_LABEL[] = "  姓名数   ";
+inline constexpr const char DATA_DESTINY_HEADING[] = "  運命数";
+inline constexpr const char DATA_FREQUENT_LABEL[] = "    頻出   ";
+inline constexpr const char DATA_MISSING_LABEL[] = "    欠落   ";
+inline constexpr const char DATA_AGE_NUMBER_LABEL[] = "  年齢数   ";
+
 // The heading and the frame of five stacked boxes; leaves white selected.
 void draw_personal_data_frame();
 

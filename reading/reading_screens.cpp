@@ -80,6 +80,11 @@ void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines
     entry.titles(out.lines);
     int title_count = out.lines.count;
     entry.lines(out.lines, index);
+    finish_screen_lines(out, title_count);
+}
+
+void finish_screen_lines(reading_screen_lines &out, int title_count)
+{
     // The titles start a screen in white; the lines follow the frame.
     resolve_colours(out, 0, title_count, COLOUR_WHITE);
     resolve_colours(out, title_count, out.lines.count, FRAME_END_COLOUR);

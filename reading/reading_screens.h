@@ -23,6 +23,10 @@ struct reading_screen_lines {
 // reading state that compute_reading filled for that slot.
 void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines &out);
 
+// Resolves the colours of out's lines, the first title_count of which are
+// titles drawn from white, and orders them by page, row and column.
+void finish_screen_lines(reading_screen_lines &out, int title_count);
+
 // The position in order past the last line that shares the page and row of
 // the line at position: a printed reading's line.
 int same_row_end(const reading_screen_lines &screen, int position);

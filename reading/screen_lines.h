@@ -13,8 +13,9 @@
 #include "console/colours.h"
 
 inline constexpr int LINE_PIECES = 12;
-// The destiny screen's chart and both lists of eleven entries at most.
-inline constexpr int SCREEN_LINES = 32;
+// The destiny screen's chart and both lists of eleven entries at most; the
+// complements of two persons with no letters, four lists of eight.
+inline constexpr int SCREEN_LINES = 40;
 // Numbers formatted for one line: a list of eleven 16-bit entries at most.
 inline constexpr std::size_t LINE_OWN_BYTES = 96;
 

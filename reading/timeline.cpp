@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_help_box.h"
 #include "console/key_table.h"
 #include "numerology/age_numbers.h"
 #include "reading/life_cycle_and_vocation.h"
@@ -128,6 +129,8 @@ void show_timeline(std::int16_t index)
         key_action action = key_action_of(KEYS_ON_TIMELINE, read_key());
         if (action == ACTION_BACK)
             return;
+        if (action == ACTION_HELP)
+            show_key_help(KEYS_ON_TIMELINE);
         int wanted = page;
         if (action == ACTION_PAGE_DOWN && page + 1 < pages)
             ++wanted;

@@ -47,7 +47,7 @@ void show_working(std::int16_t index)
     std::int16_t last_page = shown_lines.count > 0 ? shown_lines.lines[shown_lines.count - 1].page : 1;
     for (std::int16_t page = 1; page <= last_page; ++page) {
         draw_working_page(shown_lines, page);
-        if (wait_key_continue() == PC_KEY_ESCAPE)
+        if (wait_reading_continue() == PC_KEY_ESCAPE)
             return;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "register/loaded_file.h"
+#include "register/file_room.h"
 #include "register/reading_cost.h"
 #include "terminal/encoding.h"
 
@@ -10,9 +10,6 @@ namespace {
 
 constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 constexpr std::size_t BYTE_ORDER_MARK_BYTES = sizeof BYTE_ORDER_MARK - 1;
-// Room for a whole file's Shift-JIS form, which is never longer than the
-// UTF-8 it comes from.
-char converted[PERSON_FILE_MAX_BYTES + 1];
 
 bool has_non_ascii(const char *bytes, std::size_t length)
 {
@@ -45,23 +42,31 @@ file_charset convert_file_from_utf8(char *bytes, std::size_t *length)
         text += BYTE_ORDER_MARK_BYTES;
         text_length -= BYTE_ORDER_MARK_BYTES;
     }
+    // Room for the whole file's Shift-JIS form, which is never longer than
+    // the UTF-8 it comes from. Without it the file is only to be read, as
+    // it is.
+    file_room converted{};
+    if (!make_room(&converted, text_length + 1))
+        return FILE_IN_UTF8_UNHELD;
     iconv_t to_cp932 = open_conversion("CP932", "UTF-8");
-    long whole = convert_whole(to_cp932, text, text_length, converted, sizeof converted - 1);
+    long whole = convert_whole(to_cp932, text, text_length, converted.bytes, text_length);
     file_charset charset = FILE_IN_UTF8;
     if (whole < 0) {
         // Only to be read: a zero byte would end the text, and the screen
-        // conversion marks what has no code.
+        // conversion marks what has no code. The bytes are replaced below,
+        // and have room for the zero after them.
         charset = FILE_IN_UTF8_UNHELD;
-        static char zero_ended[PERSON_FILE_MAX_BYTES + 1];
-        for (std::size_t index = 0; index < text_length; ++index)
-            zero_ended[index] = text[index] == '\0' ? '?' : text[index];
-        zero_ended[text_length] = '\0';
-        convert_for_screen(to_cp932, zero_ended, converted, sizeof converted);
-        whole = static_cast<long>(std::strlen(converted));
+        for (std::size_t index = *length - text_length; index < *length; ++index)
+            if (bytes[index] == '\0')
+                bytes[index] = '?';
+        bytes[*length] = '\0';
+        convert_for_screen(to_cp932, text, converted.bytes, converted.size);
+        whole = static_cast<long>(strnlen(converted.bytes, converted.size));
     }
     close_conversion(to_cp932);
     std::size_t kept = static_cast<std::size_t>(whole) < *length ? static_cast<std::size_t>(whole) : *length;
-    std::memcpy(bytes, converted, kept);
+    std::memcpy(bytes, converted.bytes, kept);
     *length = kept;
+    free_room(&converted);
     return charset;
 }

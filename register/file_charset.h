@@ -23,7 +23,7 @@ enum file_charset : unsigned char {
 // ý) stay Shift-JIS.
 file_charset charset_of_file(const char *bytes, std::size_t length);
 
-// Replaces the UTF-8 bytes (length *length, room for as many) by their
+// Replaces the UTF-8 bytes (length *length, room for one more) by their
 // Shift-JIS, without the byte order mark. FILE_IN_UTF8 when every
 // character has a code; else FILE_IN_UTF8_UNHELD, each character without
 // one shown as one "?" a byte.

@@ -24,10 +24,22 @@ file_identity identity_of_path(const char *path);
 // Both name no file, or both the same file with the same size and time.
 bool same_identity(const file_identity &first, const file_identity &second);
 
-// A hash of a file's bytes (64-bit FNV-1a), to tell a file rewritten with
-// the same size within one tick of the clock into an inode used again.
+// A hash of bytes taken one at a time (64-bit FNV-1a): short texts such as
+// names, and the person file's hash in recovery files written before the
+// hash over words.
 std::uint64_t hash_of_bytes(const char *bytes, std::size_t length);
+
+// How a file's bytes were hashed, as a recovery file's header records it.
+enum content_hash_kind : unsigned char {
+    HASH_OF_WORDS,  // hash_of_words, what this program writes
+    HASH_OF_BYTES,  // hash_of_bytes, in headers without a hash field
+};
+
+// A hash of a file's bytes, to tell a file rewritten with the same size
+// within one tick of the clock into an inode used again: 64-bit words in
+// four independent lanes, so that a big file hashes at memory speed.
+std::uint64_t hash_of_words(const char *bytes, std::size_t length);
 
 // The hash of the bytes of the open file, read from its start; false when
 // it cannot be read.
-bool hash_of_open_file(int descriptor, std::uint64_t *hash);
+bool hash_of_open_file(int descriptor, content_hash_kind kind, std::uint64_t *hash);

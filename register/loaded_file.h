@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "register/file_room.h"
 #include "register/person_table.h"
 #include "register/recovery_header.h"
 
@@ -15,7 +16,8 @@
 inline constexpr std::size_t PERSON_FILE_MAX_BYTES = 16 * 1024 * 1024;
 
 struct loaded_file_bytes {
-    char bytes[PERSON_FILE_MAX_BYTES];
+    // The bytes, with room for one more past them as read.
+    file_room room;
     std::size_t length;
     // A recovery file's first line (never written into the person file).
     recovery_header header;
@@ -35,8 +37,11 @@ extern loaded_file_bytes loaded_file;
 // the hundred slots, as person lines, and the other copy's lines past the
 // hundredth where they differ from the file's.
 struct lines_past_table {
-    char bytes[PERSON_FILE_MAX_BYTES];
+    file_room room;
     std::size_t length;
+    // Lines left out for want of memory: a save would lose them, and
+    // refuses.
+    bool lost;
 };
 
 extern lines_past_table merged_past_table;

@@ -66,7 +66,7 @@ std::int16_t save_locked(const char *path, opened_person_file &file, bool overwr
     // of the clock, with the same size, into an inode used again. Its bytes
     // tell.
     std::uint64_t hash = 0;
-    bool hashed = exists && hash_of_open_file(file.descriptor, &hash);
+    bool hashed = exists && hash_of_open_file(file.descriptor, HASH_OF_WORDS, &hash);
     if (!hashed)
         hash = 0;
     bool as_seen = (same_identity(now, person_file_seen.loaded)
@@ -83,7 +83,7 @@ std::int16_t save_locked(const char *path, opened_person_file &file, bool overwr
     if (*error != 0)
         return SAVE_FAILED;
     take_written_file_as_loaded();
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.loaded = identity_of_status(file.written);
     return SAVE_DONE;
@@ -92,9 +92,9 @@ std::int16_t save_locked(const char *path, opened_person_file &file, bool overwr
 // A UTF-8 file's bytes become the Shift-JIS that the table holds.
 file_charset take_in_table_charset()
 {
-    file_charset charset = charset_of_file(loaded_file.bytes, loaded_file.length);
+    file_charset charset = charset_of_file(loaded_file.room.bytes, loaded_file.length);
     if (charset != FILE_IN_SHIFT_JIS) {
-        charset = convert_file_from_utf8(loaded_file.bytes, &loaded_file.length);
+        charset = convert_file_from_utf8(loaded_file.room.bytes, &loaded_file.length);
         find_loaded_persons();
     }
     return charset;
@@ -104,8 +104,7 @@ file_charset take_in_table_charset()
 
 int read_person_file(const char *path)
 {
-    file_identity read_file{};
-    int error = read_table_file(path, &read_file);
+    int error = read_table_persons(path);
     if (error == 0)
         take_in_table_charset();
     return error;
@@ -124,7 +123,7 @@ int take_person_file(const char *path)
     if (error != 0)
         return error;
     person_file_seen.loaded = loaded;
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();

@@ -39,9 +39,10 @@ void load_person_file(const char *path);
 // cannot be opened or read, the table then not to be used.
 int take_person_file(const char *path);
 
-// Reads the file for a printout: 0, or the error number of a file that
-// cannot be opened or read. The file is not remembered as loaded; a UTF-8
-// one is read converted all the same.
+// The same without the console, for a printout: 0, or the error number of
+// a file that cannot be opened or read. Only the bytes up to the last
+// slot's line are read (and their character set told from them); the file
+// is not remembered as loaded; a UTF-8 one is read converted all the same.
 int read_person_file(const char *path);
 
 // A file that cannot be read: "File Open Error" on the screen, and the

@@ -86,14 +86,14 @@ bool in_their_tail(const table_copy &table, int index)
     std::size_t length = format_person_line(who, line, sizeof line);
     std::size_t start = loaded_file.lines > 0 ? loaded_file.line_end[loaded_file.lines - 1]
                                               : loaded_file.header_length;
-    return holds_line(loaded_file.bytes + start, loaded_file.length - start, line, length);
+    return holds_line(loaded_file.room.bytes + start, loaded_file.length - start, line, length);
 }
 
 // This copy's own lines past its persons hold their person `index`, as
 // their file's line has it: a person this copy kept past its table.
 bool in_our_tail(int index)
 {
-    return holds_line(our_tail.bytes, our_tail.length, loaded_file.bytes + loaded_file.line_start[index],
+    return holds_line(our_tail.room.bytes, our_tail.length, loaded_file.room.bytes + loaded_file.line_start[index],
                       loaded_file.line_end[index] - loaded_file.line_start[index]);
 }
 
@@ -149,9 +149,13 @@ void merge_entries()
 
 void add_line(const char *bytes, std::size_t length)
 {
-    if (length > sizeof merged_past_table.bytes - merged_past_table.length)
+    if (length > PERSON_FILE_MAX_BYTES - merged_past_table.length)
         return;  // past the bound: the save refuses the file anyway
-    std::memcpy(merged_past_table.bytes + merged_past_table.length, bytes, length);
+    if (!make_room(&merged_past_table.room, merged_past_table.length + length)) {
+        merged_past_table.lost = true;
+        return;
+    }
+    std::memcpy(merged_past_table.room.bytes + merged_past_table.length, bytes, length);
     merged_past_table.length += length;
 }
 
@@ -159,6 +163,7 @@ void add_line(const char *bytes, std::size_t length)
 void take_entries()
 {
     merged_past_table.length = 0;
+    merged_past_table.lost = our_tail.lost;
     past_persons.count = 0;
     int count = 0;
     for (int entry = 0; entry < merged_count; ++entry) {
@@ -188,13 +193,13 @@ void take_entries()
 // copy has it beyond the file's count.
 void carry_our_own_lines()
 {
-    const char *theirs = loaded_file.bytes + loaded_file.header_length;
+    const char *theirs = loaded_file.room.bytes + loaded_file.header_length;
     std::size_t theirs_length = loaded_file.length - loaded_file.header_length;
     for (std::size_t start = 0; start < our_tail.length;) {
-        std::size_t end = end_of_line(our_tail.bytes, our_tail.length, start);
-        const char *line = our_tail.bytes + start;
+        std::size_t end = end_of_line(our_tail.room.bytes, our_tail.length, start);
+        const char *line = our_tail.room.bytes + start;
         std::size_t text = text_length(line, end - start);
-        int ours_so_far = lines_holding(our_tail.bytes, start, line, text) + 1;
+        int ours_so_far = lines_holding(our_tail.room.bytes, start, line, text) + 1;
         if (ours_so_far > lines_holding(theirs, theirs_length, line, text)) {
             add_line(line, end - start);
             // The file's own lines come after: none may join this one.
@@ -210,7 +215,7 @@ void tail_of_loaded(const char **bytes, std::size_t *length)
 {
     std::size_t start = loaded_file.lines > 0 ? loaded_file.line_end[loaded_file.lines - 1]
                                               : loaded_file.header_length;
-    *bytes = loaded_file.bytes + start;
+    *bytes = loaded_file.room.bytes + start;
     *length = loaded_file.length - start;
 }
 
@@ -236,14 +241,17 @@ int merge_with_person_file(const char *path)
     ours_past.count = 0;
     if (merged_past_table.length > 0) {
         ours_past = past_persons;
-        tail = merged_past_table.bytes + past_persons_bytes;
+        tail = merged_past_table.room.bytes + past_persons_bytes;
         tail_length = merged_past_table.length - past_persons_bytes;
     } else if (person_file_seen.base_unknown || loaded_file.header_length > 0) {
         tail_of_loaded(&tail, &tail_length);
     }
-    if (tail_length > 0)
-        std::memcpy(our_tail.bytes, tail, tail_length);
-    our_tail.length = tail_length;
+    our_tail.length = 0;
+    our_tail.lost = tail_length > 0 && !make_room(&our_tail.room, tail_length);
+    if (tail_length > 0 && !our_tail.lost) {
+        std::memcpy(our_tail.room.bytes, tail, tail_length);
+        our_tail.length = tail_length;
+    }
 
     file_identity identity{};
     int error = read_table_file(path, &identity);
@@ -267,7 +275,7 @@ int merge_with_person_file(const char *path)
     carry_our_own_lines();
 
     person_file_seen.loaded = identity;
-    person_file_seen.loaded_hash = hash_of_bytes(loaded_file.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     saved_table = theirs;
     // Against the other copy's file, this copy's changes are what is unsaved.

@@ -145,6 +145,7 @@ recovery_header header_of_table()
     if (header.base_kind == BASE_FILE) {
         header.base = person_file_seen.loaded;
         header.base_hash = person_file_seen.loaded_hash;
+        header.base_hash_kind = HASH_OF_WORDS;
     }
     return header;
 }
@@ -392,6 +393,24 @@ int open_recovery_file(int *reason)
 
 namespace {
 
+// The hash of bytes of the person file loaded at start-up, for a header
+// written before the hash over words: read again from the file, while it
+// is still the file loaded (the loaded bytes may since be converted from
+// UTF-8). False when it cannot be told.
+bool loaded_hash_of_bytes(std::uint64_t *hash)
+{
+    int reason = 0;
+    int descriptor = open_person_file(recovery_file.person_file, &reason);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool hashed = fstat(descriptor, &status) == 0
+        && same_identity(identity_of_status(status), person_file_seen.loaded)
+        && hash_of_open_file(descriptor, HASH_OF_BYTES, hash);
+    close(descriptor);
+    return hashed;
+}
+
 // The person file loaded at start-up against the base a header names: the
 // whole identity and the hash, for a hash alone matches any file of the
 // same bytes.
@@ -401,9 +420,14 @@ bool base_changed(const recovery_header &header)
         return true;
     if ((header.base_kind == BASE_FILE) != person_file_seen.loaded.exists)
         return true;
-    return header.base_kind == BASE_FILE
-        && (!same_identity(header.base, person_file_seen.loaded)
-            || header.base_hash != person_file_seen.loaded_hash);
+    if (header.base_kind != BASE_FILE)
+        return false;
+    if (!same_identity(header.base, person_file_seen.loaded))
+        return true;
+    std::uint64_t loaded_hash = person_file_seen.loaded_hash;
+    if (header.base_hash_kind == HASH_OF_BYTES && !loaded_hash_of_bytes(&loaded_hash))
+        return true;
+    return header.base_hash != loaded_hash;
 }
 
 } // namespace

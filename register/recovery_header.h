@@ -1,7 +1,9 @@
 // The first line of a recovery file: when it was written, how many persons
 // it holds, and the person file its table was loaded from or last saved to
 // (the base), so that the next start can tell whether that file changed
-// since. It begins with a zero byte, which no line a person can type or the
+// since, and how its hash was taken (a line without "hash=" holds the hash
+// of bytes that earlier versions wrote; the field is last, so that those
+// versions read the line and find the hash not theirs). It begins with a zero byte, which no line a person can type or the
 // writer makes begins with; the loader passes over it.
 #pragma once
 
@@ -26,6 +28,7 @@ struct recovery_header {
     recovery_base_kind base_kind;
     file_identity base;  // BASE_FILE only
     std::uint64_t base_hash;
+    content_hash_kind base_hash_kind;
 };
 
 // The longest header line, its line end included.

@@ -24,6 +24,8 @@ constexpr char END_OF_FILE_MARK = 0x1A;
 // A zero byte would end the line's text: it shows as this instead.
 constexpr char ZERO_BYTE_SHOWN = '?';
 constexpr char LINE_END[] = "\r\n";
+// A printout's first read: a hundred persons' lines of usual length.
+constexpr std::size_t PERSONS_FIRST_READ_BYTES = 64 * 1024;
 
 bool is_line_end(char byte)
 {
@@ -70,7 +72,7 @@ void take_person_line(const char *text, std::size_t length, int slot)
 // The persons of loaded_file's bytes into slots 0 upward.
 void find_person_lines()
 {
-    const char *bytes = loaded_file.bytes;
+    const char *bytes = loaded_file.room.bytes;
     std::size_t length = loaded_file.length;
     int count = 0;
     loaded_file.header_length = read_recovery_header(bytes, length, &loaded_file.header);
@@ -94,25 +96,64 @@ void find_person_lines()
     loaded_file.persons.count = person_count;
 }
 
-int read_descriptor(int descriptor)
+// Where the table's persons end in bytes: past the line end of the line
+// that takes the last slot, or at an end-of-file mark; 0 while more bytes
+// may still add to them.
+std::size_t end_of_persons(const char *bytes, std::size_t length)
+{
+    recovery_header header{};
+    int count = 0;
+    for (std::size_t start = read_recovery_header(bytes, length, &header); start < length;) {
+        if (bytes[start] == END_OF_FILE_MARK)
+            return start;
+        std::size_t next = 0;
+        std::size_t end = line_text_end(bytes, length, start, &next);
+        // A line end not yet read may make the line longer, or a CR into CR LF.
+        if (end == length || (bytes[end] == '\r' && next == length))
+            return 0;
+        if (!is_blank_line(bytes + start, end - start) && ++count == PERSON_SLOTS)
+            return next;
+        start = next;
+    }
+    return 0;
+}
+
+// The file's bytes into loaded_file, room made for the size it had when
+// opened and a byte more; one that grew while read is read on in steps up
+// to a byte past the bound, and told. With persons_only, the bytes stop
+// where the table's persons end, read in steps from a first small one.
+int read_descriptor(int descriptor, std::size_t size_when_opened, bool persons_only)
 {
     loaded_file.length = 0;
+    // What this read asks for, whatever room an earlier one left.
+    std::size_t wanted = size_when_opened + 1;
+    if (persons_only && wanted > PERSONS_FIRST_READ_BYTES)
+        wanted = PERSONS_FIRST_READ_BYTES;
     for (;;) {
-        // One byte more than the bound: a file that grew past it is told.
-        std::size_t room = PERSON_FILE_MAX_BYTES - loaded_file.length;
-        char spare = 0;
-        ssize_t got = room > 0 ? read(descriptor, loaded_file.bytes + loaded_file.length, room)
-                               : read(descriptor, &spare, 1);
+        if (loaded_file.length == wanted)
+            wanted += wanted > PERSONS_FIRST_READ_BYTES ? wanted / 2 : PERSONS_FIRST_READ_BYTES;
+        if (!make_room(&loaded_file.room, wanted))
+            return ENOMEM;
+        ssize_t got = read(descriptor, loaded_file.room.bytes + loaded_file.length, wanted - loaded_file.length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return errno;
         if (got == 0)
-            return 0;
-        if (room == 0)
-            return EFBIG;
+            break;
         loaded_file.length += static_cast<std::size_t>(got);
+        if (loaded_file.length > PERSON_FILE_MAX_BYTES) {
+            loaded_file.length = PERSON_FILE_MAX_BYTES;
+            return EFBIG;
+        }
+        std::size_t persons_end = persons_only ? end_of_persons(loaded_file.room.bytes, loaded_file.length) : 0;
+        if (persons_end > 0) {
+            loaded_file.length = persons_end;
+            break;
+        }
     }
+    // The byte past them, for a conversion that ends them with a zero.
+    return make_room(&loaded_file.room, loaded_file.length + 1) ? 0 : ENOMEM;
 }
 
 // Why a file opened as a person file is not to be read; 0 when it is.
@@ -136,26 +177,33 @@ int refusal_of(const struct stat &status)
 // The new file's bytes, built here so that its size is known before
 // anything is written.
 struct new_file_bytes {
-    char bytes[PERSON_FILE_MAX_BYTES];
+    file_room room;
     std::size_t length;
     bool overflowed;
+    bool out_of_memory;
 };
 
 new_file_bytes new_file;
 
 void add_bytes(const char *bytes, std::size_t length)
 {
-    if (new_file.overflowed || length > PERSON_FILE_MAX_BYTES - new_file.length) {
+    if (new_file.overflowed || new_file.out_of_memory)
+        return;
+    if (length > PERSON_FILE_MAX_BYTES - new_file.length) {
         new_file.overflowed = true;
         return;
     }
-    std::memcpy(new_file.bytes + new_file.length, bytes, length);
+    if (!make_room(&new_file.room, new_file.length + length)) {
+        new_file.out_of_memory = true;
+        return;
+    }
+    std::memcpy(new_file.room.bytes + new_file.length, bytes, length);
     new_file.length += length;
 }
 
 void add_loaded(std::size_t start, std::size_t end)
 {
-    add_bytes(loaded_file.bytes + start, end - start);
+    add_bytes(loaded_file.room.bytes + start, end - start);
 }
 
 void add_formatted(int slot)
@@ -183,6 +231,16 @@ void build_new_file()
 {
     new_file.length = 0;
     new_file.overflowed = false;
+    new_file.out_of_memory = merged_past_table.lost;
+    // Room for the most the file can become, so that it is made once: the
+    // loaded bytes, every person written anew, the merged lines and the
+    // line ends between them.
+    std::size_t most = loaded_file.length + static_cast<std::size_t>(person_count) * PERSON_LINE_MAX_BYTES
+        + merged_past_table.length + 2 * (sizeof LINE_END - 1);
+    if (!make_room(&new_file.room, most < PERSON_FILE_MAX_BYTES ? most : PERSON_FILE_MAX_BYTES)) {
+        new_file.out_of_memory = true;
+        return;
+    }
     std::size_t position = loaded_file.header_length;
     for (int line = 0; line < loaded_file.lines; ++line) {
         add_loaded(position, loaded_file.line_start[line]);
@@ -195,7 +253,7 @@ void build_new_file()
         else
             add_formatted(slot);
     }
-    bool ended = new_file.length == 0 || is_line_end(new_file.bytes[new_file.length - 1]);
+    bool ended = new_file.length == 0 || is_line_end(new_file.room.bytes[new_file.length - 1]);
     for (int slot = 0; slot < person_count; ++slot) {
         if (person_table.file_line[slot] != 0)
             continue;
@@ -208,24 +266,12 @@ void build_new_file()
     if (merged_past_table.length > 0) {
         if (!ended)
             add_bytes(LINE_END, sizeof LINE_END - 1);
-        add_bytes(merged_past_table.bytes, merged_past_table.length);
+        add_bytes(merged_past_table.room.bytes, merged_past_table.length);
     }
     add_loaded(position, loaded_file.length);
 }
 
-} // namespace
-
-int read_table_file(const char *path, file_identity *identity)
-{
-    // A FIFO would wait here for a writer, a device for ever.
-    int reason = 0;
-    int descriptor = open_person_file(path, &reason);
-    if (descriptor < 0)
-        return reason;
-    return read_table_from(descriptor, identity);
-}
-
-int read_table_from(int descriptor, file_identity *identity)
+int read_table(int descriptor, file_identity *identity, bool persons_only)
 {
     loaded_file.length = 0;
     loaded_file.lines = 0;
@@ -236,10 +282,48 @@ int read_table_from(int descriptor, file_identity *identity)
         return refused;
     }
     *identity = identity_of_status(status);
-    int error = read_descriptor(descriptor);
+    int error = read_descriptor(descriptor, static_cast<std::size_t>(status.st_size), persons_only);
     close(descriptor);
     find_person_lines();
     return error;
+}
+
+// 0, or why the new file cannot be written.
+int built_new_file()
+{
+    build_new_file();
+    if (new_file.out_of_memory)
+        return ENOMEM;
+    return new_file.overflowed ? LARGER_THAN_PERSON_FILE_BOUND : 0;
+}
+
+// The file at path, as read_table_file and read_table_persons say.
+int read_table_at(const char *path, file_identity *identity, bool persons_only)
+{
+    // A FIFO would wait here for a writer, a device for ever.
+    int reason = 0;
+    int descriptor = open_person_file(path, &reason);
+    if (descriptor < 0)
+        return reason;
+    return read_table(descriptor, identity, persons_only);
+}
+
+} // namespace
+
+int read_table_file(const char *path, file_identity *identity)
+{
+    return read_table_at(path, identity, false);
+}
+
+int read_table_persons(const char *path)
+{
+    file_identity identity{};
+    return read_table_at(path, &identity, true);
+}
+
+int read_table_from(int descriptor, file_identity *identity)
+{
+    return read_table(descriptor, identity, false);
 }
 
 void find_loaded_persons()
@@ -249,31 +333,41 @@ void find_loaded_persons()
 
 int write_table_file(opened_person_file *file)
 {
-    build_new_file();
-    if (new_file.overflowed)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    const file_part parts[] = {{new_file.bytes, new_file.length}};
-    return replace_opened_file(file, parts, 1);
+    int error = built_new_file();
+    if (error == 0) {
+        const file_part parts[] = {{new_file.room.bytes, new_file.length}};
+        error = replace_opened_file(file, parts, 1);
+    }
+    if (error != 0)
+        free_room(&new_file.room);
+    return error;
 }
 
 int write_table_into(int descriptor, const char *first_line, std::size_t first_length)
 {
-    build_new_file();
-    if (new_file.overflowed)
-        return LARGER_THAN_PERSON_FILE_BOUND;
-    const file_part parts[] = {{first_line, first_length}, {new_file.bytes, new_file.length}};
-    int error = write_parts(descriptor, parts, 2);
+    int error = built_new_file();
+    if (error == 0) {
+        const file_part parts[] = {{first_line, first_length}, {new_file.room.bytes, new_file.length}};
+        error = write_parts(descriptor, parts, 2);
+    }
     if (error == 0 && fsync(descriptor) != 0)
         error = errno;
+    free_room(&new_file.room);
     return error;
 }
 
 void take_written_file_as_loaded()
 {
-    std::memcpy(loaded_file.bytes, new_file.bytes, new_file.length);
+    // The new bytes take the old ones' place, which are given back: memory
+    // stays at one file's size between saves.
+    file_room old = loaded_file.room;
+    loaded_file.room = new_file.room;
     loaded_file.length = new_file.length;
+    new_file.room = {};
+    free_room(&old);
     loaded_file.header_length = 0;
     merged_past_table.length = 0;  // in the file now, past its persons
+    merged_past_table.lost = false;
     // The table's lines are now those of the new file, in slot order.
     table_copy table{};
     std::memcpy(&table.slots, &person_table, sizeof person_table);

@@ -6,6 +6,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_help_box.h"
 #include "console/exit_status.h"
 #include "console/key_table.h"
 #include "console/text_from_host.h"
@@ -246,6 +247,10 @@ void run_main_menu(const char *path)
         show_title_word(word);
     for (;;) {
         key_action action = key_action_of(KEYS_ON_TITLE_MENU, read_key());
+        if (action == ACTION_HELP) {
+            show_key_help(KEYS_ON_TITLE_MENU);
+            continue;
+        }
         if (word[0] != '\0') {
             clear_title_word();
             word[0] = '\0';

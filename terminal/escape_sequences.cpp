@@ -144,8 +144,81 @@ void strip_terminfo_delays(char *text)
     *to = '\0';
 }
 
+namespace {
+
+// Writes number in decimals at target, as %d prints it; returns its length.
+std::size_t put_decimal(char *target, int number)
+{
+    char reversed[12];
+    std::size_t length = 0;
+    unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    do {
+        reversed[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    std::size_t at = 0;
+    if (number < 0)
+        target[at++] = '-';
+    while (length > 0)
+        target[at++] = reversed[--length];
+    return at;
+}
+
+// A format of text, "%%", "%i" and parameters printed as decimals
+// ("%p1%d", "%p2%d"), less a constant ("%p2%{1}%-%d") or as a character
+// ("%p1%c"), as most entries' cursor address, counted moves and repeat
+// are, filled in as tiparm fills it, without its cost (tiparm analyses the
+// whole format at each call); false for any other format, and for one
+// that would not fit.
+bool format_decimals(char (&target)[SEQUENCE_BYTES], const char *format, int first, int second)
+{
+    int parameters[2] = {first, second};
+    bool incremented = false;  // a second %i does nothing, as in tiparm
+    std::size_t length = 0;
+    for (const char *at = format; *at != '\0'; ++at) {
+        // The longest a step adds: a number of 11 characters.
+        if (length + 12 >= SEQUENCE_BYTES || (at[0] == '$' && at[1] == '<'))
+            return false;
+        if (*at != '%') {
+            target[length++] = *at;
+        } else if (at[1] == '%') {
+            target[length++] = '%';
+            at += 1;
+        } else if (at[1] == 'i') {
+            if (!incremented) {
+                ++parameters[0];
+                ++parameters[1];
+            }
+            incremented = true;
+            at += 1;
+        } else if (at[1] == 'p' && (at[2] == '1' || at[2] == '2') && at[3] == '%' && at[4] == 'd') {
+            length += put_decimal(target + length, parameters[at[2] - '1']);
+            at += 4;
+        } else if (at[1] == 'p' && (at[2] == '1' || at[2] == '2') && at[3] == '%' && at[4] == 'c') {
+            // A printable character only: tiparm has ways of its own with 0.
+            const int character = parameters[at[2] - '1'];
+            if (character < 0x20 || character > 0x7E)
+                return false;
+            target[length++] = static_cast<char>(character);
+            at += 4;
+        } else if (at[1] == 'p' && (at[2] == '1' || at[2] == '2') && std::strncmp(at + 3, "%{", 2) == 0
+                   && at[5] >= '0' && at[5] <= '9' && at[6] == '}' && std::strncmp(at + 7, "%-%d", 4) == 0) {
+            length += put_decimal(target + length, parameters[at[2] - '1'] - (at[5] - '0'));
+            at += 10;
+        } else {
+            return false;
+        }
+    }
+    target[length] = '\0';
+    return true;
+}
+
+} // namespace
+
 void format_sequence(char (&target)[SEQUENCE_BYTES], const char *format, int first, int second)
 {
+    if (format_decimals(target, format, first, second))
+        return;
     target[0] = '\0';
     const char *text = terminfo_format(format, first, second);
     if (text && std::strlen(text) < SEQUENCE_BYTES)

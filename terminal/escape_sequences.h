@@ -69,13 +69,15 @@
 //   "\033[3~"                              PC_KEY_DELETE
 //   "\033[5~" "\033[6~"                    PC_KEY_PAGE_UP, PC_KEY_PAGE_DOWN
 //   "\033OM"                               keypad Enter: PC_KEY_ENTER
+//   "\033OP" "\033[11~" "\033[[A"          F1 (xterm and terminfo's kf1,
+//                                          rxvt, the Linux console): PC_KEY_F1
 //   "\033Oj" to "\033Oy", "\033OX"         the keypad's * + , - . / 0-9 =,
 //                                          as those characters
 //   "\033" alone for 50 ms                 PC_KEY_ESCAPE (once a sequence
 //                                          has begun, its next byte is
 //                                          awaited 500 ms)
 //   "\033\033" ...                         Alt with the key that follows
-//   "\033[[" and one byte                  the Linux console's F1-F5: ignored
+//   "\033[[" and one byte other than A     the Linux console's F2-F5: ignored
 //   other CSI up to its final byte, other SS3 with one final byte,
 //   "\033[M" with three bytes (X10 mouse), OSC "\033]", DCS "\033P", APC
 //   "\033_", PM "\033^" and SOS "\033X" up to BEL "\007" or "\033\\", and

@@ -41,6 +41,8 @@ bool cursor_key(unsigned char final, key_event &key)
         return single_key(PC_KEY_END, key);
     case 'Z':  // Shift-Tab: back, as cursor up
         return single_key(PC_KEY_CURSOR_UP, key);
+    case 'P':  // F1: SS3 P, or CSI 1;2P with a modifier
+        return single_key(PC_KEY_F1, key);
     default:
         return false;
     }
@@ -62,6 +64,8 @@ bool editing_key(int number, key_event &key)
         return single_key(PC_KEY_PAGE_UP, key);
     case 6:
         return single_key(PC_KEY_PAGE_DOWN, key);
+    case 11:  // F1 of rxvt and the VT220 family
+        return single_key(PC_KEY_F1, key);
     default:
         return false;
     }
@@ -339,7 +343,7 @@ bool feed_key_byte(key_decoder &decoder, unsigned char byte, key_event &key)
         return feed_ss3(decoder, byte, key);
     case KEYS_CSI_LINUX:
         decoder.state = KEYS_GROUND;
-        return false;
+        return byte == 'A' && single_key(PC_KEY_F1, key);
     case KEYS_STRING:
         if (byte == BELL)
             decoder.state = KEYS_GROUND;

@@ -595,10 +595,17 @@ void draw_row(renderer &state, const screen_cell *model_row, int row, output_buf
 int most_blanks_colour(const screen_model &model)
 {
     int count[COLOUR_COUNT] = {};
-    for (int row = 0; row < model.rows; ++row)
-        for (const screen_cell &cell : model.cells[row])
-            if (cell_is_blank(cell))
-                ++count[cell.attribute];
+    for (int row = 0; row < model.rows; ++row) {
+        const screen_cell *cells = model.cells[row];
+        // A row of one cell throughout (most of a screen's blank rows).
+        if (std::memcmp(cells, cells + 1, sizeof(screen_cell) * (SCREEN_COLUMNS - 1)) == 0) {
+            count[cells[0].attribute] += cell_is_blank(cells[0]) ? SCREEN_COLUMNS : 0;
+            continue;
+        }
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            if (cell_is_blank(cells[column]))
+                ++count[cells[column].attribute];
+    }
     int most = COLOUR_WHITE;
     for (int attribute = 0; attribute < COLOUR_COUNT; ++attribute)
         if (!is_reversed(attribute) && count[attribute] > count[most])
@@ -612,9 +619,10 @@ void clear_terminal(renderer &state, const screen_model &model, output_buffer &o
 {
     set_pen(state, most_blanks_colour(model), out);
     put_text(out, state.sequences->clear);
-    for (auto &row : state.shown)
-        for (screen_cell &cell : row)
-            cell = blank_in(state.pen);
+    for (screen_cell &cell : state.shown[0])
+        cell = blank_in(state.pen);
+    for (int row = 1; row < SCREEN_ROWS; ++row)
+        std::memcpy(state.shown[row], state.shown[0], sizeof state.shown[0]);
     state.cursor_column = 0;
     state.cursor_row = 0;
     state.known = true;
@@ -656,11 +664,11 @@ bool renderer_open(renderer &state, const terminal_sequences *sequences,
     state.motions = formatted_motions_open();
     state.line_feed_keeps_column = false;
     bool converts = host_encoder_open(state.encoder, charset);
+    char background[SEQUENCE_BYTES];
+    format_sequence(background, sequences->background, 0);
     for (int index = 0; index < COLOUR_COUNT; ++index) {
-        char background[SEQUENCE_BYTES];
         char *pen = state.full_pen[index];
         format_sequence(state.colour_pen[index], sequences->foreground, COLOUR_CODES[index].colour);
-        format_sequence(background, sequences->background, 0);
         pen[0] = '\0';
         std::strcat(pen, sequences->normal);
         std::strcat(pen, background);

@@ -313,11 +313,6 @@ void model_set_rows(screen_model &model, int rows)
     model.rows = rows;
 }
 
-bool cell_is_blank(const screen_cell &cell)
-{
-    return cell.part == CELL_SINGLE && cell.bytes[0] == ' ';
-}
-
 bool model_clears_at(const screen_model &model, unsigned char byte)
 {
     return byte == 'J' && model.pending_length == 3 && model.pending[0] == ESCAPE

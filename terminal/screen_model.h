@@ -69,5 +69,9 @@ bool model_clears_at(const screen_model &model, unsigned char byte);
 // True when any cell holds more than a blank.
 bool model_holds_text(const screen_model &model);
 
-// True for a blank cell: a one-byte space.
-bool cell_is_blank(const screen_cell &cell);
+// True for a blank cell: a one-byte space. (Inline: the renderer asks it of
+// every cell of a screen it clears.)
+inline bool cell_is_blank(const screen_cell &cell)
+{
+    return cell.part == CELL_SINGLE && cell.bytes[0] == ' ';
+}

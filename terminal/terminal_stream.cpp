@@ -7,6 +7,7 @@
 #include "console/stream.h"
 #include "terminal/encoding.h"
 #include "terminal/line_editor.h"
+#include "terminal/screen_model.h"
 #include "terminal/terminal_io.h"
 #include "terminal/tty_session.h"
 
@@ -70,6 +71,31 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
             return static_cast<int>(editor.length);
         }
     }
+}
+
+namespace {
+
+// The picture a box covers, while it is shown.
+screen_model kept_screen;
+
+} // namespace
+
+void stream_keep_screen()
+{
+    model_finish(host_screen());
+    kept_screen = host_screen();
+}
+
+// The renderer draws the difference at the next flush: only the cells the
+// box covered go to the terminal again. A resize meanwhile applies to the
+// kept picture as it did to the shown one.
+void stream_restore_screen()
+{
+    screen_model &screen = host_screen();
+    int rows = screen.rows;
+    screen = kept_screen;
+    if (screen.rows != rows)
+        model_set_rows(screen, rows);
 }
 
 std::uint32_t stream_line_unheld(std::size_t index)

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -198,6 +200,8 @@ constexpr double LEAST_INK_HEIGHT = 0.50;
 struct ink_box {
     double width = 0;   // parts of the page's width and height
     double height = 0;
+    int left_edge_rows = 0;   // rows with ink in the box's leftmost column
+    int right_edge_rows = 0;  // and in its rightmost: the boxes' borders
 };
 
 // The ink's bounding box of a binary greyscale picture (PGM) between the
@@ -227,7 +231,13 @@ ink_box ink_of(const std::string &picture)
             }
     if (right < 0)
         return {};
-    return {static_cast<double>(right - left + 1) / width, static_cast<double>(bottom - top + 1) / height};
+    ink_box box{static_cast<double>(right - left + 1) / width, static_cast<double>(bottom - top + 1) / height};
+    for (int y = top; y <= bottom; ++y) {
+        const std::size_t row = start + static_cast<std::size_t>(y) * width;
+        box.left_edge_rows += static_cast<unsigned char>(picture[row + left]) < INK_BELOW;
+        box.right_edge_rows += static_cast<unsigned char>(picture[row + right]) < INK_BELOW;
+    }
+    return box;
 }
 
 std::string without_trailing_blank_lines(std::vector<std::string> lines, std::string &last)
@@ -245,6 +255,18 @@ std::string without_trailing_blank_lines(std::vector<std::string> lines, std::st
 
 class html_print : public testing::TestWithParam<printed_person> {
 protected:
+    void SetUp() override
+    {
+        const printed_person &person = GetParam();
+        std::ofstream(folder / "persons.DAT", std::ios::binary)
+            << from_utf8(person_line(person.family_kanji, person.given_kanji, person.family_romaji,
+                                     person.given_romaji, person.year, person.month, person.day),
+                         "CP932");
+        run_result page = run({"--reading", "1", "--html"});
+        ASSERT_EQ(page.status, 0) << page.error;
+        std::ofstream(folder / "reading.html", std::ios::binary) << page.output;
+    }
+
     run_result run(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "--file=" + (folder / "persons.DAT").string());
@@ -263,14 +285,6 @@ TEST_P(html_print, fills_at_most_four_a4_pages_each_naming_the_person_the_day_an
     ASSERT_TRUE(have_tool("pdftotext") && have_tool("pdfinfo") && have_tool("pdftoppm"))
         << "poppler-utils is missing";
     const printed_person &person = GetParam();
-    std::ofstream(folder / "persons.DAT", std::ios::binary)
-        << from_utf8(person_line(person.family_kanji, person.given_kanji, person.family_romaji,
-                                 person.given_romaji, person.year, person.month, person.day),
-                     "CP932");
-    run_result page = run({"--reading", "1", "--html"});
-    ASSERT_EQ(page.status, 0) << page.error;
-    std::ofstream(folder / "reading.html", std::ios::binary) << page.output;
-
     const fs::path pdf = folder / "reading.pdf";
     std::string browser = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update --disable-sync"
@@ -317,7 +331,33 @@ TEST_P(html_print, fills_at_most_four_a4_pages_each_naming_the_person_the_day_an
         const ink_box ink = ink_of(read_file(picture.string() + ".pgm"));
         EXPECT_GE(ink.width, LEAST_INK_WIDTH) << "page " << number;
         EXPECT_GE(ink.height, LEAST_INK_HEIGHT) << "page " << number;
+        // The boxes' right border printed as whole as their left.
+        EXPECT_GE(ink.right_edge_rows, ink.left_edge_rows * 9 / 10) << "page " << number;
     }
+    // The bars of ■, in the chart of letter values (each after its ":") and
+    // in the working, start in one column each, ■ for ■ the same width.
+    ASSERT_EQ(run_tool("pdftotext -bbox " + pdf.string() + " " + (folder / "words").string()), 0);
+    const std::string words = read_file(folder / "words");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">(:?)((■)+)</word>");
+    std::vector<double> chart_starts, working_starts, advances;
+    for (std::sregex_iterator at(words.begin(), words.end(), word), end; at != end; ++at) {
+        const double left = std::stod((*at)[1]);
+        const double right = std::stod((*at)[2]);
+        if ((*at)[3].length() > 0) {
+            chart_starts.push_back(left);
+        } else {
+            working_starts.push_back(left);
+            advances.push_back((right - left) / static_cast<double>((*at)[4].length() / std::strlen("■")));
+        }
+    }
+    for (const std::vector<double> *starts : {&chart_starts, &working_starts}) {
+        ASSERT_FALSE(starts->empty()) << words;
+        for (double left : *starts)
+            EXPECT_NEAR(left, starts->front(), 0.5) << "a bar out of line";
+    }
+    for (double advance : advances)
+        EXPECT_NEAR(advance, advances.front(), 0.2) << "■ of another width";
+
     auto page_of = [&](std::size_t at) {
         return std::upper_bound(page_starts.begin(), page_starts.end(), at) - page_starts.begin();
     };
@@ -357,6 +397,72 @@ TEST_P(html_print, fills_at_most_four_a4_pages_each_naming_the_person_the_day_an
             EXPECT_EQ(page_of(found), screen_page) << line << " apart from " << screen_title;
         }
     }
+}
+
+// A box as a display lays it out: its section, how much taller its wrapped
+// rows make it, and the left edge of each bar of ■ in it (-1: broken).
+struct laid_out_box {
+    std::string section;
+    int taller = 0;
+    std::vector<int> bar_lefts;
+};
+
+struct laid_out_page {
+    int width = 0;
+    int scroll_width = 0;
+    std::vector<laid_out_box> boxes;
+};
+
+// On a display: at a phone's width nothing reaches past the screen's edge;
+// on a desktop every box keeps all the screen's rows, as wide as it needs;
+// on both the bars of ■ start in one column, each on one line.
+TEST_P(html_print, reads_on_a_phone_without_scrolling_sideways_and_keeps_its_rows_on_a_desktop)
+{
+    if (!have_tool("chromium"))
+        GTEST_SKIP() << "chromium cannot be installed here, so the page is not laid out";
+    constexpr int PHONE = 390, DESKTOP = 1280;
+    const fs::path widths = folder / "widths";
+    ASSERT_EQ(run_tool("timeout 120 " + std::string(PYTHON) + " " + NUMERIA_PAGE_WIDTHS + " "
+                       + (folder / "reading.html").string() + " " + (folder / "browser").string() + " "
+                       + std::to_string(PHONE) + " " + std::to_string(DESKTOP) + " >" + widths.string() + " 2>&1"),
+              0)
+        << read_file(widths);
+    std::vector<laid_out_page> pages;
+    for (const std::string &line : lines_of(read_file(widths))) {
+        std::istringstream in(line);
+        laid_out_page page;
+        in >> page.width >> page.scroll_width;
+        for (std::string token; in >> token;) {
+            std::istringstream fields(token);
+            laid_out_box box;
+            std::string taller, lefts;
+            std::getline(fields, box.section, ':');
+            std::getline(fields, taller, ':');
+            std::getline(fields, lefts);
+            ASSERT_FALSE(taller.empty()) << line;
+            box.taller = std::stoi(taller);
+            std::istringstream each(lefts);
+            for (std::string left; std::getline(each, left, ',');)
+                box.bar_lefts.push_back(std::stoi(left));
+            page.boxes.push_back(box);
+        }
+        pages.push_back(page);
+    }
+    ASSERT_EQ(pages.size(), 2u) << read_file(widths);
+    for (const laid_out_page &page : pages) {
+        EXPECT_LE(page.scroll_width, page.width) << "scrolls sideways at " << page.width;
+        const auto chart = std::find_if(page.boxes.begin(), page.boxes.end(),
+                                        [](const laid_out_box &box) { return box.section == "destiny_tendency"; });
+        ASSERT_NE(chart, page.boxes.end()) << read_file(widths);
+        ASSERT_FALSE(chart->bar_lefts.empty()) << read_file(widths);
+        EXPECT_GE(chart->bar_lefts.front(), 0) << "a bar broken at " << page.width;
+        for (int left : chart->bar_lefts)
+            EXPECT_EQ(left, chart->bar_lefts.front()) << "bars out of line at " << page.width;
+    }
+    const laid_out_page &desktop = pages[1];
+    EXPECT_EQ(desktop.width, DESKTOP);
+    for (const laid_out_box &box : desktop.boxes)
+        EXPECT_EQ(box.taller, 0) << box.section << " wraps a row on a desktop";
 }
 
 INSTANTIATE_TEST_SUITE_P(persons, html_print, testing::ValuesIn(PRINTED_PERSONS),

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,54 @@ TEST(key_waits, the_end_of_input_quits_as_the_menu_does)
     }
     EXPECT_EQ(captured_output(), std::string(PROMPTS[0].expected) + "\033[2J\033[>5l");
 }
+
+// On the reading's screens the help key opens the box, the next key closes
+// it and does nothing else, and the wait goes on; the box is put away by the terminal side, so nothing is written after
+// it. The other pauses (start-up, recovery) take it as any key.
+struct help_wait_case {
+    const char *name;
+    std::int16_t (*wait)();
+    std::string_view keys;
+    std::int16_t expected;
+    std::size_t boxes;
+    friend void PrintTo(const help_wait_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class help_waits : public testing::TestWithParam<help_wait_case> {};
+
+TEST_P(help_waits, show_the_box_and_wait_again)
+{
+    const help_wait_case &c = GetParam();
+    capture_reset();
+    capture_keys(std::string(c.keys) + "z");
+    EXPECT_EQ(c.wait(), c.expected);
+    EXPECT_EQ(capture_keys_left(), 1u);
+    const std::vector<std::size_t> &keeps = captured_screen_keeps();
+    const std::vector<std::size_t> &restores = captured_screen_restores();
+    ASSERT_EQ(keeps.size(), c.boxes);
+    ASSERT_EQ(restores.size(), c.boxes);
+    for (std::size_t box = 0; box < c.boxes; ++box) {
+        ASSERT_LT(keeps[box], restores[box]);
+        const std::string drawn = captured_output().substr(keeps[box], restores[box] - keeps[box]);
+        EXPECT_NE(drawn.find("【 キー操作 】"), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("\033[33mEsc         \033[37m:タイトルに戻る"), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("何かキーを押したら閉じるのだぁ！"), std::string::npos) << drawn;
+    }
+    if (c.boxes > 0) {
+        EXPECT_EQ(restores.back(), captured_output().size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reading, help_waits,
+    testing::Values(help_wait_case{"continue_after_f1", wait_reading_continue, "\x1f" "c" "x", 'x', 1},
+                    help_wait_case{"title_after_question_mark", wait_reading_title, "?c\033", PC_KEY_ESCAPE, 1},
+                    help_wait_case{"a_help_key_only_closes_the_box", read_reading_key, "\x1f\x1f?cx", 'x', 2},
+                    help_wait_case{"escape_closes_the_box_only", read_reading_key, "\x1f\033\r", '\r', 1},
+                    help_wait_case{"start_up_pause_takes_f1_as_any_key", wait_key_continue, "\x1f",
+                                   PC_KEY_F1, 0},
+                    help_wait_case{"start_up_pause_takes_question_mark", wait_key_title, "?", '?', 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct answer_case {
     const char *name;

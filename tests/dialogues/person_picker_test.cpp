@@ -47,8 +47,8 @@ std::string help_bytes()
         + "\033[32mEnter\033[37m:占う\033[32m  E\033[37m:修正\033[32m  Del/D\033[37m:削除"
           "\033[32m  /\033[37m:検索\033[32m  n\033[37m:次を検索\033[32m  K\033[37m:内訳"
           "\033[32m  T\033[37m:年表\033[32m  Esc\033[37m:戻る"
-        + at(17, 21) + "\033[32m↑↓\033[37m:選ぶ\033[32m  PgUp/PgDn\033[37m:ページ"
-          "\033[32m  Home/End\033[37m:最初/最後";
+        + at(13, 21) + "\033[32m↑↓\033[37m:選ぶ\033[32m  PgUp/PgDn\033[37m:ページ"
+          "\033[32m  Home/End\033[37m:最初/最後\033[32m  A\033[37m:相性";
 }
 
 // The heading, the frame and the key help under it.
@@ -231,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                     choice_case{"full_width_capital_k_the_working", "Ｋ", 0, PICKED_WORKING},
                     choice_case{"t_the_timeline", "T", 0, PICKED_TIMELINE},
                     choice_case{"full_width_t_the_timeline", DOWN + DOWN + "ｔ", 2, PICKED_TIMELINE},
+                    choice_case{"a_the_pair", DOWN + "a", 1, PICKED_PAIR},
+                    choice_case{"full_width_capital_a_the_pair", "Ａ", 0, PICKED_PAIR},
                     choice_case{"other_full_width_letters_do_nothing", "ｘＱ" + DOWN + ENTER, 1, PICKED_READING}),
     [](const testing::TestParamInfo<choice_case> &info) { return std::string(info.param.name); });
 
@@ -707,5 +709,60 @@ TEST_F(picker_test, the_search_line_shows_the_text_and_no_match)
         + row_bytes(0, 0, true) + row_bytes(0, 0, false);
     EXPECT_EQ(captured_output(), expected);
 }
+
+// The second person's picker: its own heading, the first person marked
+// (yellow, a star in its first blank) and the highlight on the next; the
+// keys that would change the table do nothing there.
+TEST_F(picker_test, the_partner_picker_marks_the_first_person_and_neither_edits_nor_deletes)
+{
+    fill_persons(3);
+    capture_keys("EDdKTa" + DELETE + ENTER);
+    EXPECT_EQ(pick_partner(1), 2);
+    EXPECT_EQ(capture_keys_left(), 0u);
+    EXPECT_EQ(person_count, 3);
+    const std::string out = captured_output();
+    EXPECT_NE(out.find("\033[37m" + at(27, 0) + "【 誰との相性を見るの？ 】"), std::string::npos);
+    std::string marked = row_text(1);
+    marked[0] = '*';
+    EXPECT_NE(out.find("\033[37m" + at(15, 4) + "\033[33m" + marked), std::string::npos);
+    EXPECT_NE(out.find("\033[47m" + at(15, 5) + row_text(2)), std::string::npos);
+    EXPECT_NE(out.find("\033[32mEnter\033[37m:相性を見る"), std::string::npos);
+    EXPECT_EQ(out.find(":修正"), std::string::npos);
+    EXPECT_EQ(out.find(":削除"), std::string::npos);
+    // The reading's picker after it marks no one.
+    capture_reset();
+    capture_keys(ESCAPE);
+    EXPECT_EQ(pick_person(1), -1);
+    EXPECT_EQ(captured_output().find("*"), std::string::npos);
+    EXPECT_NE(captured_output().find("【 誰を占うの？ 】"), std::string::npos);
+}
+
+struct partner_case {
+    const char *name;
+    int first;
+    std::string keys;
+    int chosen;
+    friend void PrintTo(const partner_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class partner_cases : public picker_test, public testing::WithParamInterface<partner_case> {};
+
+TEST_P(partner_cases, returns_the_second_person_or_minus_one)
+{
+    fill_persons(3);
+    capture_keys(GetParam().keys);
+    EXPECT_EQ(pick_partner(static_cast<std::int16_t>(GetParam().first)), GetParam().chosen);
+    EXPECT_EQ(capture_keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, partner_cases,
+    testing::Values(partner_case{"enter_takes_the_next_person", 0, ENTER, 1},
+                    partner_case{"after_the_last_the_one_before", 2, ENTER, 1},
+                    partner_case{"the_cursor_moves_as_in_the_picker", 0, DOWN + ENTER, 2},
+                    partner_case{"the_first_person_may_be_chosen", 1, UP + UP + ENTER, 0},
+                    partner_case{"escape_goes_back", 0, "k" + ESCAPE, -1},
+                    partner_case{"search_finds_a_person", 0, "/sei2\r" + ENTER, 2}),
+    [](const testing::TestParamInfo<partner_case> &info) { return std::string(info.param.name); });
 
 } // namespace

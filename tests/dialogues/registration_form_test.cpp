@@ -83,7 +83,9 @@ TEST_F(registration_form_test, the_example_person_writes_the_form_and_its_confir
     EXPECT_EQ(person_table.birth_year[0], 1969);
     EXPECT_EQ(person_table.birth_month[0], 12);
     EXPECT_EQ(person_table.birth_day[0], 18);
-    EXPECT_EQ(reading_state.age, 25);
+    // The age is the confirmation's alone: the reading's numbers are the
+    // reading's to set.
+    EXPECT_EQ(reading_state.age, 0);
 }
 
 struct answer_case {
@@ -286,7 +288,7 @@ TEST_P(age_test, the_confirmation_shows_the_age_of_the_typed_date)
                         std::to_string(c.day)})
                  + "N");
     register_person();
-    EXPECT_EQ(reading_state.age, c.age);
+    EXPECT_EQ(reading_state.age, 0);
     EXPECT_NE(captured_output().find("\033[33m" + std::to_string(c.age) + "\033[37m歳 ですね\n"),
               std::string::npos);
 }

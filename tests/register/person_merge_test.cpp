@@ -261,9 +261,9 @@ TEST(person_merge, a_recovery_whose_table_ends_elsewhere_keeps_each_person_once)
     for (int index = 0; index < 101; ++index)
         lines.push_back(base_line(index));
     write_file(file, joined(lines));
-    recovery_header header{true, 5, 100, BASE_FILE, identity_of_path(file.c_str()), 0};
+    recovery_header header{true, 5, 100, BASE_FILE, identity_of_path(file.c_str()), 0, HASH_OF_WORDS};
     const std::string bytes = read_file(file);
-    header.base_hash = hash_of_bytes(bytes.data(), bytes.size());
+    header.base_hash = hash_of_words(bytes.data(), bytes.size());
     std::vector<std::string> recovered = {base_line(100)};
     recovered.insert(recovered.end(), lines.begin(), lines.begin() + 99);
     recovered.push_back(base_line(99));

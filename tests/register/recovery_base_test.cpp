@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,20 @@ struct base_case {
 };
 
 const recovery_header FILE_BASE{
-    true, 820497600, 3, BASE_FILE, {true, 2049, 131, 57, {820497600, 123456789}}, 0x0123456789abcdefULL};
+    true, 820497600, 3, BASE_FILE, {true, 2049, 131, 57, {820497600, 123456789}}, 0x0123456789abcdefULL,
+    HASH_OF_WORDS};
+
+recovery_header hashed_by_bytes(recovery_header header)
+{
+    header.base_hash_kind = HASH_OF_BYTES;
+    return header;
+}
 
 const base_case BASE_CASES[] = {
     {"a_file", FILE_BASE},
-    {"no_file", {true, 820497600, 1, BASE_NO_FILE, {}, 0}},
-    {"unknown", {true, 820497600, 2, BASE_UNKNOWN, {}, 0}},
+    {"a_file_hashed_by_bytes", hashed_by_bytes(FILE_BASE)},
+    {"no_file", {true, 820497600, 1, BASE_NO_FILE, {}, 0, HASH_OF_WORDS}},
+    {"unknown", {true, 820497600, 2, BASE_UNKNOWN, {}, 0, HASH_OF_WORDS}},
 };
 
 class header_bases : public testing::TestWithParam<base_case> {};
@@ -71,6 +80,7 @@ TEST_P(header_bases, read_back_as_written)
     EXPECT_EQ(read.base_kind, written.base_kind);
     EXPECT_TRUE(same_identity(read.base, written.base));
     EXPECT_EQ(read.base_hash, written.base_hash);
+    EXPECT_EQ(read.base_hash_kind, written.base_hash_kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(recovery_base, header_bases, testing::ValuesIn(BASE_CASES),
@@ -80,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(recovery_base, header_bases, testing::ValuesIn(BASE_CAS
 // the table came from.
 TEST(recovery_base, a_base_field_that_is_no_identity_is_unknown)
 {
-    for (const char *base : {"base=65024:7\r\n", "base=nonesuch\r\n", "base=\r\n", "\r\n"}) {
+    // A hash of a kind not known cannot tell the file either.
+    for (const char *base : {"base=65024:7\r\n", "base=nonesuch\r\n", "base=\r\n", "\r\n",
+                             "base=2049:131:57:820497600:0:0123456789abcdef hash=crc\r\n",
+                             "base=2049:131:57:820497600:0:0123456789abcdef hash=\r\n",
+                             "base=2049:131:57:820497600:0:0123456789abcdef hash=wordsx\r\n"}) {
         SCOPED_TRACE(base);
         const recovery_header read = read_back(HEADER_START + "persons=1 " + base);
         EXPECT_EQ(read.base_kind, BASE_UNKNOWN);
@@ -249,18 +263,35 @@ const offer_case OFFER_CASES[] = {
      true},
 };
 
-class recovery_offers : public recovery_start, public testing::WithParamInterface<offer_case> {};
+// How the header's hash was taken: this program's hash of words, named in
+// the line, or the hash of bytes that a line without the field holds (as
+// earlier versions wrote it).
+struct hash_form {
+    const char *name;
+    std::uint64_t (*hash)(const char *bytes, std::size_t length);
+    const char *field;
+};
+
+const hash_form HASH_FORMS[] = {
+    {"words", hash_of_words, " hash=words"},
+    {"bytes", hash_of_bytes, ""},
+};
+
+class recovery_offers : public recovery_start,
+                        public testing::WithParamInterface<std::tuple<offer_case, hash_form>> {};
 
 TEST_P(recovery_offers, tell_the_truth_and_a_save_over_another_base_asks)
 {
-    const offer_case &c = GetParam();
+    const auto &[c, form] = GetParam();
     write_file(file(), FIRST_LINE + SECOND_LINE);
     struct stat status {};
     ASSERT_EQ(stat(file().c_str(), &status), 0);
     const std::string bytes = read_file(file());
-    const std::uint64_t hash = hash_of_bytes(bytes.data(), bytes.size());
+    const std::uint64_t hash = form.hash(bytes.data(), bytes.size());
+    const bool names_a_file = c.base(status, hash).rfind("base=none", 0) != 0
+        && c.base(status, hash).rfind("base=unknown", 0) != 0;
     write_file(save(), HEADER_START + "persons=2 " + c.base(status, hash)
-                           + "\r\n" + FIRST_LINE + OWN_LINE);
+                           + (names_a_file ? form.field : "") + "\r\n" + FIRST_LINE + OWN_LINE);
     start();
     ASSERT_TRUE(offered);
     EXPECT_EQ(offer.base_changed, c.changed);
@@ -271,7 +302,11 @@ TEST_P(recovery_offers, tell_the_truth_and_a_save_over_another_base_asks)
     EXPECT_EQ(read_file(file()), asks ? FIRST_LINE + SECOND_LINE : FIRST_LINE + OWN_LINE);
 }
 
-INSTANTIATE_TEST_SUITE_P(recovery_base, recovery_offers, testing::ValuesIn(OFFER_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(recovery_base, recovery_offers,
+                         testing::Combine(testing::ValuesIn(OFFER_CASES), testing::ValuesIn(HASH_FORMS)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_hashed_by_"
+                                 + std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -89,8 +89,8 @@ const std::vector<help_row> KEY_HELP = {
              {"  Del/D", COLOUR_GREEN}, {":削除", COLOUR_WHITE}, {"  /", COLOUR_GREEN}, {":検索", COLOUR_WHITE},
              {"  n", COLOUR_GREEN}, {":次を検索", COLOUR_WHITE}, {"  K", COLOUR_GREEN}, {":内訳", COLOUR_WHITE},
              {"  T", COLOUR_GREEN}, {":年表", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":戻る", COLOUR_WHITE}}},
-    {21, 17, {{"↑↓", COLOUR_GREEN}, {":選ぶ", COLOUR_WHITE}, {"  PgUp/PgDn", COLOUR_GREEN}, {":ページ", COLOUR_WHITE},
-              {"  Home/End", COLOUR_GREEN}, {":最初/最後", COLOUR_WHITE}}},
+    {21, 13, {{"↑↓", COLOUR_GREEN}, {":選ぶ", COLOUR_WHITE}, {"  PgUp/PgDn", COLOUR_GREEN}, {":ページ", COLOUR_WHITE},
+              {"  Home/End", COLOUR_GREEN}, {":最初/最後", COLOUR_WHITE}, {"  A", COLOUR_GREEN}, {":相性", COLOUR_WHITE}}},
 };
 const std::vector<help_row> SEARCH_KEY_HELP = {
     {21, 28, {{"Enter", COLOUR_GREEN}, {":決める", COLOUR_WHITE}, {"  Esc", COLOUR_GREEN}, {":やめる", COLOUR_WHITE}}},

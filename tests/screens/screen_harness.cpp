@@ -24,6 +24,24 @@
 
 namespace {
 
+// The bytes a process has read so far, from /proc/PID/io ("rchar"), or -1
+// where that cannot be read.
+long long bytes_read_by(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long value = -1;
+    while (io >> field >> value) {
+        if (field == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr const char *FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 // The continuation cell of a wide character holds this in libvterm.
 constexpr std::uint32_t WIDE_CONTINUATION = 0xFFFFFFFFu;
@@ -689,6 +707,11 @@ void screen_session::send(std::string_view keys)
     if (fd < 0)
         return;
     key_bytes_sent_ += keys.size();
+    if (stdin_is_terminal_) {
+        if (key_bytes_owed_ == 0)
+            bytes_read_before_owed_ = bytes_read_by(program_pid_);
+        key_bytes_owed_ += keys.size();
+    }
     write_all(fd, keys, [this] { pump(POLL_SLICE_MS); });
 }
 
@@ -775,7 +798,21 @@ int screen_session::unread_key_bytes() const
 
 testing::AssertionResult screen_session::wait_for_keys_read()
 {
-    return wait_until([this] { return unread_key_bytes() == 0; }, "every key read");
+    testing::AssertionResult result = wait_until(
+        [this] {
+            if (unread_key_bytes() != 0)
+                return false;
+            if (key_bytes_owed_ == 0 || bytes_read_before_owed_ < 0 || !running_)
+                return true;
+            // Gone from the queue may mean not there yet: the program
+            // must have read at least as many bytes as were sent.
+            long long now = bytes_read_by(program_pid_);
+            return now < 0
+                || now - bytes_read_before_owed_ >= static_cast<long long>(key_bytes_owed_);
+        },
+        "every key read");
+    key_bytes_owed_ = 0;
+    return result;
 }
 
 testing::AssertionResult screen_session::wait_for_exit()

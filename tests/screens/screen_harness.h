@@ -270,9 +270,10 @@ struct screen_session {
     // Until the program has read every key byte sent (none is left in the
     // terminal's or the pipe's queue): for keys after which the picture
     // may stay as it was, since only what changes is drawn. The keys may
-    // still be at work: wait for the picture they give after this. (The
-    // terminal hands written keys on a moment later: a wait may end before
-    // a key that changes nothing is read, and a later wait sees the rest.)
+    // still be at work: wait for the picture they give after this. The
+    // terminal hands written keys on a moment later, so an empty queue
+    // alone proves nothing: the program's own count of bytes read must
+    // also have grown by the bytes sent.
     testing::AssertionResult wait_for_keys_read();
     // The key bytes sent that the program has not read yet.
     int unread_key_bytes() const;
@@ -328,6 +329,10 @@ private:
     std::string raw_output_;
     std::string standard_error_;
     std::size_t key_bytes_sent_ = 0;
+    // Key bytes sent since the last wait_for_keys_read, and the program's
+    // count of bytes read when the first of them was sent.
+    std::size_t key_bytes_owed_ = 0;
+    long long bytes_read_before_owed_ = -1;
     termios modes_before_{};
 };
 

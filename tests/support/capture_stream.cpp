@@ -15,6 +15,8 @@ std::deque<int> keys;
 int last_trail_byte;  // of the last key read_key took
 int pending_signal;
 std::vector<std::size_t> waits;
+std::vector<std::size_t> keeps;
+std::vector<std::size_t> restores;
 
 // A scripted signal at the front of the queue becomes the pending one, and
 // stays so, as a real one does.
@@ -35,6 +37,8 @@ void capture_reset()
     keys.clear();
     pending_signal = 0;
     waits.clear();
+    keeps.clear();
+    restores.clear();
 }
 
 void capture_keys(std::string_view bytes)
@@ -66,6 +70,26 @@ std::size_t capture_keys_left()
 void stream_write(const char *bytes, std::size_t length)
 {
     output.append(bytes, length);
+}
+
+const std::vector<std::size_t> &captured_screen_keeps()
+{
+    return keeps;
+}
+
+const std::vector<std::size_t> &captured_screen_restores()
+{
+    return restores;
+}
+
+void stream_keep_screen()
+{
+    keeps.push_back(output.size());
+}
+
+void stream_restore_screen()
+{
+    restores.push_back(output.size());
 }
 
 const std::vector<std::size_t> &captured_waits()

@@ -39,3 +39,8 @@ std::size_t capture_keys_left();
 // Where the output stood at each wait for a key or a line, in order (the
 // host terminal draws the screen there).
 const std::vector<std::size_t> &captured_waits();
+
+// Where the output stood at each stream_keep_screen and at each
+// stream_restore_screen, in order.
+const std::vector<std::size_t> &captured_screen_keeps();
+const std::vector<std::size_t> &captured_screen_restores();

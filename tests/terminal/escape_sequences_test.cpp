@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -172,6 +173,52 @@ INSTANTIATE_TEST_SUITE_P(formats, terminfo_format_check, testing::ValuesIn(FORMA
                          [](const testing::TestParamInfo<format_case> &info) {
                              return std::string(info.param.name);
                          });
+
+struct filled_format_case {
+    const char *name;
+    const char *format;
+    friend void PrintTo(const filled_format_case &c, std::ostream *os) { *os << c.name; }
+};
+
+// Formats of decimals alone are filled in without tiparm; the others by
+// it. Either way the sequence is tiparm's, delays removed.
+const filled_format_case FILLED_FORMAT_CASES[] = {
+    {"address_of_xterm", "\033[%i%p1%d;%p2%dH"},
+    {"address_column_first", "\033[%i%p2%d;%p1%dH"},
+    {"address_from_zero", "\033[%p1%d;%p2%dH"},
+    {"counted_move", "\033[%p1%dA"},
+    {"percent_signs", "%%\033[%p1%d%%"},
+    {"incremented_twice", "%i%i\033[%p1%d;%p2%dH"},
+    {"address_of_the_vt52", "\033Y%p1%' '%+%c%p2%' '%+%c"},
+    {"with_a_delay", "\033[%p1%dA$<5>"},
+    {"padded", "\033[%p1%3dA"},
+    {"repeat_of_xterm", "%p1%c\033[%p2%{1}%-%db"},
+    {"less_another_constant", "\033[%p1%{7}%-%dX"},
+    {"less_a_constant_of_two_digits", "\033[%p1%{12}%-%dX"},
+    {"characters", "%p2%c%p1%c"},
+    {"longer_than_a_sequence", "\033[0000000000000000000000000000000000000000000000000000000;%p1%dH"},
+};
+
+class filled_format : public testing::TestWithParam<filled_format_case> {};
+
+TEST_P(filled_format, is_what_tiparm_gives)
+{
+    const char *format = GetParam().format;
+    for (int first : {0, 1, 9, 10, 32, 79, 99, 126, 127, 1000, -3})
+        for (int second : {0, 7, 24, 65}) {
+            const char *by_tiparm = terminfo_format(format, first, second);
+            std::string expected = by_tiparm && std::strlen(by_tiparm) < SEQUENCE_BYTES ? by_tiparm : "";
+            strip_terminfo_delays(expected.data());
+            expected.resize(std::strlen(expected.c_str()));
+            char filled[SEQUENCE_BYTES];
+            format_sequence(filled, format, first, second);
+            EXPECT_EQ(testing::PrintToString(std::string(filled)), testing::PrintToString(expected))
+                << first << ", " << second;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(formats, filled_format, testing::ValuesIn(FILLED_FORMAT_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // An entry of the user's own (TERMINFO) whose movements take strings: the
 // program's fallbacks take their place, and its usable cursor address stays.

@@ -22,6 +22,7 @@ const std::string END(1, PC_KEY_END);
 const std::string DELETE(1, PC_KEY_DELETE);
 const std::string PAGE_UP(1, PC_KEY_PAGE_UP);
 const std::string PAGE_DOWN(1, PC_KEY_PAGE_DOWN);
+const std::string F1(1, PC_KEY_F1);
 
 struct key_case {
     const char *name;
@@ -63,6 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"shift_tab_goes_back_as_up", "\033[Z", {UP}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// F1 as the terminals send it: terminfo's kf1 of xterm and the VT220
+// family, rxvt's, the Linux console's, and with a modifier.
+INSTANTIATE_TEST_SUITE_P(
+    help_key, utf8_keys,
+    testing::Values(key_case{"ss3_p", "\033OPx", {F1, "x"}}, key_case{"csi_11_tilde", "\033[11~x", {F1, "x"}},
+                    key_case{"linux_console", "\033[[Ax", {F1, "x"}},
+                    key_case{"shift_f1_csi", "\033[1;2Px", {F1, "x"}},
+                    key_case{"ctrl_slash", "\x1f", {F1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A variation selector picks a glyph and is no character: no key comes of
 // it, whichever key it follows.
 INSTANTIATE_TEST_SUITE_P(
@@ -77,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
 // becomes a key, and the key after it is read as itself.
 INSTANTIATE_TEST_SUITE_P(
     swallowed, utf8_keys,
-    testing::Values(key_case{"function_key", "\033[15~x", {"x"}}, key_case{"f1_ss3", "\033OPx", {"x"}},
+    testing::Values(key_case{"function_key", "\033[15~x", {"x"}}, key_case{"f2_ss3", "\033OQx", {"x"}},
                     key_case{"function_keys_numbered_past_the_editing_keys",
-                              "\033[11~\033[24~\033[13;2~x", {"x"}},
+                              "\033[12~\033[24~\033[13;2~x", {"x"}},
                     key_case{"x10_mouse", "\033[M !!x", {"x"}},
                     key_case{"sgr_mouse", "\033[<0;10;5Mx", {"x"}},
                     key_case{"private_report_ending_in_a", "\033[?1;2Ax", {"x"}},
@@ -92,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"alt_letter", "\033ax", {"x"}},
                     key_case{"alt_character", "\033" + utf8(u8"é") + "x", {"x"}},
                     key_case{"csi_cut_by_a_control", "\033[1\rx", {ENTER, "x"}},
-                    key_case{"linux_console_f1_to_f5", "\033[[A\033[[B\033[[C\033[[D\033[[Ex", {"x"}}),
+                    key_case{"linux_console_f2_to_f5", "\033[[B\033[[C\033[[D\033[[Ex", {"x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         source_case{"csi_arrow", "\033[1;5Ax", {UP, "x"}, {UP, "x"}},
         source_case{"ss3_enter", "\033OM", {ENTER}, {ENTER}},
         source_case{"function_key", "\033[15~x", {"x"}, {"x"}},
-        source_case{"f1", "\033OPx", {"x"}, {"x"}},
+        source_case{"f1", "\033OPx", {F1, "x"}, {F1, "x"}},
         source_case{"osc_string", "\033]0;t\ax", {"x"}, {"x"}},
         source_case{"dcs_string", "\033P1$r0m\033\\x", {"x"}, {"x"}},
         source_case{"apc_pm_sos_strings", "\033_a\a\033^b\a\033Xc\ax", {"x"}, {"x"}}),

@@ -65,6 +65,47 @@ TEST(renderer, the_first_picture_clears_in_the_colour_most_blanks_have)
               attribute(2) + CLEAR + "\033[32mx\033[?25h");
 }
 
+struct clear_colour_case {
+    const char *name;
+    std::string stream;
+    int colour;
+    friend void PrintTo(const clear_colour_case &c, std::ostream *os) { *os << c.name; }
+};
+
+// Rows of green blanks throughout against more rows that are mostly cyan
+// blanks; whole rows of characters, which are no blanks at all.
+std::string green_rows_and_cyan_rows()
+{
+    std::string stream = "\033[32m\033[2J\033[36m";
+    for (int row = 15; row <= 25; ++row)
+        stream += "\033[" + std::to_string(row) + ";1Hx" + std::string(78, ' ');
+    return stream;
+}
+
+std::string rows_of_characters()
+{
+    std::string stream = "\033[37m\033[2J\033[35m";
+    for (int row = 1; row <= 20; ++row)
+        stream += "\033[" + std::to_string(row) + ";1H" + std::string(80, 'x');
+    return stream;
+}
+
+class clear_colour : public testing::TestWithParam<clear_colour_case> {};
+
+TEST_P(clear_colour, is_the_one_most_blanks_have)
+{
+    drawn_screen screen("UTF-8");
+    const std::string sent = screen.show(GetParam().stream);
+    const std::string start = attribute(GetParam().colour) + CLEAR;
+    EXPECT_EQ(testing::PrintToString(sent.substr(0, start.size())), testing::PrintToString(start));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    screens, clear_colour,
+    testing::Values(clear_colour_case{"whole_rows_outweigh_partial_ones", green_rows_and_cyan_rows(), COLOUR_GREEN},
+                    clear_colour_case{"characters_are_no_blanks", rows_of_characters(), COLOUR_WHITE}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(renderer, a_shown_cursor_is_put_where_the_console_has_it)
 {
     drawn_screen screen("UTF-8");

@@ -1,0 +1,49 @@
+#include "reading/pair_sequence.h"
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "dialogues/person_picker.h"
+#include "reading/pair_reading.h"
+#include "reading/pair_screens.h"
+#include "reading/screen_lines.h"
+#include "register/person_table.h"
+
+namespace {
+
+pair_reading shown_pair;
+screen_lines shown_lines;
+
+// Every page on a screen of its own, with its frame; false on Escape.
+bool show_pair_screen(int screen)
+{
+    shown_lines.count = 0;
+    pair_screen_lines(screen, shown_pair, shown_lines, true);
+    std::int16_t last_page = 1;
+    for (int index = 0; index < shown_lines.count; ++index)
+        last_page = shown_lines.lines[index].page > last_page ? shown_lines.lines[index].page : last_page;
+    for (std::int16_t page = 1; page <= last_page; ++page) {
+        print("\033[2J");
+        draw_pair_frame(screen);
+        draw_screen_page(shown_lines, page);
+        if (wait_key_continue() == PC_KEY_ESCAPE)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void show_pair(std::int16_t first, std::int16_t second)
+{
+    compute_pair_reading(first, second, shown_pair);
+    for (int screen = 0; screen < PAIR_SCREENS; ++screen)
+        if (!show_pair_screen(screen))
+            return;
+}
+
+void run_pair(std::int16_t first)
+{
+    std::int16_t second = pick_partner(first);
+    if (second >= 0 && second < person_count)
+        show_pair(first, second);
+}
