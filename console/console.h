@@ -48,12 +48,12 @@ enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_BACK, LINE_ENDE
 // One echoed line without its line end, of at most size - 1 bytes and at
 // most characters characters; it starts with the text that buffer holds, to
 // be edited. On Escape, on cursor up and at the end of input the buffer is
-// left as it was. Signals end the program as for read_key.
-line_result read_line(char *buffer, std::size_t size, std::size_t characters);
-
-// The code point of character index of the line read last, where Shift-JIS
-// cannot hold it ("〓" stands in the line); 0 for every other character.
-std::uint32_t line_unheld_character(std::size_t index);
+// left as it was. Signals end the program as for read_key. A line read
+// gives unheld (room for characters code points, or null), for each of its
+// characters, the code point that Shift-JIS cannot hold ("〓" stands in the
+// line), 0 for every other character and past the line's end.
+line_result read_line(char *buffer, std::size_t size, std::size_t characters,
+                      std::uint32_t *unheld = nullptr);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set
 // and give the key.

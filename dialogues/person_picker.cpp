@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_help_box.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
 #include "dialogues/registration_form.h"
@@ -302,7 +303,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
 
 void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_picker_frame();
     draw_key_help();
     draw_page(page_top, cursor_row);

@@ -8,6 +8,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
 #include "dialogues/person_rules.h"
@@ -56,6 +57,17 @@ constexpr form_field FORM_FIELDS[] = {
     {"   生まれた日を入力してね！ Ex.) 18\n   : ", FORM_DAY, offsetof(person, birth_day),
      NUMBER_REPLY_CHARACTERS, false},
 };
+// Room for the unheld characters of the longest reply.
+constexpr std::size_t UNHELD_SLOTS = ROMAJI_REPLY_CHARACTERS;
+constexpr bool fits_unheld_slots()
+{
+    for (const form_field &row : FORM_FIELDS)
+        if (row.limit > UNHELD_SLOTS)
+            return false;
+    return true;
+}
+static_assert(fits_unheld_slots(), "UNHELD_SLOTS holds the longest reply's characters");
+
 constexpr int FORM_FIELD_COUNT = static_cast<int>(sizeof FORM_FIELDS / sizeof FORM_FIELDS[0]);
 // Every field of a person is asked for; a new one needs its row above.
 static_assert(FORM_FIELD_COUNT == PERSON_FIELD_COUNT, "each person field needs its row in FORM_FIELDS");
@@ -90,15 +102,16 @@ void refuse(const char *reason)
 // (zero-terminated, at most size - 1 bytes). A reply left as it started is
 // taken as an empty one, which keeps the field as it is, byte for byte. The
 // end of input ends the program, keeping unsaved persons: no key can
-// answer the form any more.
+// answer the form any more. unheld, when given, gets the code points of the
+// characters that Shift-JIS could not hold (room for characters of them).
 reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t size,
-                  std::size_t characters, std::size_t *length)
+                  std::size_t characters, std::size_t *length, std::uint32_t *unheld)
 {
     print(CONSOLE_GREEN);
     print("%s", prompt);
     print(CONSOLE_WHITE);
     sjis_copy_cut(reply, size, kept, std::strlen(kept));
-    line_result result = read_line(reply, size, characters);
+    line_result result = read_line(reply, size, characters, unheld);
     if (result == LINE_ENDED)
         end_at_end_of_input();
     if (result == LINE_ESCAPED)
@@ -112,25 +125,6 @@ reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t
     return REPLY_TAKEN;
 }
 
-std::size_t character_width(const char *text, std::size_t at, std::size_t length)
-{
-    return sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < length ? std::size_t{2} : std::size_t{1};
-}
-
-// The code points of the reply's characters that Shift-JIS could not hold;
-// true when there is one.
-bool find_unheld(const char *reply, std::size_t length, std::uint32_t (&unheld)[REPLY_BUFFER_BYTES])
-{
-    bool any = false;
-    std::size_t character = 0;
-    for (std::size_t at = 0; at < length; ++character) {
-        unheld[character] = line_unheld_character(character);
-        any = any || unheld[character] != 0;
-        at += character_width(reply, at, length);
-    }
-    return any;
-}
-
 // A kanji name: one word, blanks around it left out; no word keeps the field.
 reply_outcome ask_kanji(const form_field &row, person &fields)
 {
@@ -140,11 +134,10 @@ reply_outcome ask_kanji(const form_field &row, person &fields)
     printable_copy(kept, sizeof kept, field);
     char reply[KANJI_NAME_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
+    std::uint32_t unheld[UNHELD_SLOTS];
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length, unheld);
         outcome != REPLY_TAKEN)
         return outcome;
-    std::uint32_t unheld[REPLY_BUFFER_BYTES];
-    find_unheld(reply, length, unheld);
     char reason[REASON_BYTES];
     if (kanji_name_refused(reply, length, unheld, field, row.required, reason)) {
         refuse(reason);
@@ -158,7 +151,7 @@ reply_outcome ask_kanji(const form_field &row, person &fields)
 void show_made_romaji(const char *romaji, std::size_t reply_length)
 {
     std::size_t made = std::strlen(romaji);
-    print("\033[1A" CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
+    print(CONSOLE_CURSOR_UP CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
           static_cast<int>(reply_length > made ? reply_length - made : 0), "");
 }
 
@@ -170,11 +163,10 @@ reply_outcome ask_romaji(const form_field &row, person &fields)
     printable_copy(kept, sizeof kept, field);
     char reply[ROMAJI_REPLY_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
+    std::uint32_t unheld[UNHELD_SLOTS];
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length, unheld);
         outcome != REPLY_TAKEN)
         return outcome;
-    std::uint32_t unheld[REPLY_BUFFER_BYTES];
-    find_unheld(reply, length, unheld);
     char reason[REASON_BYTES];
     bool respelled = false;
     if (romaji_name_refused(reply, length, unheld, field, row.required, &respelled, reason)) {
@@ -191,7 +183,7 @@ reply_outcome ask_romaji(const form_field &row, person &fields)
 reply_outcome ask_number_reply(const form_field &row, const char *kept, char (&reply)[NUMBER_REPLY_BYTES],
                                std::size_t *length)
 {
-    reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, length);
+    reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, length, nullptr);
     if (outcome == REPLY_TAKEN)
         *length = narrow_digits(reply, *length);
     return outcome;
@@ -352,11 +344,11 @@ form_result ask_fields(person &fields)
 // puts it back.
 form_result run_form(person &fields)
 {
-    print("\033[2J");
-    print("\033[>5l");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_SHOW_CURSOR);
     print("\n\n");
     form_result result = ask_fields(fields);
-    print("\033[>5h");
+    print(CONSOLE_HIDE_CURSOR);
     return result;
 }
 

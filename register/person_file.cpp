@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/sequences.h"
 #include "console/stream.h"
 #include "console/text_from_host.h"
 #include "register/atomic_file.h"
@@ -38,7 +39,7 @@ void fail_load(const char *path, int error)
 
 void show_save_error(const char *path, int error)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     print(CONSOLE_WHITE);
     print("File Open Error\n");
     char shown[PATH_MAX];

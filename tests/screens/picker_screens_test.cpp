@@ -687,10 +687,10 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     app.send("E");
     // Each reply starts with the person's value; Enter keeps it.
     const std::vector<std::string> kept = {"姓16", "sei", "名16", "mei", "1966", "5", "17"};
-    for (int field = 0; field < 7; ++field) {
+    for (int field = 0; field < FORM_FIELDS; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         std::size_t rows = app.screen().cursor().row;
-        app.send(std::string(field == 5 ? "\025１０" : "") + KEY_ENTER);
+        app.send(form_reply_keys({{FIELD_BIRTH_MONTH, "１０"}}, field, field + 1));
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },
                                    "reply read"));
     }
@@ -724,7 +724,7 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
     ASSERT_TRUE(open_picker(app, 2));
     // Ctrl-U clears the kept year before the new one.
     for (const std::string &end : {std::string("1990") + KEY_ESCAPE,
-                                   std::string("\r\r\r\r\0251990\r\r\rN")}) {
+                                   form_reply_keys({{FIELD_BIRTH_YEAR, "1990"}}) + "N"}) {
         app.send("E");
         ASSERT_TRUE(wait_for_reply_prompt(app, 0, "姓0"));
         app.send(end);
@@ -874,7 +874,7 @@ TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
             int month = static_cast<int>(random() % 12) + 1;
             if (action == EDIT_MONTH) {
                 // Enter keeps a reply; Ctrl-U clears the month kept.
-                app.send("\r\r\r\r\r\025" + std::to_string(month) + "\r\rY");
+                app.send(form_reply_keys({{FIELD_BIRTH_MONTH, std::to_string(month)}}) + "Y");
                 model.persons[model.index()].month = month;
             } else {
                 app.send(KEY_ESCAPE);
