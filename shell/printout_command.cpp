@@ -42,6 +42,7 @@ constexpr printout_command PRINTOUT_COMMANDS[] = {
     {OPTION_READING, "reading", PRINT_READING},
     {OPTION_EXPLAIN, "explain", PRINT_EXPLAIN},
     {OPTION_TIMELINE, "timeline", PRINT_TIMELINE},
+    {OPTION_IMPORT, "import", PRINT_IMPORT},
 };
 
 constexpr unsigned kind_bit(printout_kind kind)
@@ -240,6 +241,10 @@ bool printout_request_from(const command_line &line, printout_request &request, 
         }
     if (!chosen)
         return true;
+    if (chosen->kind == PRINT_IMPORT) {
+        request.import_file = line.value[chosen->id];
+        return true;
+    }
     request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
     request.json = line.given[OPTION_JSON];
     request.html = line.given[OPTION_HTML];

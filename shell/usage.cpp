@@ -18,6 +18,7 @@ namespace {
 constexpr const char *HELP_BEFORE_KEYS[] = {
     message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                  "       numeria [-f FILE] --list [--json | --csv]\n"
+                 "       numeria [-f FILE] --import CSV-FILE\n"
                  "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
                  "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
@@ -41,6 +42,10 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "                         to a terminal), never\n"
                  "  --html                 print --reading as one HTML page to print (UTF-8)\n"
                  "  --csv                  print --list as CSV for a spreadsheet (UTF-8)\n"
+                 "  --import=CSV-FILE      add the persons of a CSV file (as --list --csv\n"
+                 "                         writes it, UTF-8 or Shift-JIS) to the person file;\n"
+                 "                         any row the registration form would refuse\n"
+                 "                         refuses them all\n"
                  "  --explain=NUMBER|NAME  print the working: every step to each number\n"
                  "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
                  "                         of today (or --from AGE) on, for 12 years (or\n"
@@ -61,7 +66,7 @@ constexpr const char *HELP_AFTER_KEYS[] = {
                  "  0    quit chosen, or the input ended\n"
                  "  1    the terminal cannot show the screens (smaller than 80 columns by 22\n"
                  "       rows, no cursor addressing), no person matches --reading, the output\n"
-                 "       cannot be written\n"
+                 "       cannot be written, --import refused its file or could not save\n"
                  "  2    a usage error\n"
                  "  255  the person file cannot be read, or the file named does not exist\n"
                  "  128+signal  ended by an interrupt or termination (130 after Ctrl-C)\n"),
