@@ -9,3 +9,8 @@ struct host_writer;
 
 // writer must convert to UTF-8.
 void write_reading_html(host_writer &writer, std::int16_t index);
+
+// Every person's reading on one page, in the picker's order, after a list
+// of the persons that links to each; printed, each reading starts on a new
+// page. writer must convert to UTF-8.
+void write_booklet_html(host_writer &writer);

@@ -38,6 +38,10 @@ extern person_file_state person_file_seen;
 // 255.
 void load_person_file(const char *path);
 
+// The same without the console: 0, or the error number of a file that
+// cannot be opened or read, the table then not to be used.
+int take_person_file(const char *path);
+
 // The same without the console, for a printout: 0, or the error number of
 // a file that cannot be opened or read. Only the bytes up to the last
 // slot's line are read (and their character set told from them); the file
@@ -55,6 +59,10 @@ int read_person_file(const char *path);
 // last loaded or saved, unless overwrite_changed is given and it is still
 // as the refused save found it.
 save_result save_person_file(const char *path, bool overwrite_changed = false);
+
+// The same without the console: SAVE_FAILED with *error the errno or the
+// reason of system_reason.h, nothing shown.
+save_result save_person_file_quietly(const char *path, bool overwrite_changed, int *error);
 
 // A failed save's screen: "File Open Error", the path and the reason, then
 // the key prompt.

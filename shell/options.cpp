@@ -26,6 +26,7 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_YEARS, 0, "years", VALUE_REQUIRED},
     {OPTION_HTML, 0, "html", VALUE_NONE},
     {OPTION_CSV, 0, "csv", VALUE_NONE},
+    {OPTION_IMPORT, 0, "import", VALUE_REQUIRED},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");

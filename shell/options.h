@@ -20,6 +20,7 @@ enum option_id : unsigned char {
     OPTION_YEARS,
     OPTION_HTML,
     OPTION_CSV,
+    OPTION_IMPORT,
     OPTION_COUNT,
 };
 
