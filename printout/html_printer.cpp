@@ -6,6 +6,8 @@
 #include "console/screen_size.h"
 #include "printout/host_text.h"
 #include "printout/html_page.h"
+#include "reading/pair_reading.h"
+#include "reading/pair_screens.h"
 #include "reading/reading_screens.h"
 #include "reading/working_lines.h"
 #include "register/person_table.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr const char NAME_FORMAT[] = "ヌメリアの占い %s %s";
 constexpr const char DATE_FORMAT[] = "%ld年%ld月%ld日";
+constexpr const char PAIR_NAME_FORMAT[] = "ヌメリアの二人の相性 %s %s と %s %s";
 
 void write_spaces(host_writer &writer, long count)
 {
@@ -72,10 +75,18 @@ void write_screen(host_writer &writer, const reading_screen_lines &screen)
 
 // The working as one box per step, so that a printed page can end between
 // two steps and the next page need not wait for the whole appendix.
-void write_working(host_writer &writer, const working_lines &working)
+// A pair's page has one per person, id and heading told apart by suffix.
+void write_working(host_writer &writer, const working_lines &working, const char *id = "working",
+                   const char *suffix = nullptr)
 {
-    write_raw(writer, "<section id=\"working\">\n<h2>");
+    write_raw(writer, "<section id=\"");
+    write_raw(writer, id);
+    write_raw(writer, "\">\n<h2>");
     write_html_text(writer, WORKING_TITLE, std::strlen(WORKING_TITLE));
+    if (suffix) {
+        write_raw(writer, " ");
+        write_html_text(writer, suffix, std::strlen(suffix));
+    }
     write_raw(writer, "</h2>\n");
     for (int at = 0; at < working.count; ++at) {
         const working_line &line = working.lines[at];
@@ -88,6 +99,12 @@ void write_working(host_writer &writer, const working_lines &working)
     if (working.count > 0)
         write_raw(writer, "</pre>\n");
     write_raw(writer, "</section>\n");
+}
+
+void write_date(char *date, std::size_t size)
+{
+    std::snprintf(date, size, DATE_FORMAT, static_cast<long>(today_year), static_cast<long>(today_month),
+                  static_cast<long>(today_day));
 }
 
 } // namespace
@@ -103,8 +120,7 @@ void write_reading_html(host_writer &writer, std::int16_t index)
     char title[sizeof name + sizeof date];
     std::snprintf(name, sizeof name, NAME_FORMAT, person_table.family_kanji[index],
                   person_table.given_kanji[index]);
-    std::snprintf(date, sizeof date, DATE_FORMAT, static_cast<long>(today_year),
-                  static_cast<long>(today_month), static_cast<long>(today_day));
+    write_date(date, sizeof date);
     std::snprintf(title, sizeof title, "%s %s", name, date);
     write_html_page_start(writer, title, name, date);
     write_raw(writer, "<h1>");
@@ -116,5 +132,43 @@ void write_reading_html(host_writer &writer, std::int16_t index)
         write_screen(writer, screen);
     }
     write_working(writer, working);
+    write_html_page_end(writer);
+}
+
+void write_pair_html(host_writer &writer, std::int16_t first, std::int16_t second)
+{
+    // Each working computes its person's reading with the steps; the pair
+    // is computed from the table after them.
+    static working_lines workings[2];
+    collect_working(first, workings[0]);
+    collect_working(second, workings[1]);
+    static pair_reading reading;
+    compute_pair_reading(first, second, reading);
+
+    char name[160];
+    char date[64];
+    char title[sizeof name + sizeof date];
+    std::snprintf(name, sizeof name, PAIR_NAME_FORMAT, person_table.family_kanji[first],
+                  person_table.given_kanji[first], person_table.family_kanji[second],
+                  person_table.given_kanji[second]);
+    write_date(date, sizeof date);
+    std::snprintf(title, sizeof title, "%s %s", name, date);
+    write_html_page_start(writer, title, name, date);
+    write_raw(writer, "<h1>");
+    write_html_text(writer, title, std::strlen(title));
+    write_raw(writer, "</h1>\n");
+    static reading_screen_lines screen;
+    for (int number = 0; number < PAIR_SCREENS; ++number) {
+        collect_pair_screen(number, reading, screen);
+        write_screen(writer, screen);
+    }
+    const std::int16_t persons[2] = {first, second};
+    const char *ids[2] = {"working_1", "working_2"};
+    for (int person = 0; person < 2; ++person) {
+        char whose[2 * KANJI_NAME_BYTES + 2];
+        std::snprintf(whose, sizeof whose, "%s %s", person_table.family_kanji[persons[person]],
+                      person_table.given_kanji[persons[person]]);
+        write_working(writer, workings[person], ids[person], whose);
+    }
     write_html_page_end(writer);
 }
