@@ -84,6 +84,9 @@ constexpr const char *KEY_LIST[] = {
                  "                 key goes on, Escape back to the picker\n"),
     message_text("  result screens any key goes on, Escape back to the title\n"),
     message_text("  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"),
+    message_text("  help           F1 (or Ctrl-/) on the title, the picker and the reading\n"
+                 "                 screens, and ? where nothing is typed, shows their keys;\n"
+                 "                 any key closes it\n"),
     message_text("  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
 };
 

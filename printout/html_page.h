@@ -1,5 +1,5 @@
-// The frame and the one style of the program's HTML pages: the reading now,
-// the compatibility page and the booklet later. A page is one
+// The frame and the one style of the program's HTML pages: the reading, the
+// booklet of every reading and the compatibility page. A page is one
 // self-contained UTF-8 file: no script, nothing fetched. On a display it
 // looks like the screens (light on black) and reflows to a phone's width;
 // printed, it fills A4 pages, dark on white, with the screens' colours kept

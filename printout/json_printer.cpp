@@ -259,6 +259,17 @@ void write_reading_json(host_writer &writer, std::int16_t index)
     write_raw(writer, "\n}\n");
 }
 
+void write_every_reading_json(host_writer &writer)
+{
+    write_raw(writer, "{\"readings\": [\n");
+    for (std::int16_t index = 0; index < person_count; ++index) {
+        if (index > 0)
+            write_raw(writer, ",\n");
+        write_reading_json(writer, index);
+    }
+    write_raw(writer, "]}\n");
+}
+
 void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
 {
     static timeline rows;

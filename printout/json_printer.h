@@ -14,6 +14,10 @@ void write_person_list_json(host_writer &writer);
 // colours, and the working's lines as steps.
 void write_reading_json(host_writer &writer, std::int16_t index);
 
+// {"readings": [reading, ...]}: every person's reading as write_reading_json
+// writes it, in the picker's order.
+void write_every_reading_json(host_writer &writer);
+
 // The person, today's date and one object per year of the timeline.
 void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years);
 

@@ -141,6 +141,15 @@ void write_reading_text(host_writer &writer, std::int16_t index, bool colour)
     }
 }
 
+void write_every_reading_text(host_writer &writer, bool colour)
+{
+    for (std::int16_t index = 0; index < person_count; ++index) {
+        if (index > 0)
+            write_raw(writer, "\n");
+        write_reading_text(writer, index, colour);
+    }
+}
+
 void write_working_text(host_writer &writer, std::int16_t index)
 {
     static working_lines working;

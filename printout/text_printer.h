@@ -15,6 +15,10 @@ void write_person_list_text(host_writer &writer);
 // own colour) by ECMA-48 escape sequences.
 void write_reading_text(host_writer &writer, std::int16_t index, bool colour);
 
+// Every person's reading, in the picker's order, each as write_reading_text
+// writes it, a blank line between two, as between two screens.
+void write_every_reading_text(host_writer &writer, bool colour);
+
 // The working of the reading of slot index, one line each, as its screens
 // show them.
 void write_working_text(host_writer &writer, std::int16_t index);

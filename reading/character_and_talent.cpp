@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -126,7 +127,7 @@ void draw_character_and_talent_frame()
 
 bool show_character_and_talent()
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_character_and_talent_frame();
     screen_lines lines{};
     character_and_talent_lines(lines);

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -147,7 +148,7 @@ bool wait_key_more()
 
 bool show_destiny_tendency()
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_destiny_tendency_frame();
     screen_lines lines{};
     destiny_tendency_lines(lines);

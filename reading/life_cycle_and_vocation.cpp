@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -186,7 +187,7 @@ void draw_life_cycle_and_vocation_frame()
 
 bool show_life_cycle_and_vocation()
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_life_cycle_and_vocation_frame();
     screen_lines lines{};
     life_cycle_and_vocation_lines(lines);

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
 
@@ -100,7 +101,7 @@ void draw_name_tendency_frame()
 
 bool show_name_tendency()
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_name_tendency_frame();
     screen_lines lines{};
     name_tendency_lines(lines);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/key_help_box.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "dialogues/person_picker.h"
 #include "reading/pair_reading.h"
 #include "reading/pair_screens.h"
@@ -23,7 +24,7 @@ bool show_pair_screen(int screen)
     for (int index = 0; index < shown_lines.count; ++index)
         last_page = shown_lines.lines[index].page > last_page ? shown_lines.lines[index].page : last_page;
     for (std::int16_t page = 1; page <= last_page; ++page) {
-        print("\033[2J");
+        print(CONSOLE_CLEAR_SCREEN);
         draw_pair_frame(screen);
         draw_screen_page(shown_lines, page);
         std::int16_t key = wait_key_continue();

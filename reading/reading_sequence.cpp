@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "dialogues/person_picker.h"
 #include "numerology/reading_numbers.h"
 #include "reading/character_and_talent.h"
@@ -30,7 +31,7 @@ int run_reading()
             show_timeline(index);
         index = pick_person(index, &choice);
     }
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     // The picker gives -1 on Escape; any other index outside the table would
     // read past it, so it ends the reading the same way.
     if (index < 0 || index >= PERSON_SLOTS)

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/sequences.h"
 #include "console/stream.h"
 #include "console/text_from_host.h"
 #include "register/atomic_file.h"
@@ -38,7 +39,7 @@ void fail_load(const char *path, int error)
 
 void show_save_error(const char *path, int error)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     print(CONSOLE_WHITE);
     print("File Open Error\n");
     char shown[PATH_MAX];
@@ -104,8 +105,7 @@ file_charset take_in_table_charset()
 
 int read_person_file(const char *path)
 {
-    file_identity read_file{};
-    int error = read_table_file(path, &read_file);
+    int error = read_table_persons(path);
     if (error == 0)
         take_in_table_charset();
     return error;
@@ -113,36 +113,48 @@ int read_person_file(const char *path)
 
 void load_person_file(const char *path)
 {
+    if (int error = take_person_file(path); error != 0)
+        fail_load(path, error);
+}
+
+int take_person_file(const char *path)
+{
     file_identity loaded{};
     int error = read_table_file(path, &loaded);
     if (error != 0)
-        fail_load(path, error);
+        return error;
     person_file_seen.loaded = loaded;
     person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();
     person_table_changed = false;
+    return 0;
 }
 
 std::int16_t save_person_file(const char *path, bool overwrite_changed)
 {
+    int error = 0;
+    std::int16_t result = save_person_file_quietly(path, overwrite_changed, &error);
+    if (result == SAVE_FAILED)
+        show_save_error(path, error);
+    return result;
+}
+
+std::int16_t save_person_file_quietly(const char *path, bool overwrite_changed, int *error)
+{
     if (person_count <= 0 && !person_table_changed)
         return SAVE_NOTHING_TO_DO;
     if (person_file_seen.read_as == FILE_IN_UTF8_UNHELD) {
-        show_save_error(path, CHARACTERS_WITHOUT_SHIFT_JIS);
+        *error = CHARACTERS_WITHOUT_SHIFT_JIS;
         return SAVE_FAILED;
     }
     person_file_lock lock{};
-    int error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
+    *error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
     std::int16_t result = SAVE_FAILED;
-    if (error == 0) {
-        result = save_locked(path, lock.person_file, overwrite_changed, &error);
+    if (*error == 0) {
+        result = save_locked(path, lock.person_file, overwrite_changed, error);
         unlock_person_file(&lock);
-    }
-    if (result == SAVE_FAILED) {
-        show_save_error(path, error);
-        return SAVE_FAILED;
     }
     if (result == SAVE_DONE) {
         remember_table_as_saved();

@@ -36,8 +36,13 @@ extern person_file_state person_file_seen;
 void load_person_file(const char *path);
 
 // The same without the console: 0, or the error number of a file that
-// cannot be opened or read. The file is not remembered as loaded; a UTF-8
-// one is read converted all the same.
+// cannot be opened or read, the table then not to be used.
+int take_person_file(const char *path);
+
+// The same without the console, for a printout: 0, or the error number of
+// a file that cannot be opened or read. Only the bytes up to the last
+// slot's line are read (and their character set told from them); the file
+// is not remembered as loaded; a UTF-8 one is read converted all the same.
 int read_person_file(const char *path);
 
 // A file that cannot be read: "File Open Error" on the screen, and the
@@ -51,6 +56,10 @@ int read_person_file(const char *path);
 // last loaded or saved, unless overwrite_changed is given and it is still
 // as the refused save found it.
 std::int16_t save_person_file(const char *path, bool overwrite_changed = false);
+
+// The same without the console: SAVE_FAILED with *error the errno or the
+// reason of system_reason.h, nothing shown.
+std::int16_t save_person_file_quietly(const char *path, bool overwrite_changed, int *error);
 
 // A failed save's screen: "File Open Error", the path and the reason, then
 // the key prompt.

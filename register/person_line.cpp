@@ -42,6 +42,10 @@ int field_length(const char *field, std::size_t size)
 
 } // namespace
 
+// The line's layout below is written out field by field.
+static_assert(PERSON_FIELD_COUNT == 7,
+              "a new person field needs its place in format_person_line and parse_person_line");
+
 std::size_t format_person_line(const person &who, char *line, std::size_t size)
 {
     int length = std::snprintf(

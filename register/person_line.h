@@ -6,9 +6,28 @@
 
 #include "register/person_table.h"
 
-// The longest line the writer makes: names of 15 and 31 bytes with their
-// underscores, three numbers of 11 characters, CR LF.
-inline constexpr std::size_t PERSON_LINE_MAX_BYTES = 137;
+// The widest number the writer makes: "-2147483648".
+inline constexpr std::size_t PERSON_NUMBER_MAX_CHARACTERS = 11;
+
+// The longest line the writer makes: each name as long as its field holds,
+// with its underscore; each number at its widest; a space between fields,
+// then CR LF.
+constexpr std::size_t person_line_max_bytes()
+{
+    std::size_t bytes = 0;
+    for (const person_field &field : PERSON_FIELDS) {
+        switch (field.kind) {
+        case PERSON_FIELD_NAME:
+            bytes += field.size; // up to size - 1 bytes, then the underscore
+            break;
+        case PERSON_FIELD_NUMBER:
+            bytes += PERSON_NUMBER_MAX_CHARACTERS;
+            break;
+        }
+    }
+    return bytes + (PERSON_FIELD_COUNT - 1) + 2;
+}
+inline constexpr std::size_t PERSON_LINE_MAX_BYTES = person_line_max_bytes();
 
 // Writes who's line, CR LF included, into line (at least
 // PERSON_LINE_MAX_BYTES + 1 bytes). Returns its length.

@@ -16,44 +16,75 @@ reading_values reading_state;
 
 namespace {
 
-bool same_name(const char *name, const char *other, std::size_t size)
+const char *field_in(const person &who, const person_field &field)
 {
-    return std::strncmp(name, other, size) == 0;
+    return reinterpret_cast<const char *>(&who) + field.in_person;
 }
 
-// Names as text: what follows a name's zero is no part of it.
-bool same_person_values(const person &one, const person &other)
+char *field_in(person &who, const person_field &field)
 {
-    return same_name(one.family_kanji, other.family_kanji, KANJI_NAME_BYTES)
-        && same_name(one.given_kanji, other.given_kanji, KANJI_NAME_BYTES)
-        && same_name(one.family_romaji, other.family_romaji, ROMAJI_NAME_BYTES)
-        && same_name(one.given_romaji, other.given_romaji, ROMAJI_NAME_BYTES)
-        && one.birth_year == other.birth_year && one.birth_month == other.birth_month
-        && one.birth_day == other.birth_day;
+    return reinterpret_cast<char *>(&who) + field.in_person;
+}
+
+const char *field_in(const person_slots &slots, int index, const person_field &field)
+{
+    return reinterpret_cast<const char *>(&slots) + field.in_slots
+        + static_cast<std::size_t>(index) * field.size;
+}
+
+char *field_in(person_slots &slots, int index, const person_field &field)
+{
+    return reinterpret_cast<char *>(&slots) + field.in_slots
+        + static_cast<std::size_t>(index) * field.size;
+}
+
+bool same_field(const char *one, const char *other, const person_field &field)
+{
+    switch (field.kind) {
+    case PERSON_FIELD_NAME:
+        return std::strncmp(one, other, field.size) == 0;
+    case PERSON_FIELD_NUMBER:
+        return std::memcmp(one, other, field.size) == 0;
+    }
+    return false;
 }
 
 } // namespace
 
+// Names as text: what follows a name's zero is no part of it.
+bool same_person_values(const person &one, const person &other)
+{
+    for (const person_field &field : PERSON_FIELDS)
+        if (!same_field(field_in(one, field), field_in(other, field), field))
+            return false;
+    return true;
+}
+
 void read_person_slot(const person_slots &slots, int index, person &who)
 {
-    std::memcpy(who.family_kanji, slots.family_kanji[index], KANJI_NAME_BYTES);
-    std::memcpy(who.given_kanji, slots.given_kanji[index], KANJI_NAME_BYTES);
-    std::memcpy(who.family_romaji, slots.family_romaji[index], ROMAJI_NAME_BYTES);
-    std::memcpy(who.given_romaji, slots.given_romaji[index], ROMAJI_NAME_BYTES);
-    who.birth_year = slots.birth_year[index];
-    who.birth_month = slots.birth_month[index];
-    who.birth_day = slots.birth_day[index];
+    for (const person_field &field : PERSON_FIELDS)
+        std::memcpy(field_in(who, field), field_in(slots, index, field), field.size);
 }
 
 void write_person_slot(person_slots &slots, int index, const person &who)
 {
-    std::memcpy(slots.family_kanji[index], who.family_kanji, KANJI_NAME_BYTES);
-    std::memcpy(slots.given_kanji[index], who.given_kanji, KANJI_NAME_BYTES);
-    std::memcpy(slots.family_romaji[index], who.family_romaji, ROMAJI_NAME_BYTES);
-    std::memcpy(slots.given_romaji[index], who.given_romaji, ROMAJI_NAME_BYTES);
-    slots.birth_year[index] = who.birth_year;
-    slots.birth_month[index] = who.birth_month;
-    slots.birth_day[index] = who.birth_day;
+    for (const person_field &field : PERSON_FIELDS)
+        std::memcpy(field_in(slots, index, field), field_in(who, field), field.size);
+}
+
+bool person_names_end_inside(const person &who)
+{
+    for (const person_field &field : PERSON_FIELDS) {
+        switch (field.kind) {
+        case PERSON_FIELD_NAME:
+            if (std::memchr(field_in(who, field), 0, field.size) == nullptr)
+                return false;
+            break;
+        case PERSON_FIELD_NUMBER:
+            break;
+        }
+    }
+    return true;
 }
 
 void copy_person_from(const person_slots &slots, int from, int to)

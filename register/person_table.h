@@ -2,6 +2,7 @@
 // the whole run, zero when the program starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int PERSON_SLOTS = 100;
@@ -35,6 +36,66 @@ struct person_slots {
     // its person lines (loaded_file.h); 0 for one registered since.
     std::int16_t file_line[PERSON_SLOTS];
 };
+
+// The person's fields, in the order of the members of person and of their
+// arrays in person_slots. Copying and comparing go through this table alone,
+// so a new member is one row here; the checks below break the build until it
+// has one.
+enum person_field_kind : unsigned char {
+    PERSON_FIELD_NAME,   // zero-terminated text: what follows the zero is no part of it
+    PERSON_FIELD_NUMBER, // a std::int32_t
+};
+
+struct person_field {
+    std::size_t in_person; // offset of the member in person
+    std::size_t in_slots;  // offset of its array in person_slots
+    std::size_t size;
+    person_field_kind kind;
+};
+
+inline constexpr person_field PERSON_FIELDS[] = {
+    {offsetof(person, family_kanji), offsetof(person_slots, family_kanji), KANJI_NAME_BYTES,
+     PERSON_FIELD_NAME},
+    {offsetof(person, given_kanji), offsetof(person_slots, given_kanji), KANJI_NAME_BYTES,
+     PERSON_FIELD_NAME},
+    {offsetof(person, family_romaji), offsetof(person_slots, family_romaji), ROMAJI_NAME_BYTES,
+     PERSON_FIELD_NAME},
+    {offsetof(person, given_romaji), offsetof(person_slots, given_romaji), ROMAJI_NAME_BYTES,
+     PERSON_FIELD_NAME},
+    {offsetof(person, birth_year), offsetof(person_slots, birth_year), sizeof(std::int32_t),
+     PERSON_FIELD_NUMBER},
+    {offsetof(person, birth_month), offsetof(person_slots, birth_month), sizeof(std::int32_t),
+     PERSON_FIELD_NUMBER},
+    {offsetof(person, birth_day), offsetof(person_slots, birth_day), sizeof(std::int32_t),
+     PERSON_FIELD_NUMBER},
+};
+inline constexpr int PERSON_FIELD_COUNT = static_cast<int>(sizeof PERSON_FIELDS / sizeof PERSON_FIELDS[0]);
+
+constexpr std::size_t rounded_up(std::size_t size, std::size_t alignment)
+{
+    return (size + alignment - 1) / alignment * alignment;
+}
+
+// True when the rows cover person member after member with nothing left
+// over, and person_slots array after array up to file_line, its last.
+constexpr bool person_fields_cover_person()
+{
+    std::size_t end = 0;
+    for (const person_field &field : PERSON_FIELDS) {
+        if (field.in_person != end || field.in_slots != end * PERSON_SLOTS)
+            return false;
+        if (field.kind == PERSON_FIELD_NUMBER && field.size != sizeof(std::int32_t))
+            return false;
+        end += field.size;
+    }
+    return rounded_up(end, alignof(person)) == sizeof(person)
+        && offsetof(person_slots, file_line) == end * PERSON_SLOTS
+        && rounded_up(offsetof(person_slots, file_line) + sizeof(person_slots::file_line),
+                      alignof(person_slots))
+        == sizeof(person_slots);
+}
+static_assert(person_fields_cover_person(),
+              "each member of person and each array of person_slots needs its row in PERSON_FIELDS");
 
 // One reading's numbers; the two lists end at their first 0.
 struct reading_values {
@@ -92,6 +153,12 @@ void note_table_change(table_change kind);
 // names are copied whole, bytes after their zero included.
 void read_person_slot(const person_slots &slots, int index, person &who);
 void write_person_slot(person_slots &slots, int index, const person &who);
+
+// True when the two hold the same names and date.
+bool same_person_values(const person &one, const person &other);
+
+// True when every name of who ends with a zero inside its field.
+bool person_names_end_inside(const person &who);
 
 // True when person index of the table and person other of copy hold the
 // same names and date.

@@ -24,6 +24,8 @@ constexpr char END_OF_FILE_MARK = 0x1A;
 // A zero byte would end the line's text: it shows as this instead.
 constexpr char ZERO_BYTE_SHOWN = '?';
 constexpr char LINE_END[] = "\r\n";
+// A printout's first read: a hundred persons' lines of usual length.
+constexpr std::size_t PERSONS_FIRST_READ_BYTES = 64 * 1024;
 
 bool is_line_end(char byte)
 {
@@ -94,20 +96,45 @@ void find_person_lines()
     loaded_file.persons.count = person_count;
 }
 
+// Where the table's persons end in bytes: past the line end of the line
+// that takes the last slot, or at an end-of-file mark; 0 while more bytes
+// may still add to them.
+std::size_t end_of_persons(const char *bytes, std::size_t length)
+{
+    recovery_header header{};
+    int count = 0;
+    for (std::size_t start = read_recovery_header(bytes, length, &header); start < length;) {
+        if (bytes[start] == END_OF_FILE_MARK)
+            return start;
+        std::size_t next = 0;
+        std::size_t end = line_text_end(bytes, length, start, &next);
+        // A line end not yet read may make the line longer, or a CR into CR LF.
+        if (end == length || (bytes[end] == '\r' && next == length))
+            return 0;
+        if (!is_blank_line(bytes + start, end - start) && ++count == PERSON_SLOTS)
+            return next;
+        start = next;
+    }
+    return 0;
+}
+
 // The file's bytes into loaded_file, room made for the size it had when
 // opened and a byte more; one that grew while read is read on in steps up
-// to a byte past the bound, and told.
-int read_descriptor(int descriptor, std::size_t size_when_opened)
+// to a byte past the bound, and told. With persons_only, the bytes stop
+// where the table's persons end, read in steps from a first small one.
+int read_descriptor(int descriptor, std::size_t size_when_opened, bool persons_only)
 {
     loaded_file.length = 0;
-    if (!make_room(&loaded_file.room, size_when_opened + 1))
-        return ENOMEM;
+    // What this read asks for, whatever room an earlier one left.
+    std::size_t wanted = size_when_opened + 1;
+    if (persons_only && wanted > PERSONS_FIRST_READ_BYTES)
+        wanted = PERSONS_FIRST_READ_BYTES;
     for (;;) {
-        if (loaded_file.length == loaded_file.room.size
-            && !make_room(&loaded_file.room, loaded_file.length + 1))
+        if (loaded_file.length == wanted)
+            wanted += wanted > PERSONS_FIRST_READ_BYTES ? wanted / 2 : PERSONS_FIRST_READ_BYTES;
+        if (!make_room(&loaded_file.room, wanted))
             return ENOMEM;
-        ssize_t got = read(descriptor, loaded_file.room.bytes + loaded_file.length,
-                           loaded_file.room.size - loaded_file.length);
+        ssize_t got = read(descriptor, loaded_file.room.bytes + loaded_file.length, wanted - loaded_file.length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -118,6 +145,11 @@ int read_descriptor(int descriptor, std::size_t size_when_opened)
         if (loaded_file.length > PERSON_FILE_MAX_BYTES) {
             loaded_file.length = PERSON_FILE_MAX_BYTES;
             return EFBIG;
+        }
+        std::size_t persons_end = persons_only ? end_of_persons(loaded_file.room.bytes, loaded_file.length) : 0;
+        if (persons_end > 0) {
+            loaded_file.length = persons_end;
+            break;
         }
     }
     // The byte past them, for a conversion that ends them with a zero.
@@ -239,28 +271,7 @@ void build_new_file()
     add_loaded(position, loaded_file.length);
 }
 
-// 0, or why the new file cannot be written.
-int built_new_file()
-{
-    build_new_file();
-    if (new_file.out_of_memory)
-        return ENOMEM;
-    return new_file.overflowed ? LARGER_THAN_PERSON_FILE_BOUND : 0;
-}
-
-} // namespace
-
-int read_table_file(const char *path, file_identity *identity)
-{
-    // A FIFO would wait here for a writer, a device for ever.
-    int reason = 0;
-    int descriptor = open_person_file(path, &reason);
-    if (descriptor < 0)
-        return reason;
-    return read_table_from(descriptor, identity);
-}
-
-int read_table_from(int descriptor, file_identity *identity)
+int read_table(int descriptor, file_identity *identity, bool persons_only)
 {
     loaded_file.length = 0;
     loaded_file.lines = 0;
@@ -271,10 +282,48 @@ int read_table_from(int descriptor, file_identity *identity)
         return refused;
     }
     *identity = identity_of_status(status);
-    int error = read_descriptor(descriptor, static_cast<std::size_t>(status.st_size));
+    int error = read_descriptor(descriptor, static_cast<std::size_t>(status.st_size), persons_only);
     close(descriptor);
     find_person_lines();
     return error;
+}
+
+// 0, or why the new file cannot be written.
+int built_new_file()
+{
+    build_new_file();
+    if (new_file.out_of_memory)
+        return ENOMEM;
+    return new_file.overflowed ? LARGER_THAN_PERSON_FILE_BOUND : 0;
+}
+
+// The file at path, as read_table_file and read_table_persons say.
+int read_table_at(const char *path, file_identity *identity, bool persons_only)
+{
+    // A FIFO would wait here for a writer, a device for ever.
+    int reason = 0;
+    int descriptor = open_person_file(path, &reason);
+    if (descriptor < 0)
+        return reason;
+    return read_table(descriptor, identity, persons_only);
+}
+
+} // namespace
+
+int read_table_file(const char *path, file_identity *identity)
+{
+    return read_table_at(path, identity, false);
+}
+
+int read_table_persons(const char *path)
+{
+    file_identity identity{};
+    return read_table_at(path, &identity, true);
+}
+
+int read_table_from(int descriptor, file_identity *identity)
+{
+    return read_table(descriptor, identity, false);
 }
 
 void find_loaded_persons()

@@ -16,7 +16,14 @@
 // past the bound while read), the table then partly read.
 int read_table_file(const char *path, file_identity *identity);
 
-// The same from a descriptor open for reading, which it closes.
+// The same as far as the table's persons go, for a printout: the bytes up
+// to the line end of the line that takes the last slot, an end-of-file
+// mark or the file's end; none past them is read. Not for a save, which
+// writes the lines past them too.
+int read_table_persons(const char *path);
+
+// The same as read_table_file from a descriptor open for reading, which
+// it closes.
 int read_table_from(int descriptor, file_identity *identity);
 
 // Takes the persons anew from loaded_file's bytes, after they were

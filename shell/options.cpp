@@ -27,6 +27,7 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_HTML, 0, "html", VALUE_NONE},
     {OPTION_CSV, 0, "csv", VALUE_NONE},
     {OPTION_COMPATIBILITY, 0, "compatibility", VALUE_PAIR},
+    {OPTION_IMPORT, 0, "import", VALUE_REQUIRED},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");

@@ -21,6 +21,7 @@ enum option_id : unsigned char {
     OPTION_HTML,
     OPTION_CSV,
     OPTION_COMPATIBILITY,
+    OPTION_IMPORT,
     OPTION_COUNT,
 };
 

@@ -28,6 +28,8 @@ namespace {
 
 constexpr std::size_t SHOWN_BYTES = 256;
 constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
+// --reading's argument that asks for every person's reading.
+constexpr char EVERY_PERSON[] = "all";
 
 // The options that choose what is printed; at most one is given.
 struct printout_command {
@@ -41,6 +43,7 @@ constexpr printout_command PRINTOUT_COMMANDS[] = {
     {OPTION_EXPLAIN, "explain", PRINT_EXPLAIN},
     {OPTION_TIMELINE, "timeline", PRINT_TIMELINE},
     {OPTION_COMPATIBILITY, "compatibility", PRINT_COMPATIBILITY},
+    {OPTION_IMPORT, "import", PRINT_IMPORT},
 };
 
 constexpr unsigned kind_bit(printout_kind kind)
@@ -222,6 +225,26 @@ std::int16_t find_requested_person(host_writer &writer, const char *argument)
     return index;
 }
 
+// Every person's reading, or the reason there is none: a usage error when
+// a person's dates cannot give a reading of the day, as for one person.
+int print_every_reading(const printout_request &request, host_writer &writer)
+{
+    if (person_count == 0) {
+        std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), EVERY_PERSON);
+        return STATUS_FAILURE;
+    }
+    for (std::int16_t index = 0; index < person_count; ++index)
+        if (std::int32_t from = 0; refuse_impossible(request, index, &from))
+            return STATUS_USAGE_ERROR;
+    if (request.html)
+        write_booklet_html(writer);
+    else if (request.json)
+        write_every_reading_json(writer);
+    else
+        write_every_reading_text(writer, wants_colour(request.colour));
+    return STATUS_DONE;
+}
+
 } // namespace
 
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
@@ -247,6 +270,10 @@ bool printout_request_from(const command_line &line, printout_request &request, 
         }
     if (!chosen)
         return true;
+    if (chosen->kind == PRINT_IMPORT) {
+        request.import_file = line.value[chosen->id];
+        return true;
+    }
     request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
     request.second_person = line.second_value[chosen->id];
     request.json = line.given[OPTION_JSON];
@@ -315,6 +342,8 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             write_person_list_csv(writer);
         else
             write_person_list_text(writer);
+    } else if (request.kind == PRINT_READING && std::strcmp(request.person, EVERY_PERSON) == 0) {
+        status = print_every_reading(request, writer);
     } else {
         std::int16_t index = find_requested_person(writer, request.person);
         // The second person of a pair, looked for only once the first is found.

@@ -14,6 +14,7 @@ enum printout_kind : unsigned char {
     PRINT_EXPLAIN,   // the working of a reading
     PRINT_TIMELINE,  // the age numbers of the years ahead
     PRINT_COMPATIBILITY,  // two persons' compatibility
+    PRINT_IMPORT,    // a CSV file's persons added to the person file
 };
 
 enum colour_choice : unsigned char {
@@ -26,6 +27,7 @@ struct printout_request {
     printout_kind kind;
     const char *person;  // a number or a name, in the locale's encoding
     const char *second_person;  // the compatibility's other person, as person
+    const char *import_file;  // the CSV file of --import
     bool json;
     bool html;           // the reading as one HTML page
     bool csv;            // the list as a spreadsheet's CSV file

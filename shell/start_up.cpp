@@ -5,6 +5,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/sequences.h"
 #include "console/text_from_host.h"
 #include "numerology/letter_values.h"
 #include "register/person_file.h"
@@ -59,7 +60,7 @@ void announce_and_load_person_file(const char *path)
 
 void start_up()
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     record_today();
     reset_tallies();
     announce_and_load_person_file(data_file_path);

@@ -9,6 +9,7 @@
 #include "console/key_help_box.h"
 #include "console/exit_status.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "console/text_from_host.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
@@ -237,8 +238,8 @@ void print_menu_item(std::int16_t index)
 
 void run_main_menu(const char *path)
 {
-    print("\033[2J");
-    print("\033[>5h");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_HIDE_CURSOR);
     std::int16_t selection = 0;
     draw_title_screen(selection);
     static char word[WORD_BYTES];
@@ -264,7 +265,7 @@ void run_main_menu(const char *path)
         if (action != ACTION_CHOOSE)
             continue;
         run_menu_item(selection, path, word);
-        print("\033[2J");
+        print(CONSOLE_CLEAR_SCREEN);
         draw_title_screen(selection);
         if (word[0] != '\0')
             show_title_word(word);

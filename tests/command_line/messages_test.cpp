@@ -154,6 +154,7 @@ TEST(messages, help_and_default_person_file_follow_the_locale)
         EXPECT_EQ(help.status, 0) << help.error;
         const std::string usage = "Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                                   "       numeria [-f FILE] --list [--json | --csv]\n"
+                                  "       numeria [-f FILE] --import CSV-FILE\n"
                                   "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
                                   "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                                   "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "console/key_codes.h"
 #include "console/sjis.h"
 #include "console/text_from_host.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -25,7 +27,7 @@ TEST_P(cursor_addressing, writes_row_then_column_from_one)
 {
     capture_reset();
     move_cursor(GetParam().column, GetParam().row);
-    EXPECT_EQ(captured_output(), GetParam().expected);
+    EXPECT_PRED_FORMAT2(same_bytes, GetParam().expected, captured_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(positions, cursor_addressing,
@@ -56,7 +58,7 @@ TEST(key_waits, write_the_prompt_and_take_one_key)
             capture_reset();
             capture_keys(std::string(key) + "z");
             std::int16_t taken = prompt.wait();
-            EXPECT_EQ(captured_output(), prompt.expected) << prompt.name;
+            EXPECT_PRED_FORMAT2(same_bytes, prompt.expected, captured_output()) << prompt.name;
             // The first byte of the key is the key that came.
             EXPECT_EQ(taken, static_cast<unsigned char>(key[0])) << prompt.name;
             EXPECT_EQ(capture_keys_left(), 1u) << prompt.name << " with key " << key;
@@ -73,8 +75,57 @@ TEST(key_waits, the_end_of_input_quits_as_the_menu_does)
     } catch (const program_exit &exit) {
         EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_EQ(captured_output(), std::string(PROMPTS[0].expected) + "\033[2J\033[>5l");
+    EXPECT_PRED_FORMAT2(same_bytes, std::string(PROMPTS[0].expected) + "\033[2J\033[>5l",
+                        captured_output());
 }
+
+// On the reading's screens the help key opens the box, the next key closes
+// it and does nothing else, and the wait goes on; the box is put away by the terminal side, so nothing is written after
+// it. The other pauses (start-up, recovery) take it as any key.
+struct help_wait_case {
+    const char *name;
+    std::int16_t (*wait)();
+    std::string_view keys;
+    std::int16_t expected;
+    std::size_t boxes;
+    friend void PrintTo(const help_wait_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class help_waits : public testing::TestWithParam<help_wait_case> {};
+
+TEST_P(help_waits, show_the_box_and_wait_again)
+{
+    const help_wait_case &c = GetParam();
+    capture_reset();
+    capture_keys(std::string(c.keys) + "z");
+    EXPECT_EQ(c.wait(), c.expected);
+    EXPECT_EQ(capture_keys_left(), 1u);
+    const std::vector<std::size_t> &keeps = captured_screen_keeps();
+    const std::vector<std::size_t> &restores = captured_screen_restores();
+    ASSERT_EQ(keeps.size(), c.boxes);
+    ASSERT_EQ(restores.size(), c.boxes);
+    for (std::size_t box = 0; box < c.boxes; ++box) {
+        ASSERT_LT(keeps[box], restores[box]);
+        const std::string drawn = captured_output().substr(keeps[box], restores[box] - keeps[box]);
+        EXPECT_NE(drawn.find("【 キー操作 】"), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("\033[33mEsc         \033[37m:タイトルに戻る"), std::string::npos) << drawn;
+        EXPECT_NE(drawn.find("何かキーを押したら閉じるのだぁ！"), std::string::npos) << drawn;
+    }
+    if (c.boxes > 0) {
+        EXPECT_EQ(restores.back(), captured_output().size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reading, help_waits,
+    testing::Values(help_wait_case{"continue_after_f1", wait_reading_continue, "\x1f" "c" "x", 'x', 1},
+                    help_wait_case{"title_after_question_mark", wait_reading_title, "?c\033", PC_KEY_ESCAPE, 1},
+                    help_wait_case{"a_help_key_only_closes_the_box", read_reading_key, "\x1f\x1f?cx", 'x', 2},
+                    help_wait_case{"escape_closes_the_box_only", read_reading_key, "\x1f\033\r", '\r', 1},
+                    help_wait_case{"start_up_pause_takes_f1_as_any_key", wait_key_continue, "\x1f",
+                                   PC_KEY_F1, 0},
+                    help_wait_case{"start_up_pause_takes_question_mark", wait_key_title, "?", '?', 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct answer_case {
     const char *name;
@@ -157,7 +208,7 @@ TEST_P(cut_lines, stop_before_the_end_column_keeping_the_sequences)
     const cut_case &c = GetParam();
     capture_reset();
     print_cut(c.column, c.end_column, "%s", c.text);
-    EXPECT_EQ(captured_output(), c.expected);
+    EXPECT_PRED_FORMAT2(same_bytes, c.expected, captured_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +235,7 @@ TEST(cut_lines, take_the_format_arguments)
 {
     capture_reset();
     print_cut(0, 6, "%s %ld/%d", "ab", 1234L, 5);
-    EXPECT_EQ(captured_output(), "ab 123");
+    EXPECT_PRED_FORMAT2(same_bytes, "ab 123", captured_output());
 }
 
 // Every control byte of a name shows as "?"; characters stay whole, also

@@ -48,19 +48,13 @@ void load_fresh()
     load_person_file(person_file_path);
 }
 
-bool ends_inside(const char *field, std::size_t size)
-{
-    return std::memchr(field, 0, size) != nullptr;
-}
-
 void check_fields()
 {
     FUZZ_CHECK(person_count >= 0 && person_count <= PERSON_SLOTS);
     for (int slot = 0; slot < PERSON_SLOTS; ++slot) {
-        FUZZ_CHECK(ends_inside(person_table.family_kanji[slot], KANJI_NAME_BYTES));
-        FUZZ_CHECK(ends_inside(person_table.given_kanji[slot], KANJI_NAME_BYTES));
-        FUZZ_CHECK(ends_inside(person_table.family_romaji[slot], ROMAJI_NAME_BYTES));
-        FUZZ_CHECK(ends_inside(person_table.given_romaji[slot], ROMAJI_NAME_BYTES));
+        person who;
+        read_person_slot(person_table, slot, who);
+        FUZZ_CHECK(person_names_end_inside(who));
     }
 }
 
@@ -69,16 +63,9 @@ bool same_persons(const person_slots &before, int count_before)
 {
     if (person_count != count_before)
         return false;
-    for (int slot = 0; slot < person_count; ++slot) {
-        if (std::strcmp(before.family_kanji[slot], person_table.family_kanji[slot]) != 0 ||
-            std::strcmp(before.given_kanji[slot], person_table.given_kanji[slot]) != 0 ||
-            std::strcmp(before.family_romaji[slot], person_table.family_romaji[slot]) != 0 ||
-            std::strcmp(before.given_romaji[slot], person_table.given_romaji[slot]) != 0 ||
-            before.birth_year[slot] != person_table.birth_year[slot] ||
-            before.birth_month[slot] != person_table.birth_month[slot] ||
-            before.birth_day[slot] != person_table.birth_day[slot])
+    for (int slot = 0; slot < person_count; ++slot)
+        if (!same_slot(before, slot, person_table, slot))
             return false;
-    }
     return true;
 }
 

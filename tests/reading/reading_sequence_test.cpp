@@ -13,6 +13,7 @@
 #include "reading/screen_lines.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(reading_sequence, akauma_tarou_shows_personal_data_then_four_screens)
     expected += at(10, 14) + "\033[37m    欠落   \033[33m3 5 8 ";
     expected += at(10, 16) + "\033[37m  年齢数   \033[33m8";
     expected += continue_prompt();
-    EXPECT_EQ(screen_of(stream, "【 個人データ 】"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, screen_of(stream, "【 個人データ 】"));
 
     EXPECT_EQ(reading_state.age, 25);
     EXPECT_EQ(reading_state.birth_number, 1);
