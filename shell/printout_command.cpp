@@ -316,10 +316,8 @@ int run_printout(const printout_request &request, const char *person_file_path, 
         status = print_every_reading(request, writer);
     } else {
         char wanted[PERSON_ARGUMENT_BYTES];
-        convert_for_screen(writer.to_cp932, request.person, wanted, sizeof wanted);
-        // The conversion leaves out what does not fit, and the start of a
-        // cut argument could name someone; no name comes near this length.
-        bool whole = std::strlen(wanted) + 2 < sizeof wanted;
+        // No name comes near this length.
+        bool whole = argument_as_typed(writer, request.person, wanted, sizeof wanted);
         std::int16_t matched[PERSON_SLOTS];
         char romaji[PERSON_ARGUMENT_BYTES * 3];
         bool spelled = kana_as_romaji(wanted, romaji, sizeof romaji);
