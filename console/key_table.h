@@ -16,6 +16,7 @@ enum key_screen : unsigned char {
     KEYS_ON_PARTNER_PICKER, // the picker of the second person of a pair
     KEYS_ON_TIMELINE,
     KEYS_ON_READING,  // the reading's screens and their pauses
+    KEYS_ON_PAIR,     // the screens of a pair, back to the picker
 };
 
 // What a key does on its screen.

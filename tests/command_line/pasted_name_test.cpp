@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,23 @@ const pasted_name PASTED_NAMES[] = {
     {"marks_in_both_names", "か\u3099つま まなふ\u3099", "がつま まなぶ", "我妻 学"},
 };
 
-// The options that take a name, and whether their text names the person.
+// The options that take a name, the name's place among their values, and
+// whether their text names the person.
 struct name_option {
-    const char *option;
+    const char *name;
+    std::vector<std::string> before;  // the option and its values before the name
+    std::vector<std::string> after;   // its values after it
     bool names_the_person;
-    friend void PrintTo(const name_option &option, std::ostream *os) { *os << option.option; }
+    friend void PrintTo(const name_option &option, std::ostream *os) { *os << option.name; }
 };
 
-const name_option NAME_OPTIONS[] = {{"--reading", true}, {"--explain", true}, {"--timeline", false}};
+const name_option NAME_OPTIONS[] = {
+    {"reading", {"--reading"}, {}, true},
+    {"explain", {"--explain"}, {}, true},
+    {"timeline", {"--timeline"}, {}, false},
+    {"first_of_a_pair", {"--compatibility"}, {"1"}, true},
+    {"second_of_a_pair", {"--compatibility", "1"}, {}, true},
+};
 
 class pasted_name_option : public testing::TestWithParam<std::tuple<name_option, pasted_name>> {};
 
@@ -60,9 +70,11 @@ TEST_P(pasted_name_option, finds_the_person_the_composed_name_finds)
     test_folder made;
     std::ofstream(made.path / "persons.DAT", std::ios::binary) << person_file();
     auto run = [&](const char *argument) {
-        return run_program({"--file=" + (made.path / "persons.DAT").string(), option.option, argument,
-                            "--date=2000-01-01"},
-                           {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, made.path);
+        std::vector<std::string> arguments = {"--file=" + (made.path / "persons.DAT").string(), "--date=2000-01-01"};
+        arguments.insert(arguments.end(), option.before.begin(), option.before.end());
+        arguments.push_back(argument);
+        arguments.insert(arguments.end(), option.after.begin(), option.after.end());
+        return run_program(arguments, {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"}, made.path);
     };
     run_result composed = run(name.composed);
     ASSERT_EQ(composed.status, 0) << composed.error;
@@ -78,8 +90,7 @@ TEST_P(pasted_name_option, finds_the_person_the_composed_name_finds)
 INSTANTIATE_TEST_SUITE_P(arguments, pasted_name_option,
                          testing::Combine(testing::ValuesIn(NAME_OPTIONS), testing::ValuesIn(PASTED_NAMES)),
                          [](const auto &info) {
-                             return std::string(std::get<0>(info.param).option + 2) + "_"
-                                    + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
 } // namespace
