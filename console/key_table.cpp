@@ -72,6 +72,10 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_READING, ACTION_NONE, {}, "他のキー", ":先に進む"},
     {KEYS_ON_READING, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
     {KEYS_ON_READING, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
+
+    {KEYS_ON_PAIR, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_PAIR, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":人物の選択に戻る"},
+    {KEYS_ON_PAIR, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so

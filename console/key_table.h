@@ -17,6 +17,7 @@ enum key_screen : unsigned char {
     KEYS_ON_TIMELINE,
     KEYS_ON_READING,  // the reading's screens and their pauses
     KEYS_ON_FORM,     // a reply of the registration form, edited on the terminal's side
+    KEYS_ON_PAIR,     // the screens of a pair, back to the picker
 };
 
 // What a key does on its screen.

@@ -31,9 +31,12 @@ void stream_write(const char *bytes, std::size_t length);
 
 // Waits for one key and returns its PC-98 code, 0 to 255. A character of
 // several bytes is one key (its first Shift-JIS byte), and trail_byte gets
-// its second byte; 0 after a key of one byte or when no key came. STREAM_END
-// at the end of input, STREAM_SIGNAL after a signal that ends the program.
-int stream_read_key(int *trail_byte);
+// its second byte; 0 after a key of one byte or when no key came. unheld gets
+// the code point that Shift-JIS could not hold where the key is "〓" in its
+// place (a combining voiced mark, U+3099), and 0 for any other key or when
+// no key came. STREAM_END at the end of input, STREAM_SIGNAL after a signal
+// that ends the program.
+int stream_read_key(int *trail_byte, std::uint32_t *unheld);
 
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes, at most characters characters, and a zero byte) and moves to

@@ -29,13 +29,15 @@ int no_key()
 
 } // namespace
 
-int stream_read_key(int *trail_byte)
+int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 {
     key_event key{};
     *trail_byte = 0;
+    *unheld = 0;
     if (!read_keyboard(key))
         return no_key();
     *trail_byte = key.length > 1 ? key.bytes[1] : 0;
+    *unheld = key.unheld;
     return key.bytes[0];
 }
 

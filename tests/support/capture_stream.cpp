@@ -96,9 +96,11 @@ const std::vector<std::size_t> &captured_waits()
     return waits;
 }
 
-int stream_read_key(int *trail_byte)
+// Keys come as Shift-JIS: every character is one it holds.
+int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 {
     *trail_byte = 0;
+    *unheld = 0;
     waits.push_back(output.size());
     if (signal_arrived())
         return STREAM_SIGNAL;
