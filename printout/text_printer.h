@@ -25,3 +25,8 @@ void write_working_text(host_writer &writer, std::int16_t index);
 
 // The heading and one row per year, as the timeline's screen shows them.
 void write_timeline_text(host_writer &writer, std::int16_t index, std::int32_t from_age, int years);
+
+// The compatibility of slots first and second as of today's date: each of
+// the pair's screens, titles and lines in screen order, a blank line
+// between screens, coloured as a reading is.
+void write_pair_text(host_writer &writer, std::int16_t first, std::int16_t second, bool colour);

@@ -23,7 +23,9 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
-                 "               [--json] [--date=YYYY-MM-DD]\n"),
+                 "               [--json] [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --compatibility NUMBER|NAME NUMBER|NAME\n"
+                 "               [--json | --html] [--color[=WHEN]] [--date=YYYY-MM-DD]\n"),
     message_text("A full-screen numerology program for the terminal, in Japanese. Register\n"
                  "persons and save them in the person file; pick one to see the birth number,\n"
                  "name number, destiny number, age number and four result screens.\n"),
@@ -37,10 +39,12 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "                         --list, or a family name, a given name or both, in\n"
                  "                         kanji, kana or romaji: --reading 'sato hana';\n"
                  "                         --reading all: everyone's)\n"
-                 "  --json                 print --list, --reading or --timeline as JSON in UTF-8\n"
+                 "  --json                 print --list, --reading, --timeline or --compatibility\n"
+                 "                         as JSON in UTF-8\n"
                  "  --color[=WHEN]         print in the screens' colours: always, auto (only\n"
                  "                         to a terminal), never\n"
-                 "  --html                 print --reading as one HTML page to print (UTF-8)\n"
+                 "  --html                 print --reading or --compatibility as one HTML page\n"
+                 "                         to print (UTF-8)\n"
                  "  --csv                  print --list as CSV for a spreadsheet (UTF-8)\n"
                  "  --import=CSV-FILE      add the persons of a CSV file (as --list --csv\n"
                  "                         writes it, UTF-8 or Shift-JIS) to the person file;\n"
@@ -50,6 +54,8 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
                  "                         of today (or --from AGE) on, for 12 years (or\n"
                  "                         --years COUNT, at most 100)\n"
+                 "  --compatibility A B    print the compatibility of persons A and B (each a\n"
+                 "                         number or a name, as for --reading)\n"
                  "  --date=YYYY-MM-DD      give the reading for that day instead of today\n"
                  "  --                     end of the options\n"),
 };

@@ -159,7 +159,9 @@ TEST(messages, help_and_default_person_file_follow_the_locale)
                                   "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                                   "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
                                   "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
-                                  "               [--json] [--date=YYYY-MM-DD]\n";
+                                  "               [--json] [--date=YYYY-MM-DD]\n"
+                                  "       numeria [-f FILE] --compatibility NUMBER|NAME NUMBER|NAME\n"
+                                  "               [--json | --html] [--color[=WHEN]] [--date=YYYY-MM-DD]\n";
         const std::string footer = "See man numeria for more.\n";
         bool japanese = std::string(locale) != "C";
         std::string first = japanese ? catalogue_text(usage) : usage;
