@@ -147,10 +147,11 @@ void move_cursor(std::int16_t column, std::int16_t row)
 
 namespace {
 
-// A key and its trail byte; the end of input and signals end the program.
-std::int16_t read_key_and_trail(int *trail)
+// A key, its trail byte and what Shift-JIS lacks of it; the end of input
+// and signals end the program.
+std::int16_t read_key_and_trail(int *trail, std::uint32_t *unheld)
 {
-    int key = stream_read_key(trail);
+    int key = stream_read_key(trail, unheld);
     if (key == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (key == STREAM_END)
@@ -163,23 +164,28 @@ std::int16_t read_key_and_trail(int *trail)
 std::int16_t read_key()
 {
     int trail = 0;
-    return read_key_and_trail(&trail);
+    std::uint32_t unheld = 0;
+    return read_key_and_trail(&trail, &unheld);
 }
 
-std::int16_t read_key(char *character)
+std::int16_t read_key(char *character, std::uint32_t *unheld)
 {
     int trail = 0;
-    std::int16_t key = read_key_and_trail(&trail);
+    std::uint32_t code_point = 0;
+    std::int16_t key = read_key_and_trail(&trail, &code_point);
     character[0] = static_cast<char>(key);
     character[1] = static_cast<char>(trail);
     character[2] = '\0';
+    if (unheld != nullptr)
+        *unheld = code_point;
     return key;
 }
 
 std::int16_t read_command_key()
 {
     int trail = 0;
-    std::int16_t key = read_key_and_trail(&trail);
+    std::uint32_t unheld = 0;
+    std::int16_t key = read_key_and_trail(&trail, &unheld);
     return narrowed_key(key, trail);
 }
 
@@ -200,6 +206,10 @@ std::int16_t read_answer_key(const char *answers)
 line_result read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
     int result = stream_read_line(buffer, size, characters, unheld);
+    while (result == STREAM_HELP) {
+        show_key_help(KEYS_ON_FORM);
+        result = stream_resume_line(buffer, size, characters, unheld);
+    }
     if (result == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)

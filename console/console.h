@@ -27,8 +27,10 @@ void move_cursor(std::int16_t column, std::int16_t row);
 std::int16_t read_key();
 
 // As read_key, and the key as text: one byte, or both bytes of a two-byte
-// character, and a zero byte (character holds 3 bytes).
-std::int16_t read_key(char *character);
+// character, and a zero byte (character holds 3 bytes). unheld (or null)
+// gets the code point Shift-JIS cannot hold where the key is "〓" in its
+// place (a combining voiced mark), and 0 for every other key.
+std::int16_t read_key(char *character, std::uint32_t *unheld = nullptr);
 
 // As read_key, for a screen whose keys are letters and signs: a full-width
 // letter, "／" or "？" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),

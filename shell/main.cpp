@@ -1,4 +1,5 @@
 #include "console/messages.h"
+#include "shell/import_command.h"
 #include "shell/options.h"
 #include "shell/person_file_location.h"
 #include "shell/printout_command.h"
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
     printout_request printout{};
     if (!printout_request_from(line, printout, line.problem, sizeof line.problem))
         return report_usage_error(line.problem);
+    if (printout.kind == PRINT_IMPORT)
+        return run_import(printout.import_file, data_file_path);
     if (printout.kind != PRINT_NOTHING)
         return run_printout(printout, data_file_path,
                             source == FROM_OPTION || source == FROM_ENVIRONMENT);

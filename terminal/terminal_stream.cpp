@@ -29,13 +29,15 @@ int no_key()
 
 } // namespace
 
-int stream_read_key(int *trail_byte)
+int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 {
     key_event key{};
     *trail_byte = 0;
+    *unheld = 0;
     if (!read_keyboard(key))
         return no_key();
     *trail_byte = key.length > 1 ? key.bytes[1] : 0;
+    *unheld = key.unheld;
     return key.bytes[0];
 }
 
@@ -45,12 +47,20 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std
     line_editor_limit_characters(editor, characters);
     if (size > 0)
         line_editor_put_text(editor, host_screen(), buffer);
+    return stream_resume_line(buffer, size, characters, unheld);
+}
+
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
+{
+    editor.help = false;
     flush_screen();
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
             return no_key();
         if (line_editor_key(editor, host_screen(), key)) {
+            if (editor.help)
+                return STREAM_HELP;
             if (editor.escaped)
                 return STREAM_ESCAPE;
             if (editor.back)
