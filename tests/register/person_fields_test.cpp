@@ -3,6 +3,7 @@
 #include "register/person_table.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -125,22 +126,30 @@ INSTANTIATE_TEST_SUITE_P(each_name, unended_person_name, testing::ValuesIn(UNEND
                              return std::string(info.param.name);
                          });
 
+// Every field at its longest, as the table tells them, so that a new field
+// is tried here too.
 TEST(person_line, of_the_longest_fields_keeps_its_line_end)
 {
     person who{};
-    std::memset(who.family_kanji, 'K', KANJI_NAME_BYTES - 1);
-    std::memset(who.given_kanji, 'G', KANJI_NAME_BYTES - 1);
-    std::memset(who.family_romaji, 'f', ROMAJI_NAME_BYTES - 1);
-    std::memset(who.given_romaji, 'g', ROMAJI_NAME_BYTES - 1);
-    who.birth_year = INT32_MIN;
-    who.birth_month = INT32_MIN;
-    who.birth_day = INT32_MIN;
+    for (const person_field &field : PERSON_FIELDS) {
+        char *bytes = reinterpret_cast<char *>(&who) + field.in_person;
+        switch (field.kind) {
+        case PERSON_FIELD_NAME:
+            std::memset(bytes, 'W', field.size - 1);
+            break;
+        case PERSON_FIELD_NUMBER: {
+            const std::int32_t widest = INT32_MIN;
+            std::memcpy(bytes, &widest, sizeof widest);
+            break;
+        }
+        }
+    }
     char line[PERSON_LINE_MAX_BYTES + 1];
     std::size_t length = format_person_line(who, line, sizeof line);
     ASSERT_EQ(length, PERSON_LINE_MAX_BYTES);
     EXPECT_EQ(std::string(line + length - 2), "\r\n");
-    EXPECT_EQ(std::string(line, 16), "KKKKKKKKKKKKKKK_");
-    EXPECT_EQ(std::string(line + length - 13, 11), "-2147483648");
+    EXPECT_EQ(std::string(line, KANJI_NAME_BYTES), std::string(KANJI_NAME_BYTES - 1, 'W') + "_");
+    EXPECT_NE(std::string(line, length).find(" -2147483648"), std::string::npos);
 }
 
 } // namespace
