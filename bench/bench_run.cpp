@@ -643,6 +643,21 @@ paired pair_runs(const std::function<double()> &first, const std::function<doubl
     return {median(firsts), median(seconds), median(ratios)};
 }
 
+// VmHWM once the title is shown and the program waits for a key (KiB).
+long title_peak_of(const std::vector<std::string> &arguments)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.settle();
+    std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
+    long peak = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::atol(line.c_str() + 6);
+    program.kill_for_cpu_time();
+    return peak;
+}
+
 // The program under bash's ulimit -v (KiB): whether it shows the title.
 bool title_under_limit(const std::vector<std::string> &arguments, long kib)
 {
@@ -854,7 +869,7 @@ int main(int argc, char **argv)
     const std::string big = big_person_file();
     const std::vector<std::string> numeria_big = {argv[1], "--file", big};
     const std::vector<std::string> before_big = {before[0], "--file", big};
-    const int big_runs = std::max(5, runs / 5) | 1;
+    const int big_runs = std::max(11, runs / 5) | 1;
     const auto start_ms = [](const std::vector<std::string> &arguments) {
         return [&arguments] { return start_once(arguments).milliseconds; };
     };
@@ -867,9 +882,18 @@ int main(int argc, char **argv)
         return [printout] { return printout_once(printout); };
     };
     const paired big_reading = pair_runs(reading_of(numeria_big), reading_of(numeria), big_runs);
-    const long big_peak = peak_of(numeria_big);
-    const long small_peak = peak_of(numeria);
-    const long before_small_peak = b ? peak_of(before) : 0;
+    // Peaks move by some 200 KiB from run to run (the libraries' pages
+    // mapped): medians of runs in turn.
+    std::vector<double> big_peaks, small_peaks, before_small_peaks;
+    for (int run = 0; run < big_runs; ++run) {
+        big_peaks.push_back(static_cast<double>(title_peak_of(numeria_big)));
+        small_peaks.push_back(static_cast<double>(title_peak_of(numeria)));
+        if (b)
+            before_small_peaks.push_back(static_cast<double>(title_peak_of(before)));
+    }
+    const long big_peak = static_cast<long>(median(big_peaks));
+    const long small_peak = static_cast<long>(median(small_peaks));
+    const long before_small_peak = b ? static_cast<long>(median(before_small_peaks)) : 0;
     const long big_kib = static_cast<long>(std::filesystem::file_size(big) / 1024);
     const long big_limit = 40 * 1024 + 2 * (big_kib + 1);
     std::fprintf(stderr, "bench: big files measured\n");
@@ -883,10 +907,10 @@ int main(int argc, char **argv)
         cell(true, "at most 1.5 x the 100 persons' %.2f ms", big_reading.second) +
             cell(true, " (%.2f x)", big_reading.ratio),
         met(big_reading.ratio <= 1.5));
-    row("peak resident memory at the title, 100 persons, VmHWM (KiB)", cell(b, "%.0f", static_cast<double>(before_small_peak)),
+    row("peak resident memory at the title, 100 persons, VmHWM, median of " + std::to_string(big_runs) + " (KiB)", cell(b, "%.0f", static_cast<double>(before_small_peak)),
         cell(true, "%.0f", static_cast<double>(small_peak)), "", "", "", "no higher than before",
         b ? met(small_peak <= before_small_peak) : "");
-    row("peak resident memory at the title, 16 MiB file, VmHWM (KiB)", "", cell(true, "%.0f", static_cast<double>(big_peak)),
+    row("peak resident memory at the title, 16 MiB file, VmHWM, median (KiB)", "", cell(true, "%.0f", static_cast<double>(big_peak)),
         "", "", "", "at most the 100 persons' and the file's " + std::to_string(big_kib),
         met(big_peak <= small_peak + big_kib));
     const auto shown_cell = [](bool shown) { return std::string(shown ? "title" : "no title"); };
