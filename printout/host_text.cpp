@@ -78,19 +78,14 @@ bool argument_as_typed(const host_writer &writer, const char *argument, char *wa
         kana_mark mark = kana_mark_of(reinterpret_cast<const unsigned char *>(shown), std::strlen(shown),
                                       taken != 0 ? code_point : 0);
         joined_kana joined{};
-        if (mark != NO_KANA_MARK && done > last
+        // Nothing kept yet is no kana of two bytes, which join_kana_mark takes.
+        if (mark != NO_KANA_MARK
             && join_kana_mark(reinterpret_cast<const unsigned char *>(wanted + last), done - last, mark, joined)) {
-            // One Shift-JIS lacks (ゔ) is taken as its composed form is.
-            char composed[5] = "";
-            if (joined.unheld != 0)
-                encode_utf8(joined.unheld, composed);
+            // One that Shift-JIS lacks (ゔ) is "〓", as on the form's lines:
+            // it names no one, as no name holds it.
             done = last;
-            if (joined.unheld == 0) {
-                std::memcpy(shown, joined.bytes, 2);
-                shown[2] = '\0';
-            } else {
-                convert_for_screen(writer.to_cp932, composed, shown, sizeof shown);
-            }
+            std::memcpy(shown, joined.bytes, 2);
+            shown[2] = '\0';
         } else {
             last = done;
         }
