@@ -206,6 +206,10 @@ std::int16_t read_answer_key(const char *answers)
 line_result read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
     int result = stream_read_line(buffer, size, characters, unheld);
+    while (result == STREAM_HELP) {
+        show_key_help(KEYS_ON_FORM);
+        result = stream_resume_line(buffer, size, characters, unheld);
+    }
     if (result == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)

@@ -18,6 +18,10 @@ inline constexpr int STREAM_END = -2;
 inline constexpr int STREAM_SIGNAL = -3;
 // Returned by stream_read_line when Escape ended the line.
 inline constexpr int STREAM_ESCAPE = -4;
+// Returned by stream_read_line and stream_resume_line when F1 was pressed:
+// the line stays as typed, to go on with stream_resume_line once the keys'
+// box is closed.
+inline constexpr int STREAM_HELP = -6;
 // Returned by stream_read_line when cursor up (or Shift-Tab) ended it: the
 // line before is wanted.
 inline constexpr int STREAM_BACK = -5;
@@ -47,6 +51,11 @@ int stream_read_key(int *trail_byte, std::uint32_t *unheld);
 // line has "〓" in its place, and 0 for any other character and past the
 // line's end.
 int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld);
+
+// Goes on with the line that STREAM_HELP left, its text and cursor as they
+// were (the screen put back first), with the same arguments; returns as
+// stream_read_line.
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld);
 
 // The program keeps no picture of the screen, the terminal side does: keep
 // remembers what the screen shows now, its cells, cursor and pen, and

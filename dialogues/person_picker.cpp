@@ -259,8 +259,9 @@ void remove_last_character(char *text)
 bool join_typed_mark(char *text, const char *character, std::uint32_t unheld)
 {
     kana_mark mark = kana_mark_of(reinterpret_cast<const unsigned char *>(character), std::strlen(character), unheld);
-    if (text[0] == '\0' || mark == NO_KANA_MARK)
+    if (mark == NO_KANA_MARK)
         return false;
+    // An empty text gives no kana of two bytes, which join_kana_mark takes.
     char *kana = text + last_character(text);
     joined_kana joined{};
     if (!join_kana_mark(reinterpret_cast<const unsigned char *>(kana), std::strlen(kana), mark, joined))

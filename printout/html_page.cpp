@@ -70,7 +70,8 @@ constexpr const char PAGE_RULE_END[] =
     "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; padding-bottom: 3mm; }\n"
     "  @bottom-center { content: counter(page) \" / \" counter(pages); font-size: 10.5pt; color: #111;\n"
     "    vertical-align: top; }\n"
-    "}\n"
+    "}\n";
+constexpr const char BODY_START[] =
     "</style>\n"
     "</head>\n"
     "<body>\n";
@@ -141,6 +142,12 @@ void open_html_colour(host_writer &writer, console_colour colour)
 
 void write_html_page_start(host_writer &writer, const char *title, const char *name, const char *date)
 {
+    write_html_head(writer, title, name, date);
+    write_html_body_start(writer);
+}
+
+void write_html_head(host_writer &writer, const char *title, const char *name, const char *date)
+{
     write_raw(writer, PAGE_START);
     write_raw(writer, "<title>");
     write_html_text(writer, title, std::strlen(title));
@@ -151,6 +158,24 @@ void write_html_page_start(host_writer &writer, const char *title, const char *n
     write_raw(writer, PAGE_RULE_DATE);
     write_css_string(writer, date);
     write_raw(writer, PAGE_RULE_END);
+}
+
+void write_html_named_page(host_writer &writer, const char *page, const char *name)
+{
+    write_raw(writer, "@page ");
+    write_raw(writer, page);
+    write_raw(writer, " { @top-left { content: \"");
+    write_css_string(writer, name);
+    write_raw(writer, "\"; } }\n#");
+    write_raw(writer, page);
+    write_raw(writer, " { page: ");
+    write_raw(writer, page);
+    write_raw(writer, "; }\n");
+}
+
+void write_html_body_start(host_writer &writer)
+{
+    write_raw(writer, BODY_START);
 }
 
 void write_html_page_end(host_writer &writer)

@@ -162,7 +162,16 @@ void write_booklet_html(host_writer &writer)
     char title[sizeof BOOKLET_TITLE + sizeof date];
     write_today(date);
     std::snprintf(title, sizeof title, "%s %s", BOOKLET_TITLE, date);
-    write_html_page_start(writer, title, BOOKLET_TITLE, date);
+    write_html_head(writer, title, BOOKLET_TITLE, date);
+    for (std::int16_t index = 0; index < person_count; ++index) {
+        char page[16];
+        char name[128];
+        std::snprintf(page, sizeof page, "person-%d", index + 1);
+        std::snprintf(name, sizeof name, NAME_FORMAT, person_table.family_kanji[index],
+                      person_table.given_kanji[index]);
+        write_html_named_page(writer, page, name);
+    }
+    write_html_body_start(writer);
     write_raw(writer, "<nav>\n<h1>");
     write_html_text(writer, title, std::strlen(title));
     write_raw(writer, "</h1>\n<ol>\n");

@@ -16,5 +16,5 @@ void write_pair_html(host_writer &writer, std::int16_t first, std::int16_t secon
 
 // Every person's reading on one page, in the picker's order, after a list
 // of the persons that links to each; printed, each reading starts on a new
-// page. writer must convert to UTF-8.
+// page, whose running header names the person. writer must convert to UTF-8.
 void write_booklet_html(host_writer &writer);

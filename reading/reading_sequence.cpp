@@ -5,13 +5,8 @@
 #include "console/sequences.h"
 #include "dialogues/person_picker.h"
 #include "numerology/reading_numbers.h"
-#include "reading/character_and_talent.h"
-#include "reading/destiny_tendency.h"
-#include "reading/life_cycle_and_vocation.h"
-#include "reading/name_tendency.h"
 #include "reading/pair_sequence.h"
-#include "reading/personal_data_screen.h"
-#include "reading/screen_lines.h"
+#include "reading/reading_screens.h"
 #include "reading/timeline.h"
 #include "reading/working_screen.h"
 #include "register/person_table.h"
@@ -37,15 +32,9 @@ int run_reading()
     if (index < 0 || index >= PERSON_SLOTS)
         return -1;
 
-    draw_personal_data_frame();
     compute_reading(index);
-    screen_lines lines{};
-    personal_data_lines(lines, index, true);
-    draw_screen_page(lines, 1);
     // Escape on any screen ends the reading: the menu draws the title again.
-    if (wait_reading_continue() == PC_KEY_ESCAPE)
-        return 0;
-    if (show_character_and_talent() && show_destiny_tendency() && show_life_cycle_and_vocation())
-        show_name_tendency();
+    for (int screen = 0; screen < READING_SCREENS && show_reading_screen(screen, index); ++screen) {
+    }
     return 0;
 }

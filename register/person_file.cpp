@@ -58,8 +58,8 @@ namespace {
 
 // Under the lock, on the person file the lock opened: the check of what
 // was opened against the file as last seen, then the write on that file.
-std::int16_t save_locked(const char *path, opened_person_file &file, bool overwrite_changed,
-                         int *error)
+save_result save_locked(const char *path, opened_person_file &file, bool overwrite_changed,
+                        int *error)
 {
     bool exists = file.descriptor >= 0;
     file_identity now = exists ? identity_of_status(file.status) : file_identity{};
@@ -132,16 +132,16 @@ int take_person_file(const char *path)
     return 0;
 }
 
-std::int16_t save_person_file(const char *path, bool overwrite_changed)
+save_result save_person_file(const char *path, bool overwrite_changed)
 {
     int error = 0;
-    std::int16_t result = save_person_file_quietly(path, overwrite_changed, &error);
+    save_result result = save_person_file_quietly(path, overwrite_changed, &error);
     if (result == SAVE_FAILED)
         show_save_error(path, error);
     return result;
 }
 
-std::int16_t save_person_file_quietly(const char *path, bool overwrite_changed, int *error)
+save_result save_person_file_quietly(const char *path, bool overwrite_changed, int *error)
 {
     if (person_count <= 0 && !person_table_changed)
         return SAVE_NOTHING_TO_DO;
@@ -151,7 +151,7 @@ std::int16_t save_person_file_quietly(const char *path, bool overwrite_changed, 
     }
     person_file_lock lock{};
     *error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
-    std::int16_t result = SAVE_FAILED;
+    save_result result = SAVE_FAILED;
     if (*error == 0) {
         result = save_locked(path, lock.person_file, overwrite_changed, error);
         unlock_person_file(&lock);

@@ -289,7 +289,7 @@ void say_done(std::size_t added, int registered)
 // status to end with, the reason told. A refused row is refused on the
 // first attempt: the rows and today are the same on each.
 int import_once(const char *text, std::size_t length, bool utf8, const char *person_file_path,
-                const char *shown_path, std::int16_t *saved, row_tally &tally)
+                const char *shown_path, save_result *saved, row_tally &tally)
 {
     *saved = SAVE_FAILED;
     if (int error = load_for_import(person_file_path); error != 0) {
@@ -374,7 +374,7 @@ int run_import(const char *csv_path, const char *person_file_path)
     record_today();
     for (int attempt = 0; attempt < SAVE_ATTEMPTS; ++attempt) {
         row_tally tally{};
-        std::int16_t saved = SAVE_FAILED;
+        save_result saved = SAVE_FAILED;
         int status = import_once(text, length, utf8, person_file_path, shown_path, &saved, tally);
         if (status != STATUS_DONE)
             return status;

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "console/messages.h"
 #include "shell/import_command.h"
 #include "shell/options.h"
@@ -9,6 +11,14 @@
 #include "shell/usage.h"
 #include "terminal/standard_descriptors.h"
 #include "terminal/terminal_io.h"
+
+namespace {
+
+// The person file's path, as the command line, the environment or the
+// program's folder gave it; every part of the run is handed it.
+char data_file_path[PATH_MAX];
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,7 +50,7 @@ int main(int argc, char **argv)
                             source == FROM_OPTION || source == FROM_ENVIRONMENT);
 
     open_terminal();
-    start_up();
+    start_up(data_file_path);
     ask_about_recovery_file(data_file_path);
     run_main_menu(data_file_path);
 }

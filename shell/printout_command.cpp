@@ -206,10 +206,8 @@ bool refuse_impossible(const printout_request &request, std::int16_t index, std:
 std::int16_t find_requested_person(host_writer &writer, const char *argument)
 {
     char wanted[PERSON_ARGUMENT_BYTES];
-    convert_for_screen(writer.to_cp932, argument, wanted, sizeof wanted);
-    // The conversion leaves out what does not fit, and the start of a
-    // cut argument could name someone; no name comes near this length.
-    bool whole = std::strlen(wanted) + 2 < sizeof wanted;
+    // No name comes near this length.
+    bool whole = argument_as_typed(writer, argument, wanted, sizeof wanted);
     std::int16_t matched[PERSON_SLOTS];
     char romaji[PERSON_ARGUMENT_BYTES * 3];
     bool spelled = kana_as_romaji(wanted, romaji, sizeof romaji);

@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include <climits>
 #include <ctime>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include "register/person_file.h"
 #include "register/person_table.h"
 
-char data_file_path[PATH_MAX];
 start_up_finding found_at_start;
 
 namespace {
@@ -58,10 +58,10 @@ void announce_and_load_person_file(const char *path)
     tell_file_charset();
 }
 
-void start_up()
+void start_up(const char *path)
 {
     print(CONSOLE_CLEAR_SCREEN);
     record_today();
     reset_tallies();
-    announce_and_load_person_file(data_file_path);
+    announce_and_load_person_file(path);
 }

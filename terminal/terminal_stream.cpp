@@ -47,12 +47,20 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std
     line_editor_limit_characters(editor, characters);
     if (size > 0)
         line_editor_put_text(editor, host_screen(), buffer);
+    return stream_resume_line(buffer, size, characters, unheld);
+}
+
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
+{
+    editor.help = false;
     flush_screen();
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
             return no_key();
         if (line_editor_key(editor, host_screen(), key)) {
+            if (editor.help)
+                return STREAM_HELP;
             if (editor.escaped)
                 return STREAM_ESCAPE;
             if (editor.back)

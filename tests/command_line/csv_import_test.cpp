@@ -110,7 +110,7 @@ TEST_F(csv_import, takes_a_shift_jis_file_with_its_header_in_another_order)
     const std::string csv_utf8 =
         "birth_day,memo,Given_Romaji,given_kanji,family_romaji,family_kanji,birth_month,birth_year\r\n"
         "１８,お得意様,たろう,太郎,アカウマ,赤馬,12,昭和44\r\n"
-        "29,,yumi,由美,takahashi,髙橋,2,1980\r\n";
+        "29,,yumi,由美,takahashi,髙橋,2,１９８０\r\n";
     run_result imported = import(from_utf8(csv_utf8, "CP932"));
     EXPECT_EQ(imported.status, 0) << imported.error;
     EXPECT_EQ(imported.error, "");
@@ -200,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         malformed_case{"a_column_missing", "family_kanji,given_kanji,family_romaji,given_romaji,birth_year,birth_month\r\n",
                        "line 1: the header lacks the column 'birth_day'"},
         malformed_case{"no_family_name", "\"\",花子,sato,hanako,1991,3,3\r\n", "line 1: family_kanji: 姓を入力してね（空にはできないよ）"},
+        malformed_case{"no_family_romaji", "佐藤,花子,,hanako,1991,3,3\r\n",
+                       "line 1: family_romaji: 読みをローマ字で入力してね（英字が要るよ）"},
         malformed_case{"a_name_of_two_words", "佐藤 佐藤,花子,sato,hanako,1991,3,3\r\n",
                        "line 1: family_kanji: 名前に空白は入れられないよ（一語で入力してね）"},
         malformed_case{"a_kanji_name_past_its_field", "佐藤佐藤佐藤佐藤,花子,sato,hanako,1991,3,3\r\n",

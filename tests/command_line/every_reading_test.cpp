@@ -195,7 +195,8 @@ TEST_F(every_reading, html_links_the_list_to_each_reading)
 
 // Printed by a real browser: A4, the list on the first page, and each
 // person's reading from the top of a page of its own, on one page or more,
-// holding its headings; every page with the running header and its number.
+// holding its headings, under a running header that names the person;
+// every page with its number.
 TEST_F(every_reading, html_prints_each_reading_from_a_new_a4_page)
 {
     if (!have_tool("chromium"))
@@ -223,7 +224,7 @@ TEST_F(every_reading, html_prints_each_reading_from_a_new_a4_page)
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     ASSERT_GT(pages, PERSON_COUNT);
 
-    const std::string header = without_blanks("ヌメリアの占い 全員2025年2月28日");
+    const std::string list_header = without_blanks("ヌメリアの占い 全員2025年2月28日");
     std::vector<std::string> page_texts;
     for (int number = 1; number <= pages; ++number) {
         const fs::path text = folder / ("page" + std::to_string(number));
@@ -231,9 +232,7 @@ TEST_F(every_reading, html_prints_each_reading_from_a_new_a4_page)
                            + " " + pdf.string() + " " + text.string()),
                   0);
         page_texts.push_back(read_file(text));
-        const std::string &shown = page_texts.back();
-        EXPECT_EQ(without_blanks(shown.substr(0, shown.find('\n'))), header) << "page " << number;
-        EXPECT_NE(without_blanks(shown).find(std::to_string(number) + "/" + std::to_string(pages)),
+        EXPECT_NE(without_blanks(page_texts.back()).find(std::to_string(number) + "/" + std::to_string(pages)),
                   std::string::npos)
             << "page " << number;
     }
@@ -249,27 +248,38 @@ TEST_F(every_reading, html_prints_each_reading_from_a_new_a4_page)
     // its screens' headings.
     const char *const HEADINGS[] = {"【個人データ】", "【誕生数で見る性格】", "【運命傾向】",
                                     "【年齢数で見るライフサイクル】", "【姓名数による傾向】", "計算の内訳"};
+    // Every page's first line is its header: the list's, then each
+    // person's own on the pages of the reading.
+    const auto header_of = [&](int number) {
+        const std::string &shown = page_texts[number];
+        return without_blanks(shown.substr(0, shown.find('\n')));
+    };
+    const auto person_header = [](const listed_person &person) {
+        return without_blanks(std::string("ヌメリアの占い ") + person.family + person.given + "2025年2月28日");
+    };
+    EXPECT_EQ(header_of(0), list_header);
     std::vector<int> starts;
     for (int number = 0; number < pages; ++number) {
-        const std::string body = without_blanks(page_texts[number]).substr(header.size());
+        const std::string body = without_blanks(page_texts[number]).substr(header_of(number).size());
         for (const listed_person &person : PERSONS)
             if (body.rfind(without_blanks(std::string(person.family) + person.given) + "【個人データ】", 0) == 0)
                 starts.push_back(number);
     }
     ASSERT_EQ(starts.size(), static_cast<std::size_t>(PERSON_COUNT));
+    EXPECT_EQ(starts.front(), 1);
     for (int person = 0; person < PERSON_COUNT; ++person) {
         SCOPED_TRACE(PERSONS[person].family);
         const int end = person + 1 < PERSON_COUNT ? starts[person + 1] : pages;
         EXPECT_GE(end - starts[person], 1);
         std::string own;
-        for (int number = starts[person]; number < end; ++number)
-            own += without_blanks(page_texts[number]);
-        EXPECT_EQ(own.find(without_blanks(std::string(PERSONS[person].family) + PERSONS[person].given)),
-                  header.size());
+        for (int number = starts[person]; number < end; ++number) {
+            EXPECT_EQ(header_of(number), person_header(PERSONS[person])) << "page " << number + 1;
+            own += without_blanks(page_texts[number]).substr(header_of(number).size());
+        }
+        EXPECT_EQ(own.find(without_blanks(std::string(PERSONS[person].family) + PERSONS[person].given)), 0u);
         for (const char *heading : HEADINGS)
             EXPECT_NE(own.find(heading), std::string::npos) << heading;
     }
-    EXPECT_EQ(starts.front(), 1);
 }
 
 } // namespace

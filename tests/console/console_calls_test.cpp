@@ -182,6 +182,10 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
         {"typed\r", LINE_READ, "typed"},
         {"ty\033ped\r", LINE_ESCAPED, "kept"},
         {"", LINE_ENDED, "kept"},
+        // F1 shows the form's keys; the key that closes them is not typed.
+        {"ty\x1f" "c" "ped\r", LINE_READ, "typed"},
+        {"\x1f" "c" "\x1f" "\033" "ok\r", LINE_READ, "ok"},
+        {"ty\x1f" "c" "\033", LINE_ESCAPED, "kept"},
     };
     for (const auto &c : cases) {
         capture_reset();
@@ -189,6 +193,11 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
         char buffer[8] = "kept";
         EXPECT_EQ(read_line(buffer, sizeof buffer, sizeof buffer - 1), c.result) << c.keys;
         EXPECT_STREQ(buffer, c.buffer) << c.keys;
+        EXPECT_EQ(captured_screen_keeps().size(), captured_screen_restores().size()) << c.keys;
+        if (std::strchr(c.keys, '\x1f') != nullptr) {
+            EXPECT_NE(captured_output().find("\033[33mCtrl-U      \033[37m:全部消す"), std::string::npos)
+                << c.keys;
+        }
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(reading_sequence, all_eight_values_present_leave_the_missing_row_with_its
 
 struct untouched_case {
     const char *name;
-    bool (*screen)();
+    bool (*screen)(std::int16_t index);
     const char *keys;
     friend void PrintTo(const untouched_case &c, std::ostream *os) { *os << c.name; }
 };

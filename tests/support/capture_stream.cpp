@@ -118,7 +118,20 @@ int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 // The keys are the whole line: a text to start with is not echoed, as the
 // host terminal's editor echoes it, and a line typed replaces it.
 // Keys come as Shift-JIS: every character is one it holds.
+namespace {
+
+// The line a 31 (F1) left, to go on with.
+std::string held_line;
+
+} // namespace
+
 int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
+{
+    held_line.clear();
+    return stream_resume_line(buffer, size, characters, unheld);
+}
+
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
     for (std::size_t index = 0; unheld != nullptr && index < characters; ++index)
         unheld[index] = 0;
@@ -127,8 +140,14 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std
         return STREAM_SIGNAL;
     if (keys.empty())
         return STREAM_END;
-    std::string line;
+    std::string line = held_line;
+    held_line.clear();
     while (!keys.empty() && keys.front() != 13) {
+        if (keys.front() == 31) {
+            keys.pop_front();
+            held_line = line;
+            return STREAM_HELP;
+        }
         // A signal while the line is typed: what was typed is dropped.
         if (signal_arrived()) {
             output.append(line);
