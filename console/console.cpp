@@ -9,6 +9,7 @@
 #include "console/key_codes.h"
 #include "console/key_help_box.h"
 #include "console/screen_size.h"
+#include "console/sequences.h"
 #include "console/signal_exit.h"
 #include "console/sjis.h"
 #include "console/stream.h"
@@ -141,12 +142,16 @@ void print_cut(std::int16_t column, std::int16_t end_column, const char *format,
 
 void move_cursor(std::int16_t column, std::int16_t row)
 {
-    print("\033[%d;%dH", row + 1, column + 1);
+    print(CONSOLE_CURSOR_TO, row + 1, column + 1);
 }
 
-std::int16_t read_key()
+namespace {
+
+// A key, its trail byte and what Shift-JIS lacks of it; the end of input
+// and signals end the program.
+std::int16_t read_key_and_trail(int *trail, std::uint32_t *unheld)
 {
-    int key = stream_read_key();
+    int key = stream_read_key(trail, unheld);
     if (key == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (key == STREAM_END)
@@ -154,20 +159,34 @@ std::int16_t read_key()
     return static_cast<std::int16_t>(key);
 }
 
-std::int16_t read_key(char *character)
+} // namespace
+
+std::int16_t read_key()
 {
-    std::int16_t key = read_key();
-    int trail = stream_key_trail_byte();
+    int trail = 0;
+    std::uint32_t unheld = 0;
+    return read_key_and_trail(&trail, &unheld);
+}
+
+std::int16_t read_key(char *character, std::uint32_t *unheld)
+{
+    int trail = 0;
+    std::uint32_t code_point = 0;
+    std::int16_t key = read_key_and_trail(&trail, &code_point);
     character[0] = static_cast<char>(key);
     character[1] = static_cast<char>(trail);
     character[2] = '\0';
+    if (unheld != nullptr)
+        *unheld = code_point;
     return key;
 }
 
 std::int16_t read_command_key()
 {
-    std::int16_t key = read_key();
-    return narrowed_key(key, stream_key_trail_byte());
+    int trail = 0;
+    std::uint32_t unheld = 0;
+    std::int16_t key = read_key_and_trail(&trail, &unheld);
+    return narrowed_key(key, trail);
 }
 
 std::int16_t read_answer_key(const char *answers)
@@ -184,9 +203,13 @@ std::int16_t read_answer_key(const char *answers)
     }
 }
 
-line_result read_line(char *buffer, std::size_t size, std::size_t characters)
+line_result read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
-    int result = stream_read_line(buffer, size, characters);
+    int result = stream_read_line(buffer, size, characters, unheld);
+    while (result == STREAM_HELP) {
+        show_key_help(KEYS_ON_FORM);
+        result = stream_resume_line(buffer, size, characters, unheld);
+    }
     if (result == STREAM_SIGNAL)
         stream_exit_on_signal(keep_unsaved_persons());
     if (result == STREAM_ESCAPE)
@@ -196,11 +219,6 @@ line_result read_line(char *buffer, std::size_t size, std::size_t characters)
     if (result == STREAM_END)
         return LINE_ENDED;
     return LINE_READ;
-}
-
-std::uint32_t line_unheld_character(std::size_t index)
-{
-    return stream_line_unheld(index);
 }
 
 std::int16_t wait_key_continue()
@@ -240,7 +258,7 @@ void end_at_end_of_input()
 
 void end_program(int status, const char *farewell)
 {
-    print("\033[2J");
-    print("\033[>5l");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_SHOW_CURSOR);
     stream_exit(status, farewell);
 }

@@ -27,8 +27,10 @@ void move_cursor(std::int16_t column, std::int16_t row);
 std::int16_t read_key();
 
 // As read_key, and the key as text: one byte, or both bytes of a two-byte
-// character, and a zero byte (character holds 3 bytes).
-std::int16_t read_key(char *character);
+// character, and a zero byte (character holds 3 bytes). unheld (or null)
+// gets the code point Shift-JIS cannot hold where the key is "〓" in its
+// place (a combining voiced mark), and 0 for every other key.
+std::int16_t read_key(char *character, std::uint32_t *unheld = nullptr);
 
 // As read_key, for a screen whose keys are letters and signs: a full-width
 // letter, "／" or "？" gives the ASCII key it stands for (ｋ 'k', Ｙ 'Y', ／ '/'),
@@ -48,12 +50,12 @@ enum line_result : unsigned char { LINE_READ, LINE_ESCAPED, LINE_BACK, LINE_ENDE
 // One echoed line without its line end, of at most size - 1 bytes and at
 // most characters characters; it starts with the text that buffer holds, to
 // be edited. On Escape, on cursor up and at the end of input the buffer is
-// left as it was. Signals end the program as for read_key.
-line_result read_line(char *buffer, std::size_t size, std::size_t characters);
-
-// The code point of character index of the line read last, where Shift-JIS
-// cannot hold it ("〓" stands in the line); 0 for every other character.
-std::uint32_t line_unheld_character(std::size_t index);
+// left as it was. Signals end the program as for read_key. A line read
+// gives unheld (room for characters code points, or null), for each of its
+// characters, the code point that Shift-JIS cannot hold ("〓" stands in the
+// line), 0 for every other character and past the line's end.
+line_result read_line(char *buffer, std::size_t size, std::size_t characters,
+                      std::uint32_t *unheld = nullptr);
 
 // The cyan key prompts on row 21 with the yellow mark; both leave white set
 // and give the key.

@@ -41,6 +41,9 @@ void show_key_help(key_screen screen)
     const program_key *entries[KEY_HELP_ENTRIES];
     std::size_t count = key_help_entries(screen, entries, KEY_HELP_ENTRIES);
     stream_keep_screen();
+    // The form shows the cursor; the box has none, and the kept screen
+    // brings it back.
+    print("\033[>5h");
     std::int16_t row = KEY_HELP_TOP_ROW;
     std::int16_t last_row = static_cast<std::int16_t>(row + 5 + static_cast<int>(count));
     print(CONSOLE_GREEN);

@@ -57,10 +57,25 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_TIMELINE, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":戻る"},
     {KEYS_ON_TIMELINE, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
+    // The line editor acts on these itself; the rows tell them in the box.
+    {KEYS_ON_FORM, ACTION_CHOOSE, {PC_KEY_ENTER}, "Enter", ":決める"},
+    {KEYS_ON_FORM, ACTION_UP, {PC_KEY_CURSOR_UP}, "↑", ":前の項目に戻る"},
+    {KEYS_ON_FORM, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
+    {KEYS_ON_FORM, ACTION_NONE, {PC_KEY_CURSOR_LEFT, PC_KEY_CURSOR_RIGHT}, "←→", ":カーソルを動かす"},
+    {KEYS_ON_FORM, ACTION_FIRST, {PC_KEY_HOME}, "Home/End", ":行の頭/行の末"},
+    {KEYS_ON_FORM, ACTION_LAST, {PC_KEY_END}, nullptr, nullptr},
+    {KEYS_ON_FORM, ACTION_ERASE, {PC_KEY_BACKSPACE, PC_KEY_RUBOUT, PC_KEY_DELETE}, "BS/Del", ":1字消す"},
+    {KEYS_ON_FORM, ACTION_ERASE_LINE, {PC_KEY_ERASE_LINE}, "Ctrl-U", ":全部消す"},
+    {KEYS_ON_FORM, ACTION_HELP, {PC_KEY_F1}, nullptr, nullptr},  // "?" is typed here
+
     // Every other key goes on: a row without codes tells it.
     {KEYS_ON_READING, ACTION_NONE, {}, "他のキー", ":先に進む"},
     {KEYS_ON_READING, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
     {KEYS_ON_READING, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
+
+    {KEYS_ON_PAIR, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_PAIR, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":人物の選択に戻る"},
+    {KEYS_ON_PAIR, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 };
 
 // The help's list of keys: an entry of the catalogue for each screen, so
@@ -80,9 +95,9 @@ constexpr const char *KEY_LIST[] = {
                  "                 key goes on, Escape back to the picker\n"),
     message_text("  result screens any key goes on, Escape back to the title\n"),
     message_text("  quitting       with unsaved persons, Y saves and quits, N quits unsaved\n"),
-    message_text("  help           F1 (or Ctrl-/) on the title, the picker and the reading\n"
-                 "                 screens, and ? where nothing is typed, shows their keys;\n"
-                 "                 any key closes it\n"),
+    message_text("  help           F1 (or Ctrl-/) on the title, the registration, the picker\n"
+                 "                 and the reading screens, and ? where nothing is typed,\n"
+                 "                 shows their keys; any key closes it\n"),
     message_text("  anywhere       Ctrl-C quits, Ctrl-Z suspends (fg resumes)\n"),
 };
 

@@ -16,6 +16,8 @@ enum key_screen : unsigned char {
     KEYS_ON_PARTNER_PICKER, // the picker of the second person of a pair
     KEYS_ON_TIMELINE,
     KEYS_ON_READING,  // the reading's screens and their pauses
+    KEYS_ON_FORM,     // a reply of the registration form, edited on the terminal's side
+    KEYS_ON_PAIR,     // the screens of a pair, back to the picker
 };
 
 // What a key does on its screen.
@@ -37,6 +39,7 @@ enum key_action : unsigned char {
     ACTION_LAST,
     ACTION_ERASE,   // Backspace on the search line
     ACTION_PAIR,    // the compatibility with a second person
+    ACTION_ERASE_LINE,
     ACTION_HELP,    // F1 (and "?" where nothing is typed): the screen's keys in a box
 };
 

@@ -18,6 +18,10 @@ inline constexpr int STREAM_END = -2;
 inline constexpr int STREAM_SIGNAL = -3;
 // Returned by stream_read_line when Escape ended the line.
 inline constexpr int STREAM_ESCAPE = -4;
+// Returned by stream_read_line and stream_resume_line when F1 was pressed:
+// the line stays as typed, to go on with stream_resume_line once the keys'
+// box is closed.
+inline constexpr int STREAM_HELP = -6;
 // Returned by stream_read_line when cursor up (or Shift-Tab) ended it: the
 // line before is wanted.
 inline constexpr int STREAM_BACK = -5;
@@ -26,13 +30,13 @@ inline constexpr int STREAM_BACK = -5;
 void stream_write(const char *bytes, std::size_t length);
 
 // Waits for one key and returns its PC-98 code, 0 to 255. A character of
-// several bytes is one key (its first Shift-JIS byte). STREAM_END at the end
-// of input, STREAM_SIGNAL after a signal that ends the program.
-int stream_read_key();
-
-// The second byte of the key stream_read_key gave last: the trail byte of a
-// two-byte character, or 0 after a key of one byte.
-int stream_key_trail_byte();
+// several bytes is one key (its first Shift-JIS byte), and trail_byte gets
+// its second byte; 0 after a key of one byte or when no key came. unheld gets
+// the code point that Shift-JIS could not hold where the key is "〓" in its
+// place (a combining voiced mark, U+3099), and 0 for any other key or when
+// no key came. STREAM_END at the end of input, STREAM_SIGNAL after a signal
+// that ends the program.
+int stream_read_key(int *trail_byte, std::uint32_t *unheld);
 
 // Reads one edited, echoed line as Shift-JIS into buffer (at most size - 1
 // bytes, at most characters characters, and a zero byte) and moves to
@@ -41,13 +45,17 @@ int stream_key_trail_byte();
 // at the end of input with the buffer untouched. Escape abandons the line:
 // STREAM_ESCAPE, the buffer untouched, the cursor left where it was.
 // Cursor up gives STREAM_BACK, the buffer untouched, the cursor at column 0
-// of the next row. STREAM_SIGNAL as for stream_read_key.
-int stream_read_line(char *buffer, std::size_t size, std::size_t characters);
+// of the next row. STREAM_SIGNAL as for stream_read_key. When a line is
+// read, unheld (room for characters code points, or null) gets for each of
+// its characters the code point that Shift-JIS could not hold, where the
+// line has "〓" in its place, and 0 for any other character and past the
+// line's end.
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld);
 
-// The code point of character index (counted from 0) of the last line
-// read, where Shift-JIS could not hold it and the line has "〓" in its
-// place; 0 for any other character.
-std::uint32_t stream_line_unheld(std::size_t index);
+// Goes on with the line that STREAM_HELP left, its text and cursor as they
+// were (the screen put back first), with the same arguments; returns as
+// stream_read_line.
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld);
 
 // The program keeps no picture of the screen, the terminal side does: keep
 // remembers what the screen shows now, its cells, cursor and pen, and

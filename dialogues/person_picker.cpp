@@ -7,11 +7,13 @@
 #include "console/console.h"
 #include "console/key_help_box.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/kana_search.h"
 #include "dialogues/registration_form.h"
 #include "register/person_search.h"
 #include "register/person_table.h"
+#include "terminal/input_marks.h"
 
 namespace {
 
@@ -235,15 +237,37 @@ bool is_typed(const char *character)
     return !is_control_byte(first);
 }
 
-// Takes the last character off text, walking from its start.
-void remove_last_character(char *text)
+// Where the last character of text starts, walking from its start.
+std::size_t last_character(const char *text)
 {
     std::size_t last = 0;
     for (std::size_t at = 0; text[at] != '\0';) {
         last = at;
         at += sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && text[at + 1] != '\0' ? 2u : 1u;
     }
-    text[last] = '\0';
+    return last;
+}
+
+void remove_last_character(char *text)
+{
+    text[last_character(text)] = '\0';
+}
+
+// A voiced mark typed or pasted behind a kana joins it, as on the form's
+// lines, so that a decomposed か and U+3099 search as が. False when the
+// key is no mark or the last character takes none.
+bool join_typed_mark(char *text, const char *character, std::uint32_t unheld)
+{
+    kana_mark mark = kana_mark_of(reinterpret_cast<const unsigned char *>(character), std::strlen(character), unheld);
+    if (mark == NO_KANA_MARK)
+        return false;
+    // An empty text gives no kana of two bytes, which join_kana_mark takes.
+    char *kana = text + last_character(text);
+    joined_kana joined{};
+    if (!join_kana_mark(reinterpret_cast<const unsigned char *>(kana), std::strlen(kana), mark, joined))
+        return false;
+    std::memcpy(kana, joined.bytes, 2);
+    return true;
 }
 
 // The search line, open until Enter keeps the highlight where the search
@@ -263,7 +287,8 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
     draw_search_line(text, no_match);
     for (;;) {
         char character[3];
-        key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character));
+        std::uint32_t unheld = 0;
+        key_action action = key_action_of(KEYS_ON_PICKER_SEARCH, read_key(character, &unheld));
         if (action == ACTION_HELP) {
             show_key_help(KEYS_ON_PICKER_SEARCH);
             continue;
@@ -280,10 +305,13 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
         std::size_t length = std::strlen(text);
         if (action == ACTION_ERASE)
             remove_last_character(text);
-        else if (is_typed(character) && length + std::strlen(character) < sizeof text)
-            std::memcpy(text + length, character, std::strlen(character) + 1);
-        else
+        else if (!is_typed(character))
             continue;
+        else if (!join_typed_mark(text, character, unheld)) {
+            if (length + std::strlen(character) >= sizeof text)
+                continue;
+            std::memcpy(text + length, character, std::strlen(character) + 1);
+        }
         no_match = false;
         char romaji[SEARCH_TEXT_BYTES * 3];
         bool spelled = kana_as_romaji(text, romaji, sizeof romaji);
@@ -302,7 +330,7 @@ void run_search(std::int16_t *page_top, std::int16_t *cursor_row, person_search_
 
 void draw_picker(std::int16_t page_top, std::int16_t cursor_row)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_picker_frame();
     draw_key_help();
     draw_page(page_top, cursor_row);

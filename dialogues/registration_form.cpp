@@ -8,16 +8,14 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
-#include "dialogues/romaji_reply.h"
+#include "dialogues/person_rules.h"
 #include "numerology/age_numbers.h"
-#include "register/field_scan.h"
 #include "register/person_table.h"
 
 namespace {
-
-constexpr std::size_t REPLY_BUFFER_BYTES = 256;
 
 // What a reply is read as: each kind has its own question and checks.
 enum form_kind : unsigned char { FORM_KANJI, FORM_ROMAJI, FORM_YEAR, FORM_MONTH, FORM_DAY };
@@ -59,6 +57,17 @@ constexpr form_field FORM_FIELDS[] = {
     {"   生まれた日を入力してね！ Ex.) 18\n   : ", FORM_DAY, offsetof(person, birth_day),
      NUMBER_REPLY_CHARACTERS, false},
 };
+// Room for the unheld characters of the longest reply.
+constexpr std::size_t UNHELD_SLOTS = ROMAJI_REPLY_CHARACTERS;
+constexpr bool fits_unheld_slots()
+{
+    for (const form_field &row : FORM_FIELDS)
+        if (row.limit > UNHELD_SLOTS)
+            return false;
+    return true;
+}
+static_assert(fits_unheld_slots(), "UNHELD_SLOTS holds the longest reply's characters");
+
 constexpr int FORM_FIELD_COUNT = static_cast<int>(sizeof FORM_FIELDS / sizeof FORM_FIELDS[0]);
 // Every field of a person is asked for; a new one needs its row above.
 static_assert(FORM_FIELD_COUNT == PERSON_FIELD_COUNT, "each person field needs its row in FORM_FIELDS");
@@ -75,38 +84,12 @@ std::int32_t *number_field(person &fields, const form_field &row)
 
 constexpr const char *QUESTION = "\n間違いありませんか？(Y/N):";
 
-// Full-width digits and minus, as Japanese input methods type them.
-constexpr unsigned char FULL_WIDTH_LEAD = 0x82;
-constexpr unsigned char FULL_WIDTH_ZERO = 0x4F;  // ０ is 82 4F, ９ is 82 58
-constexpr unsigned char FULL_WIDTH_NINE = 0x58;
-constexpr unsigned char FULL_WIDTH_MINUS[2] = {0x81, 0x7C};  // －
-constexpr char FULL_WIDTH_SPACE[] = "　";
-
 enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
 
 // What became of one reply.
 enum reply_outcome : unsigned char { REPLY_TAKEN, REPLY_REFUSED, REPLY_BACK, REPLY_ESCAPED };
 
-constexpr std::size_t REASON_BYTES = 160;
-
-// The usual characters for some that Shift-JIS cannot hold.
-struct substitute {
-    std::uint32_t code_point;
-    const char *character;
-};
-constexpr substitute SUBSTITUTES[] = {
-    {0x20BB7, "吉"},  // 𠮷
-    {0x2123D, "土"},  // 𡈽
-    {0x2550E, "崎"},  // 𥔎
-    {0x3094, "ヴ"},   // ゔ
-};
-// What the terminal gives for a character whose code it does not tell.
-constexpr std::uint32_t UNKNOWN_CHARACTER = 0xFFFD;
-
-constexpr const char *BLANK_IN_NAME = "名前に空白は入れられないよ（一語で入力してね）";
-constexpr const char *NO_FAMILY_NAME = "姓を入力してね（空にはできないよ）";
-constexpr const char *NO_ROMAJI_LETTER = "読みをローマ字で入力してね（英字が要るよ）";
-constexpr const char *ROMAJI_TOO_LONG_REASON = "ローマ字にすると31字を超えるよ";
+constexpr std::size_t REASON_BYTES = REPLY_REASON_BYTES;
 
 // The refusal of a reply, on one line below it, before the prompt again.
 void refuse(const char *reason)
@@ -119,15 +102,16 @@ void refuse(const char *reason)
 // (zero-terminated, at most size - 1 bytes). A reply left as it started is
 // taken as an empty one, which keeps the field as it is, byte for byte. The
 // end of input ends the program, keeping unsaved persons: no key can
-// answer the form any more.
+// answer the form any more. unheld, when given, gets the code points of the
+// characters that Shift-JIS could not hold (room for characters of them).
 reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t size,
-                  std::size_t characters, std::size_t *length)
+                  std::size_t characters, std::size_t *length, std::uint32_t *unheld)
 {
     print(CONSOLE_GREEN);
     print("%s", prompt);
     print(CONSOLE_WHITE);
     sjis_copy_cut(reply, size, kept, std::strlen(kept));
-    line_result result = read_line(reply, size, characters);
+    line_result result = read_line(reply, size, characters, unheld);
     if (result == LINE_ENDED)
         end_at_end_of_input();
     if (result == LINE_ESCAPED)
@@ -141,52 +125,6 @@ reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t
     return REPLY_TAKEN;
 }
 
-std::size_t character_width(const char *text, std::size_t at, std::size_t length)
-{
-    return sjis_is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < length ? std::size_t{2} : std::size_t{1};
-}
-
-// The code points of the reply's characters that Shift-JIS could not hold;
-// true when there is one.
-bool find_unheld(const char *reply, std::size_t length, std::uint32_t (&unheld)[REPLY_BUFFER_BYTES])
-{
-    bool any = false;
-    std::size_t character = 0;
-    for (std::size_t at = 0; at < length; ++character) {
-        unheld[character] = line_unheld_character(character);
-        any = any || unheld[character] != 0;
-        at += character_width(reply, at, length);
-    }
-    return any;
-}
-
-// Names a character that Shift-JIS cannot hold, and its usual substitute.
-void refuse_unheld(std::uint32_t code_point)
-{
-    char reason[REASON_BYTES];
-    if (code_point == UNKNOWN_CHARACTER) {
-        refuse("シフトJISにない字があるので使えないよ");
-        return;
-    }
-    const char *usual = nullptr;
-    for (const substitute &known : SUBSTITUTES)
-        if (known.code_point == code_point)
-            usual = known.character;
-    if (usual != nullptr)
-        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えないよ（「%s」で入力してね）",
-                      static_cast<unsigned long>(code_point), usual);
-    else
-        std::snprintf(reason, sizeof reason, "U+%04lX の字はシフトJISにないので使えないよ",
-                      static_cast<unsigned long>(code_point));
-    refuse(reason);
-}
-
-bool is_name_blank(const char *text, std::size_t at, std::size_t length)
-{
-    return is_blank_byte(text[at])
-        || (at + 1 < length && std::memcmp(text + at, FULL_WIDTH_SPACE, 2) == 0);
-}
-
 // A kanji name: one word, blanks around it left out; no word keeps the field.
 reply_outcome ask_kanji(const form_field &row, person &fields)
 {
@@ -196,49 +134,16 @@ reply_outcome ask_kanji(const form_field &row, person &fields)
     printable_copy(kept, sizeof kept, field);
     char reply[KANJI_NAME_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
+    std::uint32_t unheld[UNHELD_SLOTS];
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length, unheld);
         outcome != REPLY_TAKEN)
         return outcome;
-    std::uint32_t unheld[REPLY_BUFFER_BYTES];
-    if (find_unheld(reply, length, unheld)) {
-        for (std::uint32_t code_point : unheld)
-            if (code_point != 0) {
-                refuse_unheld(code_point);
-                break;
-            }
-        return REPLY_REFUSED;
-    }
-    std::size_t start = 0;
-    while (start < length && is_name_blank(reply, start, length))
-        start += character_width(reply, start, length);
-    std::size_t end = start;
-    std::size_t word_end = start;
-    while (end < length) {
-        bool blank = is_name_blank(reply, end, length);
-        end += character_width(reply, end, length);
-        if (!blank)
-            word_end = end;
-    }
-    for (std::size_t at = start; at < word_end; at += character_width(reply, at, word_end))
-        if (is_name_blank(reply, at, word_end)) {
-            refuse(BLANK_IN_NAME);
-            return REPLY_REFUSED;
-        }
-    if (word_end > start)
-        sjis_copy_cut(field, KANJI_NAME_BYTES, reply + start, word_end - start);
-    if (row.required && field[0] == '\0') {
-        refuse(NO_FAMILY_NAME);
+    char reason[REASON_BYTES];
+    if (kanji_name_refused(reply, length, unheld, field, row.required, reason)) {
+        refuse(reason);
         return REPLY_REFUSED;
     }
     return REPLY_TAKEN;
-}
-
-bool has_letter(const char *text)
-{
-    for (; *text != '\0'; ++text)
-        if ((*text >= 'a' && *text <= 'z') || (*text >= 'A' && *text <= 'Z'))
-            return true;
-    return false;
 }
 
 // The romaji made from the reply takes the reply's place on its line (the
@@ -246,33 +151,8 @@ bool has_letter(const char *text)
 void show_made_romaji(const char *romaji, std::size_t reply_length)
 {
     std::size_t made = std::strlen(romaji);
-    print("\033[1A" CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
+    print(CONSOLE_CURSOR_UP CONSOLE_GREEN "   : " CONSOLE_WHITE "%s%*s\n", romaji,
           static_cast<int>(reply_length > made ? reply_length - made : 0), "");
-}
-
-// Names a character of the reply that has more than one spelling, and
-// the spellings to type instead: "U+014D の字は ou か oo か決められないよ（ou / oo
-// で入力してね）", the character itself where Shift-JIS holds it (「ヶ」).
-void refuse_ambiguous(const char *reply, const romaji_result &made)
-{
-    char named[32];
-    if (made.code_point != 0)
-        std::snprintf(named, sizeof named, "U+%04lX の字", static_cast<unsigned long>(made.code_point));
-    else
-        std::snprintf(named, sizeof named, "「%.*s」", static_cast<int>(made.bytes), reply + made.at);
-    // Two or three spellings of a few letters each.
-    char choices[48] = "";
-    char typed[48] = "";
-    for (std::size_t choice = 0; choice < ROMAJI_CHOICES && made.choices[choice] != nullptr; ++choice) {
-        std::size_t used = std::strlen(choices);
-        std::snprintf(choices + used, sizeof choices - used, choice == 0 ? "%s か" : " %s か",
-                      made.choices[choice]);
-        used = std::strlen(typed);
-        std::snprintf(typed + used, sizeof typed - used, choice == 0 ? "%s" : " / %s", made.choices[choice]);
-    }
-    char reason[REASON_BYTES];
-    std::snprintf(reason, sizeof reason, "%sは %s決められないよ（%s で入力してね）", named, choices, typed);
-    refuse(reason);
 }
 
 // A romaji name, as romaji_from_reply makes it; no word keeps the field.
@@ -283,71 +163,19 @@ reply_outcome ask_romaji(const form_field &row, person &fields)
     printable_copy(kept, sizeof kept, field);
     char reply[ROMAJI_REPLY_BYTES];
     std::size_t length = 0;
-    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length);
+    std::uint32_t unheld[UNHELD_SLOTS];
+    if (reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, &length, unheld);
         outcome != REPLY_TAKEN)
         return outcome;
-    std::uint32_t unheld[REPLY_BUFFER_BYTES];
-    find_unheld(reply, length, unheld);
-    char romaji[ROMAJI_NAME_BYTES];
-    romaji_result made = romaji_from_reply(reply, length, unheld, romaji, sizeof romaji);
     char reason[REASON_BYTES];
-    switch (made.outcome) {
-    case ROMAJI_NOT_READ:
-        std::snprintf(reason, sizeof reason, "「%.*s」はローマ字にできないよ",
-                      static_cast<int>(made.bytes), reply + made.at);
+    bool respelled = false;
+    if (romaji_name_refused(reply, length, unheld, field, row.required, &respelled, reason)) {
         refuse(reason);
         return REPLY_REFUSED;
-    case ROMAJI_UNHELD:
-        refuse_unheld(made.code_point);
-        return REPLY_REFUSED;
-    case ROMAJI_TOO_LONG:
-        refuse(ROMAJI_TOO_LONG_REASON);
-        return REPLY_REFUSED;
-    case ROMAJI_AMBIGUOUS:
-        refuse_ambiguous(reply, made);
-        return REPLY_REFUSED;
-    case ROMAJI_MADE:
-        break;
     }
-    // No word keeps the field.
-    const char *stored = romaji[0] != '\0' ? romaji : field;
-    if (row.required && !has_letter(stored)) {
-        refuse(NO_ROMAJI_LETTER);
-        return REPLY_REFUSED;
-    }
-    if (romaji[0] != '\0') {
-        if (std::strlen(romaji) != length || std::memcmp(romaji, reply, length) != 0)
-            show_made_romaji(romaji, length);
-        std::memcpy(field, romaji, std::strlen(romaji) + 1);
-    }
+    if (respelled)
+        show_made_romaji(field, length);
     return REPLY_TAKEN;
-}
-
-// Full-width digits and minus become ASCII ones, in place; other characters
-// stay whole. Returns the new length.
-std::size_t narrow_digits(char *reply, std::size_t length)
-{
-    std::size_t kept = 0;
-    for (std::size_t at = 0; at < length;) {
-        unsigned char lead = static_cast<unsigned char>(reply[at]);
-        bool pair = sjis_is_lead_byte(lead) && at + 1 < length
-                    && sjis_is_trail_byte(static_cast<unsigned char>(reply[at + 1]));
-        if (!pair) {
-            reply[kept++] = reply[at++];
-            continue;
-        }
-        unsigned char trail = static_cast<unsigned char>(reply[at + 1]);
-        if (lead == FULL_WIDTH_LEAD && trail >= FULL_WIDTH_ZERO && trail <= FULL_WIDTH_NINE) {
-            reply[kept++] = static_cast<char>('0' + (trail - FULL_WIDTH_ZERO));
-        } else if (lead == FULL_WIDTH_MINUS[0] && trail == FULL_WIDTH_MINUS[1]) {
-            reply[kept++] = '-';
-        } else {
-            reply[kept++] = reply[at];
-            reply[kept++] = reply[at + 1];
-        }
-        at += 2;
-    }
-    return kept;
 }
 
 // Reads a number reply into reply, starting from the kept text: its length
@@ -355,7 +183,7 @@ std::size_t narrow_digits(char *reply, std::size_t length)
 reply_outcome ask_number_reply(const form_field &row, const char *kept, char (&reply)[NUMBER_REPLY_BYTES],
                                std::size_t *length)
 {
-    reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, length);
+    reply_outcome outcome = ask(row.prompt, kept, reply, sizeof reply, row.limit, length, nullptr);
     if (outcome == REPLY_TAKEN)
         *length = narrow_digits(reply, *length);
     return outcome;
@@ -384,67 +212,55 @@ reply_outcome ask_year(const form_field &row, person &fields, year_reply &year)
     std::size_t length = 0;
     if (reply_outcome outcome = ask_number_reply(row, kept, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
-    year_reply typed = year;
     if (year.year != *field)
-        typed = {NO_ERA, 0, *field};
-    // A reply that is no year is refused as the year 0 is.
-    if (read_year(reply, length, &typed) == YEAR_NOT_READ)
-        typed = {NO_ERA, 0, 0};
-    char reason[DATE_REASON_BYTES];
-    if (year_refused(typed, reason)) {
+        year = {NO_ERA, 0, *field};
+    char reason[REASON_BYTES];
+    if (year_reply_refused(reply, length, year, reason)) {
         refuse(reason);
         return REPLY_REFUSED;
     }
-    year = typed;
-    *field = typed.year;
+    *field = year.year;
     return REPLY_TAKEN;
 }
 
-// A month's or a day's number into value, which starts as the field's: no
-// number keeps it.
-reply_outcome ask_date_number(const form_field &row, person &fields, std::int32_t *value)
+// A month's or a day's reply, starting from the field's value, digits
+// narrowed: no number keeps the field.
+reply_outcome ask_date_reply(const form_field &row, person &fields, char (&reply)[NUMBER_REPLY_BYTES],
+                             std::size_t *length)
 {
-    *value = *number_field(fields, row);
     char kept[NUMBER_REPLY_BYTES];
-    number_text(*value, kept);
-    char reply[NUMBER_REPLY_BYTES];
-    std::size_t length = 0;
-    if (reply_outcome outcome = ask_number_reply(row, kept, reply, &length); outcome != REPLY_TAKEN)
-        return outcome;
-    std::size_t position = 0;
-    scan_number(reply, length, &position, value);
-    return REPLY_TAKEN;
+    number_text(*number_field(fields, row), kept);
+    return ask_number_reply(row, kept, reply, length);
 }
 
-// The value into the field unless the reason says why not.
-reply_outcome take_unless_refused(const form_field &row, person &fields, std::int32_t value,
-                                  bool refused, const char *reason)
+reply_outcome taken_unless_refused(bool refused, const char *reason)
 {
-    if (refused) {
-        refuse(reason);
-        return REPLY_REFUSED;
-    }
-    *number_field(fields, row) = value;
-    return REPLY_TAKEN;
+    if (!refused)
+        return REPLY_TAKEN;
+    refuse(reason);
+    return REPLY_REFUSED;
 }
 
 reply_outcome ask_month(const form_field &row, person &fields, const year_reply &year)
 {
-    std::int32_t value = 0;
-    if (reply_outcome outcome = ask_date_number(row, fields, &value); outcome != REPLY_TAKEN)
+    char reply[NUMBER_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask_date_reply(row, fields, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
-    char reason[DATE_REASON_BYTES];
-    return take_unless_refused(row, fields, value, month_refused(year, value, reason), reason);
+    char reason[REASON_BYTES];
+    return taken_unless_refused(month_reply_refused(reply, length, year, number_field(fields, row), reason),
+                                reason);
 }
 
 reply_outcome ask_day(const form_field &row, person &fields, const year_reply &year)
 {
-    std::int32_t value = 0;
-    if (reply_outcome outcome = ask_date_number(row, fields, &value); outcome != REPLY_TAKEN)
+    char reply[NUMBER_REPLY_BYTES];
+    std::size_t length = 0;
+    if (reply_outcome outcome = ask_date_reply(row, fields, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
-    char reason[DATE_REASON_BYTES];
-    return take_unless_refused(row, fields, value, day_refused(year, fields.birth_month, value, reason),
-                               reason);
+    char reason[REASON_BYTES];
+    return taken_unless_refused(
+        day_reply_refused(reply, length, year, fields.birth_month, number_field(fields, row), reason), reason);
 }
 
 // Long names go on over the next row, as the console wraps them, so that
@@ -528,11 +344,11 @@ form_result ask_fields(person &fields)
 // puts it back.
 form_result run_form(person &fields)
 {
-    print("\033[2J");
-    print("\033[>5l");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_SHOW_CURSOR);
     print("\n\n");
     form_result result = ask_fields(fields);
-    print("\033[>5h");
+    print(CONSOLE_HIDE_CURSOR);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <langinfo.h>
 
 #include "terminal/encoding.h"
+#include "terminal/input_marks.h"
 #include "console/sjis.h"
 
 namespace {
@@ -47,6 +48,54 @@ void host_text_of(host_writer &writer, const char *text, std::size_t length, cha
     if (size == 0)
         return;
     converted[convert_for_host(writer.to_host, text, length, converted, size - 1)] = '\0';
+}
+
+bool argument_as_typed(const host_writer &writer, const char *argument, char *wanted, std::size_t size)
+{
+    if (size == 0)
+        return false;
+    std::size_t length = std::strlen(argument);
+    if (charset_from_codeset(nl_langinfo(CODESET)).encoding != ENCODING_UTF8) {
+        convert_for_screen(writer.to_cp932, argument, wanted, size);
+        return std::strlen(wanted) + 2 < size;
+    }
+    // A character at a time, so that a mark finds the kana before it as
+    // Shift-JIS, as on the form's lines.
+    std::size_t done = 0;
+    std::size_t last = 0;  // where the last character kept starts in wanted
+    wanted[0] = '\0';
+    for (std::size_t at = 0; at < length;) {
+        std::uint32_t code_point = 0;
+        std::size_t taken = decode_utf8_character(argument + at, length - at, &code_point);
+        char character[5] = "";
+        // A byte that begins no character goes alone, for the conversion's "?".
+        std::memcpy(character, argument + at, taken != 0 ? taken : 1);
+        at += taken != 0 ? taken : 1;
+        if (taken != 0 && is_variation_selector(code_point))
+            continue;
+        char shown[16];
+        convert_for_screen(writer.to_cp932, character, shown, sizeof shown);
+        kana_mark mark = kana_mark_of(reinterpret_cast<const unsigned char *>(shown), std::strlen(shown),
+                                      taken != 0 ? code_point : 0);
+        joined_kana joined{};
+        // Nothing kept yet is no kana of two bytes, which join_kana_mark takes.
+        if (mark != NO_KANA_MARK
+            && join_kana_mark(reinterpret_cast<const unsigned char *>(wanted + last), done - last, mark, joined)) {
+            // One that Shift-JIS lacks (ゔ) is "〓", as on the form's lines:
+            // it names no one, as no name holds it.
+            done = last;
+            std::memcpy(shown, joined.bytes, 2);
+            shown[2] = '\0';
+        } else {
+            last = done;
+        }
+        std::size_t shown_length = std::strlen(shown);
+        if (done + shown_length + 1 >= size)
+            return false;
+        std::memcpy(wanted + done, shown, shown_length + 1);
+        done += shown_length;
+    }
+    return true;
 }
 
 void write_host_text(host_writer &writer, const char *text, std::size_t length, long count)

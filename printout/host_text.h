@@ -25,6 +25,14 @@ void close_host_writer(host_writer &writer);
 void host_text_of(host_writer &writer, const char *text, std::size_t length, char *converted,
                   std::size_t size);
 
+// Converts an argument of the command line (a person's name, in the
+// locale's codeset) into Shift-JIS as a typed reply is taken: in a UTF-8
+// locale a combining voiced mark joins the kana before it and a variation
+// selector is left out, as some systems paste them; the rest as
+// convert_for_screen converts it. False when it does not fit into wanted
+// (size bytes) whole, as the start of a cut name could name someone else.
+bool argument_as_typed(const host_writer &writer, const char *argument, char *wanted, std::size_t size);
+
 // Writes a Shift-JIS text converted, count times.
 void write_host_text(host_writer &writer, const char *text, std::size_t length, long count = 1);
 

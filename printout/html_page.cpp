@@ -19,7 +19,8 @@ constexpr const char PAGE_START[] =
 // the screens where there is room and wrap their rows where there is not
 // (a phone); the ■ rows are short, so their bars stay aligned. Printed,
 // each box spans the text width and is never split over two pages, and the
-// boxes follow each other so that the pages fill up; the body stands a
+// boxes follow each other so that the pages fill up, each person's reading
+// of the booklet (an article) from a new page; the body stands a
 // hair inside the page's margins, where the browser would cut the boxes'
 // right border off.
 constexpr const char STYLE[] =
@@ -37,6 +38,7 @@ constexpr const char STYLE[] =
     "pre:has(+ pre) { border-bottom: none; padding-bottom: 0; }\n"
     ".red { color: #f55; } .green { color: #5f5; } .yellow { color: #ff5; }\n"
     ".magenta { color: #f5f; } .cyan { color: #5ff; } .white { color: inherit; }\n"
+    "a { color: #5ff; }\n"
     "@media (max-width: 40em) {\n"
     "  body { padding: 0.5em; font-size: 13px; }\n"
     "  pre { padding: 0.5em; }\n"
@@ -52,6 +54,8 @@ constexpr const char STYLE[] =
     "  pre:has(+ pre) { border-bottom: 1px solid #1b7f1b; padding-bottom: 2mm; }\n"
     "  .red { color: #b00000; } .green { color: #1b7f1b; } .yellow { color: #8a6500; }\n"
     "  .magenta { color: #9c1a8c; } .cyan { color: #00708a; }\n"
+    "  article { break-before: page; page-break-before: always; }\n"
+    "  a { color: inherit; text-decoration: none; }\n"
     "}\n";
 
 // The running header and footer sit in the page's margin boxes, which the
@@ -66,7 +70,8 @@ constexpr const char PAGE_RULE_END[] =
     "\"; font-size: 10.5pt; color: #111; vertical-align: bottom; padding-bottom: 3mm; }\n"
     "  @bottom-center { content: counter(page) \" / \" counter(pages); font-size: 10.5pt; color: #111;\n"
     "    vertical-align: top; }\n"
-    "}\n"
+    "}\n";
+constexpr const char BODY_START[] =
     "</style>\n"
     "</head>\n"
     "<body>\n";
@@ -137,6 +142,12 @@ void open_html_colour(host_writer &writer, console_colour colour)
 
 void write_html_page_start(host_writer &writer, const char *title, const char *name, const char *date)
 {
+    write_html_head(writer, title, name, date);
+    write_html_body_start(writer);
+}
+
+void write_html_head(host_writer &writer, const char *title, const char *name, const char *date)
+{
     write_raw(writer, PAGE_START);
     write_raw(writer, "<title>");
     write_html_text(writer, title, std::strlen(title));
@@ -147,6 +158,24 @@ void write_html_page_start(host_writer &writer, const char *title, const char *n
     write_raw(writer, PAGE_RULE_DATE);
     write_css_string(writer, date);
     write_raw(writer, PAGE_RULE_END);
+}
+
+void write_html_named_page(host_writer &writer, const char *page, const char *name)
+{
+    write_raw(writer, "@page ");
+    write_raw(writer, page);
+    write_raw(writer, " { @top-left { content: \"");
+    write_css_string(writer, name);
+    write_raw(writer, "\"; } }\n#");
+    write_raw(writer, page);
+    write_raw(writer, " { page: ");
+    write_raw(writer, page);
+    write_raw(writer, "; }\n");
+}
+
+void write_html_body_start(host_writer &writer)
+{
+    write_raw(writer, BODY_START);
 }
 
 void write_html_page_end(host_writer &writer)

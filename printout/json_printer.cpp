@@ -6,6 +6,9 @@
 #include "console/colours.h"
 #include "printout/host_text.h"
 #include "reading/life_cycle_and_vocation.h"
+#include "reading/name_tendency.h"
+#include "reading/pair_reading.h"
+#include "reading/pair_screens.h"
 #include "reading/reading_screens.h"
 #include "reading/timeline.h"
 #include "reading/working_lines.h"
@@ -98,6 +101,18 @@ void write_list(host_writer &writer, const char *key, const std::int16_t (&list)
     write_raw(writer, "],\n");
 }
 
+// A list up to its first 0, as a JSON array alone.
+void write_array(host_writer &writer, const std::int16_t (&list)[TALLY_SLOTS])
+{
+    write_raw(writer, "[");
+    for (int slot = 0; slot < TALLY_SLOTS && list[slot] != 0; ++slot) {
+        if (slot > 0)
+            write_raw(writer, ", ");
+        write_number(writer, list[slot]);
+    }
+    write_raw(writer, "]");
+}
+
 // The line's whole text, then its parts, adjacent pieces of one colour
 // joined and empty ones left out.
 void write_line(host_writer &writer, const reading_screen_lines &screen, int index)
@@ -144,12 +159,17 @@ void write_line(host_writer &writer, const reading_screen_lines &screen, int ind
     write_raw(writer, "]}");
 }
 
-void write_steps(host_writer &writer, const working_lines &working)
+// The working's lines as steps; person (1 or 2) says whose in a pair's.
+void write_step_lines(host_writer &writer, const working_lines &working, int person, bool more)
 {
-    write_raw(writer, "  \"steps\": [\n");
     for (int at = 0; at < working.count; ++at) {
         const working_line &line = working.lines[at];
-        write_raw(writer, "    {\"section\": \"");
+        write_raw(writer, "    {");
+        if (person > 0) {
+            write_number_field(writer, "person", person);
+            write_raw(writer, ", ");
+        }
+        write_raw(writer, "\"section\": \"");
         write_raw(writer, WORKING_SECTION_NAMES[line.section]);
         write_raw(writer, "\", ");
         write_number_field(writer, "page", line.page);
@@ -157,8 +177,14 @@ void write_steps(host_writer &writer, const working_lines &working)
         write_raw(writer, COLOUR_CODES[line.colour].name);
         write_raw(writer, "\", ");
         write_sjis_field(writer, "text", line.text);
-        write_raw(writer, at + 1 < working.count ? "},\n" : "}\n");
+        write_raw(writer, at + 1 < working.count || more ? "},\n" : "}\n");
     }
+}
+
+void write_steps(host_writer &writer, const working_lines &working)
+{
+    write_raw(writer, "  \"steps\": [\n");
+    write_step_lines(writer, working, 0, false);
     write_raw(writer, "  ]");
 }
 
@@ -233,6 +259,17 @@ void write_reading_json(host_writer &writer, std::int16_t index)
     write_raw(writer, "\n}\n");
 }
 
+void write_every_reading_json(host_writer &writer)
+{
+    write_raw(writer, "{\"readings\": [\n");
+    for (std::int16_t index = 0; index < person_count; ++index) {
+        if (index > 0)
+            write_raw(writer, ",\n");
+        write_reading_json(writer, index);
+    }
+    write_raw(writer, "]}\n");
+}
+
 void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
 {
     static timeline rows;
@@ -263,4 +300,142 @@ void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t f
         write_raw(writer, "]}");
     }
     write_raw(writer, rows.count > 0 ? "\n  ]\n}\n" : "]\n}\n");
+}
+
+namespace {
+
+// One person's numbers, as a reading's JSON has them.
+void write_pair_numbers(host_writer &writer, const reading_values &numbers)
+{
+    write_raw(writer, "{");
+    write_number_field(writer, "age", numbers.age);
+    write_raw(writer, ", ");
+    write_number_field(writer, "birth_number", numbers.birth_number);
+    write_raw(writer, ", ");
+    write_number_field(writer, "name_number", numbers.name_number);
+    write_raw(writer, ", \"frequent_numbers\": ");
+    write_array(writer, numbers.frequent_numbers);
+    write_raw(writer, ", \"missing_numbers\": ");
+    write_array(writer, numbers.missing_numbers);
+    write_raw(writer, ", \"letter_counts\": [");
+    for (int value = 1; value <= 8; ++value) {
+        if (value > 1)
+            write_raw(writer, ", ");
+        write_number(writer, numbers.letter_counts[value]);
+    }
+    write_raw(writer, "], ");
+    write_number_field(writer, "age_number", numbers.age_number);
+    write_raw(writer, "}");
+}
+
+// A step of the pair's own, in the shape of a working's.
+void write_pair_step(host_writer &writer, const char *section, const char *text, bool more)
+{
+    write_raw(writer, "    {\"section\": \"");
+    write_raw(writer, section);
+    write_raw(writer, "\", ");
+    write_sjis_field(writer, "text", text);
+    write_raw(writer, more ? "},\n" : "}\n");
+}
+
+void write_pair_years(host_writer &writer, const pair_reading &reading)
+{
+    write_raw(writer, "  \"years\": [");
+    for (int at = 0; at < PAIR_YEARS; ++at) {
+        write_raw(writer, at > 0 ? ",\n    {" : "\n    {");
+        write_number_field(writer, "year", static_cast<long>(today_year) + at);
+        write_raw(writer, same_age_number(reading, at) ? ", \"same_age_number\": true" : ", \"same_age_number\": false");
+        write_raw(writer, ", \"persons\": [");
+        for (int person = 0; person < 2; ++person) {
+            const timeline_year &year = reading.years[person].years[at];
+            write_raw(writer, person > 0 ? ", {" : "{");
+            write_number_field(writer, "year", year.year);
+            write_raw(writer, ", ");
+            write_number_field(writer, "month", year.month);
+            write_raw(writer, ", ");
+            write_number_field(writer, "day", year.day);
+            write_raw(writer, ", ");
+            write_number_field(writer, "age", year.age);
+            write_raw(writer, ", ");
+            write_number_field(writer, "age_number", year.age_number);
+            write_raw(writer, "}");
+        }
+        write_raw(writer, "]}");
+    }
+    write_raw(writer, "\n  ],\n");
+}
+
+} // namespace
+
+void write_pair_json(host_writer &writer, std::int16_t first, std::int16_t second)
+{
+    // Each working computes its person's reading with the steps; the pair
+    // is computed from the table after them.
+    static working_lines workings[2];
+    collect_working(first, workings[0]);
+    collect_working(second, workings[1]);
+    static pair_reading reading;
+    compute_pair_reading(first, second, reading);
+
+    char date[48];
+    std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", static_cast<long>(today_year),
+                  static_cast<long>(today_month), static_cast<long>(today_day));
+    write_raw(writer, "{\n  \"date\": \"");
+    write_raw(writer, date);
+    write_raw(writer, "\",\n  \"persons\": [\n    ");
+    write_person(writer, first);
+    write_raw(writer, ",\n    ");
+    write_person(writer, second);
+    write_raw(writer, "\n  ],\n  \"numbers\": [\n    ");
+    write_pair_numbers(writer, reading.numbers[0]);
+    write_raw(writer, ",\n    ");
+    write_pair_numbers(writer, reading.numbers[1]);
+    write_raw(writer, "\n  ],\n  ");
+    write_number_field(writer, "birth_sum", reading.pair.birth_sum);
+    write_raw(writer, ",\n  ");
+    write_number_field(writer, "compatibility_number", reading.pair.compatibility_number);
+    write_raw(writer, ",\n  \"complements\": [");
+    write_array(writer, reading.pair.complements[0]);
+    write_raw(writer, ", ");
+    write_array(writer, reading.pair.complements[1]);
+    write_raw(writer, "],\n  \"both_frequent\": ");
+    write_array(writer, reading.pair.both_frequent);
+    write_raw(writer, ",\n  \"both_missing\": ");
+    write_array(writer, reading.pair.both_missing);
+    write_raw(writer, ",\n  \"tendencies\": [");
+    char tendency_steps[NAME_TENDENCIES][64];
+    for (int tendency = 0; tendency < NAME_TENDENCIES; ++tendency) {
+        const long one = tendency_difference(tendency, reading.numbers[0].letter_counts);
+        const long other = tendency_difference(tendency, reading.numbers[1].letter_counts);
+        write_raw(writer, tendency > 0 ? ",\n    {\"name\": \"" : "\n    {\"name\": \"");
+        write_raw(writer, tendency_name(tendency));
+        write_raw(writer, "\", \"differences\": [");
+        write_number(writer, one);
+        write_raw(writer, ", ");
+        write_number(writer, other);
+        write_raw(writer, "], ");
+        write_number_field(writer, "difference", one - other);
+        write_raw(writer, "}");
+        std::snprintf(tendency_steps[tendency], sizeof tendency_steps[tendency],
+                      other < 0 ? "%s %ld - (%ld) = %ld" : "%s %ld - %ld = %ld", tendency_name(tendency), one,
+                      other, one - other);
+    }
+    write_raw(writer, "\n  ],\n");
+    write_pair_years(writer, reading);
+    write_raw(writer, "  \"screens\": [\n");
+    static reading_screen_lines screen;
+    for (int number = 0; number < PAIR_SCREENS; ++number) {
+        collect_pair_screen(number, reading, screen);
+        write_screen(writer, screen);
+        write_raw(writer, number + 1 < PAIR_SCREENS ? ",\n" : "\n");
+    }
+    write_raw(writer, "  ],\n  \"steps\": [\n");
+    write_step_lines(writer, workings[0], 1, true);
+    write_step_lines(writer, workings[1], 2, true);
+    char working[96];
+    compatibility_working(reading, working, sizeof working);
+    write_pair_step(writer, "compatibility_number", working, true);
+    for (int tendency = 0; tendency < NAME_TENDENCIES; ++tendency)
+        write_pair_step(writer, "tendency", tendency_steps[tendency], tendency + 1 < NAME_TENDENCIES);
+    write_raw(writer, "  ]\n}\n");
 }

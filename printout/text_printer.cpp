@@ -4,14 +4,20 @@
 #include <cstring>
 
 #include "console/colours.h"
+#include "console/screen_size.h"
 #include "numerology/reading_numbers.h"
 #include "printout/host_text.h"
+#include "reading/pair_reading.h"
+#include "reading/pair_screens.h"
 #include "reading/reading_screens.h"
 #include "reading/timeline.h"
 #include "reading/working_lines.h"
 #include "register/person_table.h"
 
 namespace {
+
+// The row of every screen's title.
+constexpr std::int16_t TITLE_ROW = 1;
 
 // A person's line: the number, names of 15 and 31 bytes, three numbers.
 constexpr std::size_t LIST_LINE_BYTES = 256;
@@ -57,13 +63,23 @@ void write_line_pieces(host_writer &writer, const reading_screen_lines &screen, 
 }
 
 // Lines that share a row are one printed line, apart as on the screen.
-void write_screen_text(host_writer &writer, const reading_screen_lines &screen, bool colour)
+// Aligned, every row but the title's starts as far right of the leftmost
+// as on the screen, so that columns of rows line up (the pair's tables).
+void write_screen_text(host_writer &writer, const reading_screen_lines &screen, bool colour,
+                       bool aligned = false)
 {
     const screen_lines &lines = screen.lines;
+    long left = SCREEN_COLUMNS;
+    for (int at = 0; at < lines.count; ++at)
+        if (lines.lines[at].row != TITLE_ROW && lines.lines[at].column < left)
+            left = lines.lines[at].column;
     for (int position = 0; position < lines.count;) {
         const screen_line &first = lines.lines[screen.order[position]];
         console_colour current = COLOUR_WHITE;
         long column = first.column;
+        if (aligned && first.row != TITLE_ROW)
+            for (column = left; column < first.column; ++column)
+                write_raw(writer, " ");
         const int row_end = same_row_end(screen, position);
         int next = position;
         for (; next < row_end; ++next) {
@@ -125,6 +141,15 @@ void write_reading_text(host_writer &writer, std::int16_t index, bool colour)
     }
 }
 
+void write_every_reading_text(host_writer &writer, bool colour)
+{
+    for (std::int16_t index = 0; index < person_count; ++index) {
+        if (index > 0)
+            write_raw(writer, "\n");
+        write_reading_text(writer, index, colour);
+    }
+}
+
 void write_working_text(host_writer &writer, std::int16_t index)
 {
     static working_lines working;
@@ -147,5 +172,18 @@ void write_timeline_text(host_writer &writer, std::int16_t index, std::int32_t f
         timeline_row_text(rows.years[at], text, sizeof text);
         write_host_text(writer, text, std::strlen(text));
         write_raw(writer, "\n");
+    }
+}
+
+void write_pair_text(host_writer &writer, std::int16_t first, std::int16_t second, bool colour)
+{
+    static pair_reading reading;
+    static reading_screen_lines screen;
+    compute_pair_reading(first, second, reading);
+    for (int number = 0; number < PAIR_SCREENS; ++number) {
+        if (number > 0)
+            write_raw(writer, "\n");
+        collect_pair_screen(number, reading, screen);
+        write_screen_text(writer, screen, colour, true);
     }
 }

@@ -15,9 +15,18 @@ void write_person_list_text(host_writer &writer);
 // own colour) by ECMA-48 escape sequences.
 void write_reading_text(host_writer &writer, std::int16_t index, bool colour);
 
+// Every person's reading, in the picker's order, each as write_reading_text
+// writes it, a blank line between two, as between two screens.
+void write_every_reading_text(host_writer &writer, bool colour);
+
 // The working of the reading of slot index, one line each, as its screens
 // show them.
 void write_working_text(host_writer &writer, std::int16_t index);
 
 // The heading and one row per year, as the timeline's screen shows them.
 void write_timeline_text(host_writer &writer, std::int16_t index, std::int32_t from_age, int years);
+
+// The compatibility of slots first and second as of today's date: each of
+// the pair's screens, titles and lines in screen order, a blank line
+// between screens, coloured as a reading is.
+void write_pair_text(host_writer &writer, std::int16_t first, std::int16_t second, bool colour);

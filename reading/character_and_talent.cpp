@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -90,7 +91,8 @@ void character_and_talent_titles(screen_lines &lines)
     add_text(add_line(lines, CONSOLE_WHITE, 26, 11), nullptr, "【 姓名数で見る潜在的才能 】");
 }
 
-void character_and_talent_lines(screen_lines &lines)
+// The screen is the reading state's: the slot is not read.
+void character_and_talent_lines(screen_lines &lines, std::int16_t)
 {
     screen_line &birth_number = add_line(lines, nullptr, TEXT_COLUMN, 4);
     add_text(birth_number, nullptr, "  誕生数  ");
@@ -124,12 +126,12 @@ void draw_character_and_talent_frame()
     print(CONSOLE_WHITE);
 }
 
-bool show_character_and_talent()
+bool show_character_and_talent(std::int16_t index)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_character_and_talent_frame();
     screen_lines lines{};
-    character_and_talent_lines(lines);
+    character_and_talent_lines(lines, index);
     draw_screen_page(lines, 1);
     return wait_reading_continue() != PC_KEY_ESCAPE;
 }

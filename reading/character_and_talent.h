@@ -7,13 +7,13 @@
 struct screen_lines;
 
 // False when the reader left the reading with Escape.
-bool show_character_and_talent();
+bool show_character_and_talent(std::int16_t index);
 void draw_character_and_talent_frame();
 
 // The screen's two titles, as its frame writes them.
 void character_and_talent_titles(screen_lines &lines);
 // Its lines for the reading state, as the screen writes them.
-void character_and_talent_lines(screen_lines &lines);
+void character_and_talent_lines(screen_lines &lines, std::int16_t index);
 
 // Line 0 or 1 of the character of a birth number; null for a number
 // without a text.

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -112,7 +113,8 @@ void destiny_tendency_titles(screen_lines &lines)
     add_text(add_line(lines, CONSOLE_WHITE, 33, 1), nullptr, "【 運命傾向 】");
 }
 
-void destiny_tendency_lines(screen_lines &lines)
+// The screen is the reading state's: the slot is not read.
+void destiny_tendency_lines(screen_lines &lines, std::int16_t)
 {
     add_bar_chart(lines);
     int line_counter = 0;
@@ -145,12 +147,12 @@ bool wait_key_more()
     return true;
 }
 
-bool show_destiny_tendency()
+bool show_destiny_tendency(std::int16_t index)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_destiny_tendency_frame();
     screen_lines lines{};
-    destiny_tendency_lines(lines);
+    destiny_tendency_lines(lines, index);
     // The pause comes only when a line is about to be shown on a full page.
     std::int16_t last_page = 1;
     for (int index = 0; index < lines.count; ++index)

@@ -9,7 +9,7 @@ struct screen_lines;
 inline constexpr int LIST_PAGE_LINES = 7;
 
 // False when the reader left the reading with Escape.
-bool show_destiny_tendency();
+bool show_destiny_tendency(std::int16_t index);
 void draw_destiny_tendency_frame();
 
 // The page pause of the lists: a prompt, one key, the lower part blanked;
@@ -25,4 +25,4 @@ const char *missing_text(std::int16_t value);
 
 // The chart's rows, then the list lines with their pages, as the screen
 // writes them for the reading state.
-void destiny_tendency_lines(screen_lines &lines);
+void destiny_tendency_lines(screen_lines &lines, std::int16_t index);

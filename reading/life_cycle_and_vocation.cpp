@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -133,7 +134,8 @@ void life_cycle_and_vocation_titles(screen_lines &lines)
     add_text(add_line(lines, CONSOLE_WHITE, 29, 9), nullptr, "【 誕生数で見る適職 】");
 }
 
-void life_cycle_and_vocation_lines(screen_lines &lines)
+// The screen is the reading state's: the slot is not read.
+void life_cycle_and_vocation_lines(screen_lines &lines, std::int16_t)
 {
     std::int32_t age_number = reading_state.age_number;
     screen_line &number = add_line(lines, nullptr, LIFE_CYCLE_COLUMN, 3);
@@ -184,12 +186,12 @@ void draw_life_cycle_and_vocation_frame()
     print(CONSOLE_WHITE);
 }
 
-bool show_life_cycle_and_vocation()
+bool show_life_cycle_and_vocation(std::int16_t index)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_life_cycle_and_vocation_frame();
     screen_lines lines{};
-    life_cycle_and_vocation_lines(lines);
+    life_cycle_and_vocation_lines(lines, index);
     draw_screen_page(lines, 1);
     print(CONSOLE_WHITE);
     return wait_reading_continue() != PC_KEY_ESCAPE;

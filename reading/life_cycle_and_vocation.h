@@ -7,13 +7,13 @@
 struct screen_lines;
 
 // False when the reader left the reading with Escape.
-bool show_life_cycle_and_vocation();
+bool show_life_cycle_and_vocation(std::int16_t index);
 void draw_life_cycle_and_vocation_frame();
 
 // The screen's two titles, as its frame writes them.
 void life_cycle_and_vocation_titles(screen_lines &lines);
 // Its lines for the reading state, as the screen writes them.
-void life_cycle_and_vocation_lines(screen_lines &lines);
+void life_cycle_and_vocation_lines(screen_lines &lines, std::int16_t index);
 
 // Line 0 or 1 of the upper box for an age number, as the screen shows it:
 // for a number without a text, the fallback line and then nothing (null).

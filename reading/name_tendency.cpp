@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
 
@@ -76,7 +77,8 @@ void name_tendency_titles(screen_lines &lines)
         add_text(add_line(lines, nullptr, HEADING_COLUMN, tendency.row), nullptr, tendency.heading);
 }
 
-void name_tendency_lines(screen_lines &lines)
+// The screen is the reading state's: the slot is not read.
+void name_tendency_lines(screen_lines &lines, std::int16_t)
 {
     for (int tendency = 0; tendency < NAME_TENDENCIES; ++tendency)
         add_tendency_pieces(add_line(lines, nullptr, VALUE_COLUMN, TENDENCY_TABLE[tendency].row), tendency,
@@ -98,12 +100,12 @@ void draw_name_tendency_frame()
         draw_screen_line(titles.lines[index]);
 }
 
-bool show_name_tendency()
+bool show_name_tendency(std::int16_t index)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     draw_name_tendency_frame();
     screen_lines lines{};
-    name_tendency_lines(lines);
+    name_tendency_lines(lines, index);
     draw_screen_page(lines, 1);
     return wait_reading_title() != PC_KEY_ESCAPE;
 }

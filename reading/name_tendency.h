@@ -11,14 +11,14 @@ struct screen_lines;
 inline constexpr int NAME_TENDENCIES = 4;
 
 // False when the reader left the reading with Escape.
-bool show_name_tendency();
+bool show_name_tendency(std::int16_t index);
 void draw_name_tendency_frame();
 
 // The screen's title and the four headings of its grid, as its frame
 // writes them.
 void name_tendency_titles(screen_lines &lines);
 // The difference and the label of each row for the reading state.
-void name_tendency_lines(screen_lines &lines);
+void name_tendency_lines(screen_lines &lines, std::int16_t index);
 
 // Tendency 0 to 3 (MF, CQ, DS, SM): its heading, a short ASCII name that
 // stays the same ("MF"), and its difference for a reading's tallies.

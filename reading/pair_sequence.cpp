@@ -1,7 +1,9 @@
 #include "reading/pair_sequence.h"
 
 #include "console/console.h"
+#include "console/key_help_box.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "dialogues/person_picker.h"
 #include "reading/pair_reading.h"
 #include "reading/pair_screens.h"
@@ -22,10 +24,15 @@ bool show_pair_screen(int screen)
     for (int index = 0; index < shown_lines.count; ++index)
         last_page = shown_lines.lines[index].page > last_page ? shown_lines.lines[index].page : last_page;
     for (std::int16_t page = 1; page <= last_page; ++page) {
-        print("\033[2J");
+        print(CONSOLE_CLEAR_SCREEN);
         draw_pair_frame(screen);
         draw_screen_page(shown_lines, page);
-        if (wait_key_continue() == PC_KEY_ESCAPE)
+        std::int16_t key = wait_key_continue();
+        while (is_help_key(KEYS_ON_PAIR, key)) {
+            show_key_help(KEYS_ON_PAIR);
+            key = read_key();
+        }
+        if (key == PC_KEY_ESCAPE)
             return false;
     }
     return true;

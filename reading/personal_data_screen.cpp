@@ -4,6 +4,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/sjis.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr std::int16_t LINE_COLUMN = 10;
 
 constexpr std::int16_t FRAME_BORDER_ROWS[] = {3, 7, 9, 11, 15, 17};
-
 
 // The name line ends before the box's right border.
 constexpr std::size_t NAME_LINE_COLUMNS =
@@ -109,24 +109,7 @@ void add_number_line(screen_lines &lines, const char *label_sequence, std::int16
         add_text(line, CONSOLE_WHITE, unit);
 }
 
-} // namespace
-
-void draw_personal_data_frame()
-{
-    screen_lines titles{};
-    personal_data_titles(titles);
-    draw_screen_line(titles.lines[0]);
-    print(CONSOLE_GREEN);
-    draw_result_box(FRAME_BORDER_ROWS);
-    print(CONSOLE_WHITE);
-}
-
-void personal_data_titles(screen_lines &lines)
-{
-    add_text(add_line(lines, CONSOLE_WHITE, 32, 1), nullptr, "【 個人データ 】");
-}
-
-void personal_data_lines(screen_lines &lines, std::int16_t index, bool within_box)
+void data_lines(screen_lines &lines, std::int16_t index, bool within_box)
 {
     add_name_line(lines, index, within_box);
     add_birth_date_line(lines, index);
@@ -144,4 +127,35 @@ void personal_data_lines(screen_lines &lines, std::int16_t index, bool within_bo
     add_number_list(missing, CONSOLE_YELLOW, reading_state.missing_numbers, TALLY_SLOTS);
 
     add_number_line(lines, CONSOLE_WHITE, 16, DATA_AGE_NUMBER_LABEL, "%ld", reading_state.age_number, nullptr);
+}
+
+} // namespace
+
+void draw_personal_data_frame()
+{
+    screen_lines titles{};
+    personal_data_titles(titles);
+    draw_screen_line(titles.lines[0]);
+    print(CONSOLE_GREEN);
+    draw_result_box(FRAME_BORDER_ROWS);
+    print(CONSOLE_WHITE);
+}
+
+void personal_data_titles(screen_lines &lines)
+{
+    add_text(add_line(lines, CONSOLE_WHITE, 32, 1), nullptr, "【 個人データ 】");
+}
+
+void personal_data_lines(screen_lines &lines, std::int16_t index)
+{
+    data_lines(lines, index, false);
+}
+
+bool show_personal_data(std::int16_t index)
+{
+    draw_personal_data_frame();
+    screen_lines lines{};
+    data_lines(lines, index, true);
+    draw_screen_page(lines, 1);
+    return wait_reading_continue() != PC_KEY_ESCAPE;
 }

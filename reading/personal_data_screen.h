@@ -18,13 +18,18 @@ inline constexpr const char DATA_FREQUENT_LABEL[] = "    頻出   ";
 inline constexpr const char DATA_MISSING_LABEL[] = "    欠落   ";
 inline constexpr const char DATA_AGE_NUMBER_LABEL[] = "  年齢数   ";
 
+// The reading's first screen for slot index, once compute_reading filled the
+// reading state, on the screen run_reading cleared. False when the reader
+// left the reading with Escape.
+bool show_personal_data(std::int16_t index);
+
 // The heading and the frame of five stacked boxes; leaves white selected.
 void draw_personal_data_frame();
 
 // The heading, as the frame writes it.
 void personal_data_titles(screen_lines &lines);
 // Rows 4 to 16 for slot index and the reading state, as the screen writes
-// them; the last leaves yellow selected. Within the box, a romaji too long
-// for it is cut and ends in "…" (the screen); else it is whole (the
-// printouts).
-void personal_data_lines(screen_lines &lines, std::int16_t index, bool within_box = false);
+// them; the last leaves yellow selected. The romaji are whole, as the
+// printouts show them; on the screen one too long for its box is cut and
+// ends in "…".
+void personal_data_lines(screen_lines &lines, std::int16_t index);

@@ -9,44 +9,25 @@
 
 namespace {
 
-void personal_data_of(screen_lines &lines, std::int16_t index)
-{
-    personal_data_lines(lines, index);
-}
-
-void character_and_talent_of(screen_lines &lines, std::int16_t)
-{
-    character_and_talent_lines(lines);
-}
-
-void destiny_tendency_of(screen_lines &lines, std::int16_t)
-{
-    destiny_tendency_lines(lines);
-}
-
-void life_cycle_and_vocation_of(screen_lines &lines, std::int16_t)
-{
-    life_cycle_and_vocation_lines(lines);
-}
-
-void name_tendency_of(screen_lines &lines, std::int16_t)
-{
-    name_tendency_lines(lines);
-}
-
+// One row per screen, in the order a reading shows them.
 struct reading_screen {
     const char *name;
     void (*titles)(screen_lines &lines);
     void (*lines)(screen_lines &lines, std::int16_t index);
+    bool (*show)(std::int16_t index);
 };
 
-constexpr reading_screen READING_SCREEN_TABLE[READING_SCREENS] = {
-    {"personal_data", personal_data_titles, personal_data_of},
-    {"character_and_talent", character_and_talent_titles, character_and_talent_of},
-    {"destiny_tendency", destiny_tendency_titles, destiny_tendency_of},
-    {"life_cycle_and_vocation", life_cycle_and_vocation_titles, life_cycle_and_vocation_of},
-    {"name_tendency", name_tendency_titles, name_tendency_of},
+constexpr reading_screen READING_SCREEN_TABLE[] = {
+    {"personal_data", personal_data_titles, personal_data_lines, show_personal_data},
+    {"character_and_talent", character_and_talent_titles, character_and_talent_lines,
+     show_character_and_talent},
+    {"destiny_tendency", destiny_tendency_titles, destiny_tendency_lines, show_destiny_tendency},
+    {"life_cycle_and_vocation", life_cycle_and_vocation_titles, life_cycle_and_vocation_lines,
+     show_life_cycle_and_vocation},
+    {"name_tendency", name_tendency_titles, name_tendency_lines, show_name_tendency},
 };
+static_assert(sizeof READING_SCREEN_TABLE / sizeof READING_SCREEN_TABLE[0] == READING_SCREENS,
+              "READING_SCREENS counts the rows of READING_SCREEN_TABLE");
 
 // Follows the colour sequences of lines first to last, from colour.
 void resolve_colours(reading_screen_lines &out, int first, int last, console_colour colour)
@@ -81,6 +62,16 @@ void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines
     int title_count = out.lines.count;
     entry.lines(out.lines, index);
     finish_screen_lines(out, title_count);
+}
+
+const char *reading_screen_name(int screen)
+{
+    return READING_SCREEN_TABLE[screen].name;
+}
+
+bool show_reading_screen(int screen, std::int16_t index)
+{
+    return READING_SCREEN_TABLE[screen].show(index);
 }
 
 void finish_screen_lines(reading_screen_lines &out, int title_count)

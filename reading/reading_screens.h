@@ -23,6 +23,13 @@ struct reading_screen_lines {
 // reading state that compute_reading filled for that slot.
 void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines &out);
 
+// The English name of screen number screen, the same in every printout.
+const char *reading_screen_name(int screen);
+
+// Shows screen number screen for slot index and waits for its key; false
+// when the reader left the reading with Escape.
+bool show_reading_screen(int screen, std::int16_t index);
+
 // Resolves the colours of out's lines, the first title_count of which are
 // titles drawn from white, and orders them by page, row and column.
 void finish_screen_lines(reading_screen_lines &out, int title_count);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/key_help_box.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "numerology/age_numbers.h"
 #include "reading/life_cycle_and_vocation.h"
 #include "register/person_table.h"
@@ -51,7 +52,7 @@ void draw_key_line()
 
 void draw_page(const timeline &years, int page, int pages)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     print(CONSOLE_WHITE);
     move_cursor(TITLE_COLUMN, 1);
     print("%s", TIMELINE_TITLE);

@@ -3,6 +3,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/working_lines.h"
 #include "register/person_table.h"
@@ -17,7 +18,7 @@ working_lines shown_lines;
 
 void draw_working_page(const working_lines &lines, std::int16_t page)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     print(CONSOLE_WHITE);
     move_cursor(TITLE_COLUMN, 1);
     print("%s", WORKING_TITLE);

@@ -3,6 +3,8 @@
 // one --import recognises.
 #pragma once
 
+#include "register/person_table.h"
+
 enum person_column : unsigned char {
     COLUMN_FAMILY_KANJI,
     COLUMN_GIVEN_KANJI,
@@ -18,3 +20,7 @@ inline constexpr const char *PERSON_COLUMN_NAMES[PERSON_COLUMNS] = {
     "family_kanji", "given_kanji", "family_romaji", "given_romaji",
     "birth_year",   "birth_month", "birth_day",
 };
+
+// A new person field needs its column here, and its place in the CSV
+// printer and the import.
+static_assert(PERSON_COLUMNS == PERSON_FIELD_COUNT, "each person field needs its column");

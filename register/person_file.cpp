@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/sequences.h"
 #include "console/stream.h"
 #include "console/text_from_host.h"
 #include "register/atomic_file.h"
@@ -38,7 +39,7 @@ void fail_load(const char *path, int error)
 
 void show_save_error(const char *path, int error)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     print(CONSOLE_WHITE);
     print("File Open Error\n");
     char shown[PATH_MAX];
@@ -57,8 +58,8 @@ namespace {
 
 // Under the lock, on the person file the lock opened: the check of what
 // was opened against the file as last seen, then the write on that file.
-std::int16_t save_locked(const char *path, opened_person_file &file, bool overwrite_changed,
-                         int *error)
+save_result save_locked(const char *path, opened_person_file &file, bool overwrite_changed,
+                        int *error)
 {
     bool exists = file.descriptor >= 0;
     file_identity now = exists ? identity_of_status(file.status) : file_identity{};
@@ -112,36 +113,48 @@ int read_person_file(const char *path)
 
 void load_person_file(const char *path)
 {
+    if (int error = take_person_file(path); error != 0)
+        fail_load(path, error);
+}
+
+int take_person_file(const char *path)
+{
     file_identity loaded{};
     int error = read_table_file(path, &loaded);
     if (error != 0)
-        fail_load(path, error);
+        return error;
     person_file_seen.loaded = loaded;
     person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
     person_file_seen.base_unknown = false;
     person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();
     person_table_changed = false;
+    return 0;
 }
 
-std::int16_t save_person_file(const char *path, bool overwrite_changed)
+save_result save_person_file(const char *path, bool overwrite_changed)
+{
+    int error = 0;
+    save_result result = save_person_file_quietly(path, overwrite_changed, &error);
+    if (result == SAVE_FAILED)
+        show_save_error(path, error);
+    return result;
+}
+
+save_result save_person_file_quietly(const char *path, bool overwrite_changed, int *error)
 {
     if (person_count <= 0 && !person_table_changed)
         return SAVE_NOTHING_TO_DO;
     if (person_file_seen.read_as == FILE_IN_UTF8_UNHELD) {
-        show_save_error(path, CHARACTERS_WITHOUT_SHIFT_JIS);
+        *error = CHARACTERS_WITHOUT_SHIFT_JIS;
         return SAVE_FAILED;
     }
     person_file_lock lock{};
-    int error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
-    std::int16_t result = SAVE_FAILED;
-    if (error == 0) {
-        result = save_locked(path, lock.person_file, overwrite_changed, &error);
+    *error = path[0] == '\0' ? NO_PERSON_FILE_PATH : lock_person_file(path, &lock);
+    save_result result = SAVE_FAILED;
+    if (*error == 0) {
+        result = save_locked(path, lock.person_file, overwrite_changed, error);
         unlock_person_file(&lock);
-    }
-    if (result == SAVE_FAILED) {
-        show_save_error(path, error);
-        return SAVE_FAILED;
     }
     if (result == SAVE_DONE) {
         remember_table_as_saved();

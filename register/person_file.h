@@ -6,10 +6,13 @@
 #include "register/file_charset.h"
 #include "register/file_identity.h"
 
-inline constexpr std::int16_t SAVE_NOTHING_TO_DO = -1;
-inline constexpr std::int16_t SAVE_DONE = 0;
-inline constexpr std::int16_t SAVE_FAILED = 1;
-inline constexpr std::int16_t SAVE_FILE_CHANGED = 2;
+// What a save came to.
+enum save_result : std::int16_t {
+    SAVE_NOTHING_TO_DO = -1,
+    SAVE_DONE = 0,
+    SAVE_FAILED = 1,
+    SAVE_FILE_CHANGED = 2,
+};
 
 // The person file as the program last loaded or saved it, and as it was
 // found changed by the last save that refused to overwrite it.
@@ -35,6 +38,10 @@ extern person_file_state person_file_seen;
 // 255.
 void load_person_file(const char *path);
 
+// The same without the console: 0, or the error number of a file that
+// cannot be opened or read, the table then not to be used.
+int take_person_file(const char *path);
+
 // The same without the console, for a printout: 0, or the error number of
 // a file that cannot be opened or read. Only the bytes up to the last
 // slot's line are read (and their character set told from them); the file
@@ -51,7 +58,11 @@ int read_person_file(const char *path);
 // SAVE_FILE_CHANGED, with nothing written, when the file is not the one
 // last loaded or saved, unless overwrite_changed is given and it is still
 // as the refused save found it.
-std::int16_t save_person_file(const char *path, bool overwrite_changed = false);
+save_result save_person_file(const char *path, bool overwrite_changed = false);
+
+// The same without the console: SAVE_FAILED with *error the errno or the
+// reason of system_reason.h, nothing shown.
+save_result save_person_file_quietly(const char *path, bool overwrite_changed, int *error);
 
 // A failed save's screen: "File Open Error", the path and the reason, then
 // the key prompt.

@@ -49,6 +49,8 @@ bool same_field(const char *one, const char *other, const person_field &field)
     return false;
 }
 
+} // namespace
+
 // Names as text: what follows a name's zero is no part of it.
 bool same_person_values(const person &one, const person &other)
 {
@@ -57,8 +59,6 @@ bool same_person_values(const person &one, const person &other)
             return false;
     return true;
 }
-
-} // namespace
 
 void read_person_slot(const person_slots &slots, int index, person &who)
 {

@@ -154,6 +154,9 @@ void note_table_change(table_change kind);
 void read_person_slot(const person_slots &slots, int index, person &who);
 void write_person_slot(person_slots &slots, int index, const person &who);
 
+// True when the two hold the same names and date.
+bool same_person_values(const person &one, const person &other);
+
 // True when every name of who ends with a zero inside its field.
 bool person_names_end_inside(const person &who);
 

@@ -1,4 +1,7 @@
+#include <climits>
+
 #include "console/messages.h"
+#include "shell/import_command.h"
 #include "shell/options.h"
 #include "shell/person_file_location.h"
 #include "shell/printout_command.h"
@@ -8,6 +11,14 @@
 #include "shell/usage.h"
 #include "terminal/standard_descriptors.h"
 #include "terminal/terminal_io.h"
+
+namespace {
+
+// The person file's path, as the command line, the environment or the
+// program's folder gave it; every part of the run is handed it.
+char data_file_path[PATH_MAX];
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,12 +43,14 @@ int main(int argc, char **argv)
     printout_request printout{};
     if (!printout_request_from(line, printout, line.problem, sizeof line.problem))
         return report_usage_error(line.problem);
+    if (printout.kind == PRINT_IMPORT)
+        return run_import(printout.import_file, data_file_path);
     if (printout.kind != PRINT_NOTHING)
         return run_printout(printout, data_file_path,
                             source == FROM_OPTION || source == FROM_ENVIRONMENT);
 
     open_terminal();
-    start_up();
+    start_up(data_file_path);
     ask_about_recovery_file(data_file_path);
     run_main_menu(data_file_path);
 }

@@ -26,6 +26,8 @@ constexpr option_spec OPTIONS[] = {
     {OPTION_YEARS, 0, "years", VALUE_REQUIRED},
     {OPTION_HTML, 0, "html", VALUE_NONE},
     {OPTION_CSV, 0, "csv", VALUE_NONE},
+    {OPTION_COMPATIBILITY, 0, "compatibility", VALUE_PAIR},
+    {OPTION_IMPORT, 0, "import", VALUE_REQUIRED},
 };
 
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT, "one row per option id");
@@ -75,6 +77,15 @@ bool parse_long(command_line &line, int argc, const char *const *argv, int *inde
         char shown[USAGE_PROBLEM_BYTES / 2];
         std::snprintf(shown, sizeof shown, "%.*s", static_cast<int>(length), name);
         return fail(line, translated("unknown option '--%s'"), shown);
+    }
+    if (option->value == VALUE_PAIR) {
+        const char *first = equals != nullptr ? equals + 1 : nullptr;
+        if (first == nullptr && *index + 1 < argc)
+            first = argv[++*index];
+        if (first == nullptr || first[0] == '\0' || *index + 1 >= argc || argv[*index + 1][0] == '\0')
+            return fail(line, translated("option '--%s' needs two values"), option->long_name);
+        line.second_value[option->id] = argv[++*index];
+        return take(line, *option, first);
     }
     if (equals != nullptr) {
         if (option->value == VALUE_NONE)

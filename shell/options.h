@@ -20,6 +20,8 @@ enum option_id : unsigned char {
     OPTION_YEARS,
     OPTION_HTML,
     OPTION_CSV,
+    OPTION_COMPATIBILITY,
+    OPTION_IMPORT,
     OPTION_COUNT,
 };
 
@@ -27,6 +29,7 @@ enum option_value : unsigned char {
     VALUE_NONE,      // a flag: "--help"; "--help=x" is a usage error
     VALUE_REQUIRED,  // "--file=F", "--file F", "-f F" or "-fF"; never empty
     VALUE_OPTIONAL,  // "--name" alone or "--name=VALUE", never from the next argument
+    VALUE_PAIR,      // "--name A B" or "--name=A B"; neither empty
 };
 
 struct option_spec {
@@ -44,6 +47,8 @@ struct command_line {
     bool given[OPTION_COUNT];
     // The value given last, pointing into argv; null when none was given.
     const char *value[OPTION_COUNT];
+    // The second value of a VALUE_PAIR option; null otherwise.
+    const char *second_value[OPTION_COUNT];
     char problem[USAGE_PROBLEM_BYTES];
 };
 

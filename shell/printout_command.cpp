@@ -28,6 +28,8 @@ namespace {
 
 constexpr std::size_t SHOWN_BYTES = 256;
 constexpr std::size_t PERSON_ARGUMENT_BYTES = 256;
+// --reading's argument that asks for every person's reading.
+constexpr char EVERY_PERSON[] = "all";
 
 // The options that choose what is printed; at most one is given.
 struct printout_command {
@@ -40,6 +42,8 @@ constexpr printout_command PRINTOUT_COMMANDS[] = {
     {OPTION_READING, "reading", PRINT_READING},
     {OPTION_EXPLAIN, "explain", PRINT_EXPLAIN},
     {OPTION_TIMELINE, "timeline", PRINT_TIMELINE},
+    {OPTION_COMPATIBILITY, "compatibility", PRINT_COMPATIBILITY},
+    {OPTION_IMPORT, "import", PRINT_IMPORT},
 };
 
 constexpr unsigned kind_bit(printout_kind kind)
@@ -56,14 +60,17 @@ struct printout_option {
     const char *needs;
 };
 constexpr printout_option PRINTOUT_OPTIONS[] = {
-    {OPTION_JSON, "json", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE),
-     message_text("option '--%s' needs '--list', '--reading' or '--timeline'")},
-    {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING),
-     message_text("option '--%s' needs '--list' or '--reading'")},
+    {OPTION_JSON, "json",
+     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE) | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--list', '--reading', '--timeline' or '--compatibility'")},
+    {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--list', '--reading' or '--compatibility'")},
     {OPTION_DATE, "date",
-     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE),
-     message_text("option '--%s' needs '--list', '--reading', '--explain' or '--timeline'")},
-    {OPTION_HTML, "html", kind_bit(PRINT_READING), message_text("option '--%s' needs '--reading'")},
+     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE)
+         | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--list', '--reading', '--explain', '--timeline' or '--compatibility'")},
+    {OPTION_HTML, "html", kind_bit(PRINT_READING) | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--reading' or '--compatibility'")},
     {OPTION_CSV, "csv", kind_bit(PRINT_LIST), message_text("option '--%s' needs '--list'")},
     {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
     {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
@@ -193,6 +200,49 @@ bool refuse_impossible(const printout_request &request, std::int16_t index, std:
     return false;
 }
 
+// The slot of the first person that argument (a number or a name, in the
+// locale's encoding) names, the others it matches told on standard error;
+// -1 after saying that nobody matches.
+std::int16_t find_requested_person(host_writer &writer, const char *argument)
+{
+    char wanted[PERSON_ARGUMENT_BYTES];
+    // No name comes near this length.
+    bool whole = argument_as_typed(writer, argument, wanted, sizeof wanted);
+    std::int16_t matched[PERSON_SLOTS];
+    char romaji[PERSON_ARGUMENT_BYTES * 3];
+    bool spelled = kana_as_romaji(wanted, romaji, sizeof romaji);
+    int matches = whole ? find_persons(wanted, spelled ? romaji : nullptr, matched, PERSON_SLOTS) : 0;
+    std::int16_t index = matches > 0 ? matched[0] : -1;
+    if (matches > 1)
+        report_other_matches(argument, matched + 1, matches - 1);
+    if (index < 0) {
+        char shown[SHOWN_BYTES];
+        printable_argument(argument, shown, sizeof shown);
+        std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
+    }
+    return index;
+}
+
+// Every person's reading, or the reason there is none: a usage error when
+// a person's dates cannot give a reading of the day, as for one person.
+int print_every_reading(const printout_request &request, host_writer &writer)
+{
+    if (person_count == 0) {
+        std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), EVERY_PERSON);
+        return STATUS_FAILURE;
+    }
+    for (std::int16_t index = 0; index < person_count; ++index)
+        if (std::int32_t from = 0; refuse_impossible(request, index, &from))
+            return STATUS_USAGE_ERROR;
+    if (request.html)
+        write_booklet_html(writer);
+    else if (request.json)
+        write_every_reading_json(writer);
+    else
+        write_every_reading_text(writer, wants_colour(request.colour));
+    return STATUS_DONE;
+}
+
 } // namespace
 
 bool printout_request_from(const command_line &line, printout_request &request, char *problem,
@@ -218,7 +268,12 @@ bool printout_request_from(const command_line &line, printout_request &request, 
         }
     if (!chosen)
         return true;
+    if (chosen->kind == PRINT_IMPORT) {
+        request.import_file = line.value[chosen->id];
+        return true;
+    }
     request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
+    request.second_person = line.second_value[chosen->id];
     request.json = line.given[OPTION_JSON];
     request.html = line.given[OPTION_HTML];
     request.csv = line.given[OPTION_CSV];
@@ -285,26 +340,26 @@ int run_printout(const printout_request &request, const char *person_file_path, 
             write_person_list_csv(writer);
         else
             write_person_list_text(writer);
+    } else if (request.kind == PRINT_READING && std::strcmp(request.person, EVERY_PERSON) == 0) {
+        status = print_every_reading(request, writer);
     } else {
-        char wanted[PERSON_ARGUMENT_BYTES];
-        convert_for_screen(writer.to_cp932, request.person, wanted, sizeof wanted);
-        // The conversion leaves out what does not fit, and the start of a
-        // cut argument could name someone; no name comes near this length.
-        bool whole = std::strlen(wanted) + 2 < sizeof wanted;
-        std::int16_t matched[PERSON_SLOTS];
-        char romaji[PERSON_ARGUMENT_BYTES * 3];
-        bool spelled = kana_as_romaji(wanted, romaji, sizeof romaji);
-        int matches = whole ? find_persons(wanted, spelled ? romaji : nullptr, matched, PERSON_SLOTS) : 0;
-        std::int16_t index = matches > 0 ? matched[0] : -1;
-        if (matches > 1)
-            report_other_matches(request.person, matched + 1, matches - 1);
-        if (index < 0) {
-            char shown[SHOWN_BYTES];
-            printable_argument(request.person, shown, sizeof shown);
-            std::fprintf(stderr, translated("numeria: no person matches '%s'\n"), shown);
+        std::int16_t index = find_requested_person(writer, request.person);
+        // The second person of a pair, looked for only once the first is found.
+        std::int16_t other = index;
+        if (request.kind == PRINT_COMPATIBILITY && index >= 0)
+            other = find_requested_person(writer, request.second_person);
+        std::int32_t from = 0;
+        if (index < 0 || other < 0) {
             status = STATUS_FAILURE;
-        } else if (std::int32_t from = 0; refuse_impossible(request, index, &from)) {
+        } else if (refuse_impossible(request, index, &from) || refuse_impossible(request, other, &from)) {
             status = STATUS_USAGE_ERROR;
+        } else if (request.kind == PRINT_COMPATIBILITY) {
+            if (request.html)
+                write_pair_html(writer, index, other);
+            else if (request.json)
+                write_pair_json(writer, index, other);
+            else
+                write_pair_text(writer, index, other, wants_colour(request.colour));
         } else if (request.kind == PRINT_EXPLAIN) {
             write_working_text(writer, index);
         } else if (request.kind == PRINT_TIMELINE) {

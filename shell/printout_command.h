@@ -1,6 +1,7 @@
 // The commands that print instead of opening the full screen: the person
-// list, one reading (text, JSON or an HTML page), its working and the
-// timeline of its age numbers, on standard output.
+// list, one reading (text, JSON or an HTML page), its working, the
+// timeline of its age numbers and the compatibility of two persons, on
+// standard output.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@ enum printout_kind : unsigned char {
     PRINT_READING,
     PRINT_EXPLAIN,   // the working of a reading
     PRINT_TIMELINE,  // the age numbers of the years ahead
+    PRINT_COMPATIBILITY,  // two persons' compatibility
+    PRINT_IMPORT,    // a CSV file's persons added to the person file
 };
 
 enum colour_choice : unsigned char {
@@ -23,6 +26,8 @@ enum colour_choice : unsigned char {
 struct printout_request {
     printout_kind kind;
     const char *person;  // a number or a name, in the locale's encoding
+    const char *second_person;  // the compatibility's other person, as person
+    const char *import_file;  // the CSV file of --import
     bool json;
     bool html;           // the reading as one HTML page
     bool csv;            // the list as a spreadsheet's CSV file

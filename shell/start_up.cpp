@@ -1,16 +1,17 @@
 #include "shell/start_up.h"
 
+#include <climits>
 #include <ctime>
 #include <unistd.h>
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/sequences.h"
 #include "console/text_from_host.h"
 #include "numerology/letter_values.h"
 #include "register/person_file.h"
 #include "register/person_table.h"
 
-char data_file_path[PATH_MAX];
 start_up_finding found_at_start;
 
 namespace {
@@ -57,10 +58,10 @@ void announce_and_load_person_file(const char *path)
     tell_file_charset();
 }
 
-void start_up()
+void start_up(const char *path)
 {
-    print("\033[2J");
+    print(CONSOLE_CLEAR_SCREEN);
     record_today();
     reset_tallies();
-    announce_and_load_person_file(data_file_path);
+    announce_and_load_person_file(path);
 }

@@ -1,12 +1,8 @@
 // Start-up: today's date, the person file's path, and its first load.
 #pragma once
 
-#include <climits>
-
-extern char data_file_path[PATH_MAX];
-
-// What start-up found at data_file_path, for the title to say until the
-// first key: the start-up message is gone as soon as the title is drawn.
+// What start-up found at the person file's path, for the title to say until
+// the first key: the start-up message is gone as soon as the title is drawn.
 enum person_file_finding : unsigned char { FILE_NOT_LOOKED_FOR, FILE_READ, FILE_NOT_THERE };
 struct start_up_finding {
     person_file_finding finding;
@@ -22,5 +18,5 @@ void record_today();
 void announce_and_load_person_file(const char *path);
 
 // Everything before the menu: clear, date, tallies, the person file at
-// data_file_path (found before the terminal was opened).
-void start_up();
+// path (found before the terminal was opened).
+void start_up(const char *path);

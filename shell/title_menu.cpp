@@ -9,6 +9,7 @@
 #include "console/key_help_box.h"
 #include "console/exit_status.h"
 #include "console/key_table.h"
+#include "console/sequences.h"
 #include "console/text_from_host.h"
 #include "dialogues/registration_form.h"
 #include "reading/reading_sequence.h"
@@ -84,7 +85,7 @@ constexpr int WORD_COLUMNS = 78;
 // SAVE_NOTHING_TO_DO, SAVE_FAILED (the reason was shown), or
 // SAVE_FILE_CHANGED when the user chose not to overwrite, or not to
 // rewrite a UTF-8 file in Shift-JIS.
-std::int16_t save_from_menu(const char *path)
+save_result save_from_menu(const char *path)
 {
     // The data folder is made only when there is something to write into it;
     // a folder that cannot be made shows as the save's own failure.
@@ -95,7 +96,7 @@ std::int16_t save_from_menu(const char *path)
             return SAVE_FILE_CHANGED;
         person_file_seen.read_as = FILE_IN_SHIFT_JIS;
     }
-    std::int16_t result = save_person_file(path);
+    save_result result = save_person_file(path);
     while (result == SAVE_FILE_CHANGED) {
         changed_file_answer answer = ask_about_changed_file();
         if (answer == CHANGED_KEEP)
@@ -126,7 +127,7 @@ void quit_from_menu(const char *path)
     if (answer == ANSWER_NO)
         end_program(STATUS_DONE);
     if (answer == ANSWER_YES) {
-        std::int16_t saved = save_from_menu(path);
+        save_result saved = save_from_menu(path);
         if (saved == SAVE_DONE || saved == SAVE_NOTHING_TO_DO)
             end_program(STATUS_DONE);
     }
@@ -189,7 +190,7 @@ void run_menu_item(std::int16_t selection, const char *path, char *word)
             std::snprintf(word, WORD_BYTES, "%s", NOBODY_WORD);
         break;
     case ITEM_SAVE:
-        if (std::int16_t saved = save_from_menu(path); saved == SAVE_DONE)
+        if (save_result saved = save_from_menu(path); saved == SAVE_DONE)
             say_saved(path, word);
         else if (saved == SAVE_NOTHING_TO_DO)
             std::snprintf(word, WORD_BYTES, "%s", NOBODY_WORD);
@@ -237,8 +238,8 @@ void print_menu_item(std::int16_t index)
 
 void run_main_menu(const char *path)
 {
-    print("\033[2J");
-    print("\033[>5h");
+    print(CONSOLE_CLEAR_SCREEN);
+    print(CONSOLE_HIDE_CURSOR);
     std::int16_t selection = 0;
     draw_title_screen(selection);
     static char word[WORD_BYTES];
@@ -264,7 +265,7 @@ void run_main_menu(const char *path)
         if (action != ACTION_CHOOSE)
             continue;
         run_menu_item(selection, path, word);
-        print("\033[2J");
+        print(CONSOLE_CLEAR_SCREEN);
         draw_title_screen(selection);
         if (word[0] != '\0')
             show_title_word(word);

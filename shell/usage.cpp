@@ -18,11 +18,14 @@ namespace {
 constexpr const char *HELP_BEFORE_KEYS[] = {
     message_text("Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                  "       numeria [-f FILE] --list [--json | --csv]\n"
+                 "       numeria [-f FILE] --import CSV-FILE\n"
                  "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
                  "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
                  "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
-                 "               [--json] [--date=YYYY-MM-DD]\n"),
+                 "               [--json] [--date=YYYY-MM-DD]\n"
+                 "       numeria [-f FILE] --compatibility NUMBER|NAME NUMBER|NAME\n"
+                 "               [--json | --html] [--color[=WHEN]] [--date=YYYY-MM-DD]\n"),
     message_text("A full-screen numerology program for the terminal, in Japanese. Register\n"
                  "persons and save them in the person file; pick one to see the birth number,\n"
                  "name number, destiny number, age number and four result screens.\n"),
@@ -34,16 +37,25 @@ constexpr const char *HELP_BEFORE_KEYS[] = {
                  "  --list                 print the persons (number, names, romaji, birthday)\n"
                  "  --reading=NUMBER|NAME  print that person's reading as text (the number of\n"
                  "                         --list, or a family name, a given name or both, in\n"
-                 "                         kanji, kana or romaji: --reading 'sato hana')\n"
-                 "  --json                 print --list, --reading or --timeline as JSON in UTF-8\n"
+                 "                         kanji, kana or romaji: --reading 'sato hana';\n"
+                 "                         --reading all: everyone's)\n"
+                 "  --json                 print --list, --reading, --timeline or --compatibility\n"
+                 "                         as JSON in UTF-8\n"
                  "  --color[=WHEN]         print in the screens' colours: always, auto (only\n"
                  "                         to a terminal), never\n"
-                 "  --html                 print --reading as one HTML page to print (UTF-8)\n"
+                 "  --html                 print --reading or --compatibility as one HTML page\n"
+                 "                         to print (UTF-8)\n"
                  "  --csv                  print --list as CSV for a spreadsheet (UTF-8)\n"
+                 "  --import=CSV-FILE      add the persons of a CSV file (as --list --csv\n"
+                 "                         writes it, UTF-8 or Shift-JIS) to the person file;\n"
+                 "                         any row the registration form would refuse\n"
+                 "                         refuses them all\n"
                  "  --explain=NUMBER|NAME  print the working: every step to each number\n"
                  "  --timeline=NUMBER|NAME print the age number of each year from the age\n"
                  "                         of today (or --from AGE) on, for 12 years (or\n"
                  "                         --years COUNT, at most 100)\n"
+                 "  --compatibility A B    print the compatibility of persons A and B (each a\n"
+                 "                         number or a name, as for --reading)\n"
                  "  --date=YYYY-MM-DD      give the reading for that day instead of today\n"
                  "  --                     end of the options\n"),
 };
@@ -60,7 +72,7 @@ constexpr const char *HELP_AFTER_KEYS[] = {
                  "  0    quit chosen, or the input ended\n"
                  "  1    the terminal cannot show the screens (smaller than 80 columns by 22\n"
                  "       rows, no cursor addressing), no person matches --reading, the output\n"
-                 "       cannot be written\n"
+                 "       cannot be written, --import refused its file or could not save\n"
                  "  2    a usage error\n"
                  "  255  the person file cannot be read, or the file named does not exist\n"
                  "  128+signal  ended by an interrupt or termination (130 after Ctrl-C)\n"),

@@ -1,6 +1,7 @@
 // Every escape sequence the host terminal layer understands or sends.
 //
-// The program's stream (understood by screen_model.cpp; anything else that
+// The program's stream (sent by the names of console/sequences.h and
+// console/colours.h, understood by screen_model.cpp; anything else that
 // begins with ESC is shown as "?" and its bytes as text):
 //   "\033[2J"        clear the screen, cursor to (0, 0)
 //   "\033[%d;%dH"    cursor to row, column (1-based, at most five digits each)

@@ -389,9 +389,16 @@ int key_decoder_timeout_ms(const key_decoder &decoder)
         return -1;
     case KEYS_ESCAPE:
         return KEYS_ESCAPE_TIMEOUT_MS;
-    default:
+    case KEYS_CSI:
+    case KEYS_CSI_LINUX:
+    case KEYS_SS3:
+    case KEYS_STRING:
+    case KEYS_STRING_ESCAPE:
+    case KEYS_MOUSE:
+    case KEYS_CHARACTER:
         return KEYS_SEQUENCE_TIMEOUT_MS;
     }
+    return KEYS_SEQUENCE_TIMEOUT_MS;
 }
 
 bool key_timeout(key_decoder &decoder, key_event &key)

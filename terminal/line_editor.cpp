@@ -249,6 +249,7 @@ void line_editor_begin(line_editor &editor, std::size_t size, const screen_model
     editor.cursor = 0;
     editor.escaped = false;
     editor.back = false;
+    editor.help = false;
     editor.limit = size == 0 ? 0 : (size < LINE_EDITOR_BYTES ? size : LINE_EDITOR_BYTES) - 1;
     editor.character_limit = editor.limit;
     editor.begin_column = model.column;
@@ -300,6 +301,11 @@ bool line_editor_key(line_editor &editor, screen_model &model, const key_event &
     case PC_KEY_ESCAPE:
         editor.text[editor.length] = '\0';
         editor.escaped = true;
+        return true;
+    case PC_KEY_F1:
+        // Ended as any line is, so that what reads it meanwhile finds the end.
+        editor.text[editor.length] = '\0';
+        editor.help = true;
         return true;
     case PC_KEY_BACKSPACE:
     case PC_KEY_RUBOUT:

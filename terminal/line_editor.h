@@ -38,6 +38,7 @@ struct line_editor {
     std::size_t cursor;  // the character the cursor stands on; characters at the end
     bool escaped;        // Escape ended the line
     bool back;           // cursor up ended it: the line before is wanted
+    bool help;           // F1 stopped it, the line kept as it is, to go on
     // Where the line began, the same way.
     int begin_column;
     long begin_line;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "console/colours.h"
 #include "terminal/encoding.h"
@@ -28,6 +29,20 @@ struct output_buffer {
     char bytes[RENDER_BUFFER_BYTES];
     std::size_t length;
 };
+
+// Appends a piece of output whole, or nothing where it would not fit.
+inline void output_put(output_buffer &out, const char *bytes, std::size_t length)
+{
+    if (out.length + length > sizeof out.bytes)
+        return;
+    std::memcpy(out.bytes + out.length, bytes, length);
+    out.length += length;
+}
+
+inline void output_put_text(output_buffer &out, const char *text)
+{
+    output_put(out, text, std::strlen(text));
+}
 
 struct renderer {
     const terminal_sequences *sequences;

@@ -29,45 +29,46 @@ int no_key()
 
 } // namespace
 
-namespace {
-
-int last_trail_byte;
-
-} // namespace
-
-int stream_read_key()
+int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 {
     key_event key{};
-    last_trail_byte = 0;
+    *trail_byte = 0;
+    *unheld = 0;
     if (!read_keyboard(key))
         return no_key();
-    last_trail_byte = key.length > 1 ? key.bytes[1] : 0;
+    *trail_byte = key.length > 1 ? key.bytes[1] : 0;
+    *unheld = key.unheld;
     return key.bytes[0];
 }
 
-int stream_key_trail_byte()
-{
-    return last_trail_byte;
-}
-
-int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
     line_editor_begin(editor, size, host_screen());
     line_editor_limit_characters(editor, characters);
     if (size > 0)
         line_editor_put_text(editor, host_screen(), buffer);
+    return stream_resume_line(buffer, size, characters, unheld);
+}
+
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
+{
+    editor.help = false;
     flush_screen();
     for (;;) {
         key_event key{};
         if (!read_keyboard(key))
             return no_key();
         if (line_editor_key(editor, host_screen(), key)) {
+            if (editor.help)
+                return STREAM_HELP;
             if (editor.escaped)
                 return STREAM_ESCAPE;
             if (editor.back)
                 return STREAM_BACK;
             if (size > 0)
                 std::memcpy(buffer, editor.text, editor.length + 1);
+            for (std::size_t index = 0; unheld != nullptr && index < characters; ++index)
+                unheld[index] = index < editor.characters ? editor.unheld[index] : 0;
             return static_cast<int>(editor.length);
         }
     }
@@ -96,11 +97,6 @@ void stream_restore_screen()
     screen = kept_screen;
     if (screen.rows != rows)
         model_set_rows(screen, rows);
-}
-
-std::uint32_t stream_line_unheld(std::size_t index)
-{
-    return index < editor.characters ? editor.unheld[index] : 0;
 }
 
 void stream_host_text(const char *text, char *shown, std::size_t size)

@@ -35,10 +35,10 @@ std::string read_file(const fs::path &path)
     return bytes.str();
 }
 
-// Runs the program in a session of its own (no controlling terminal).
-run_result run_program(const std::vector<std::string> &arguments,
-                       const std::vector<std::string> &environment, const fs::path &folder,
-                       const fs::path &named_output)
+// Starts the program in a session of its own (no controlling terminal).
+pid_t start_program(const std::vector<std::string> &arguments,
+                    const std::vector<std::string> &environment, const fs::path &folder,
+                    const fs::path &named_output)
 {
     const fs::path output = named_output.empty() ? folder / "stdout" : named_output;
     const fs::path error = folder / "stderr";
@@ -68,15 +68,27 @@ run_result run_program(const std::vector<std::string> &arguments,
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return pid;
+}
+
+run_result finish_program(pid_t pid, const fs::path &folder, const fs::path &named_output)
+{
     run_result result;
     int wait_status = 0;
     if (pid < 0 || waitpid(pid, &wait_status, 0) != pid)
         return result;
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     if (named_output.empty())
-        result.output = read_file(output);
-    result.error = read_file(error);
+        result.output = read_file(folder / "stdout");
+    result.error = read_file(folder / "stderr");
     return result;
+}
+
+run_result run_program(const std::vector<std::string> &arguments,
+                       const std::vector<std::string> &environment, const fs::path &folder,
+                       const fs::path &named_output)
+{
+    return finish_program(start_program(arguments, environment, folder, named_output), folder, named_output);
 }
 
 std::string to_utf8(const std::string &bytes, const char *codeset)

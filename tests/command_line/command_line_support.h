@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "support/japanese_locales.h"
@@ -35,6 +36,13 @@ run_result run_program(const std::vector<std::string> &arguments,
                        const std::vector<std::string> &environment,
                        const std::filesystem::path &folder,
                        const std::filesystem::path &output = {});
+
+// The same in two steps, for a test that acts while the program runs.
+pid_t start_program(const std::vector<std::string> &arguments,
+                    const std::vector<std::string> &environment, const std::filesystem::path &folder,
+                    const std::filesystem::path &output = {});
+run_result finish_program(pid_t pid, const std::filesystem::path &folder,
+                          const std::filesystem::path &output = {});
 
 // Bytes in codeset as UTF-8, or a text in parentheses saying why not.
 std::string to_utf8(const std::string &bytes, const char *codeset);

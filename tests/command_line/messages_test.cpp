@@ -154,11 +154,14 @@ TEST(messages, help_and_default_person_file_follow_the_locale)
         EXPECT_EQ(help.status, 0) << help.error;
         const std::string usage = "Usage: numeria [-f FILE | --file=FILE] [-h | --help] [-V | --version]\n"
                                   "       numeria [-f FILE] --list [--json | --csv]\n"
+                                  "       numeria [-f FILE] --import CSV-FILE\n"
                                   "       numeria [-f FILE] --reading NUMBER|NAME [--json | --html]\n"
                                   "               [--color[=WHEN]] [--date=YYYY-MM-DD]\n"
                                   "       numeria [-f FILE] --explain NUMBER|NAME [--date=YYYY-MM-DD]\n"
                                   "       numeria [-f FILE] --timeline NUMBER|NAME [--from AGE] [--years COUNT]\n"
-                                  "               [--json] [--date=YYYY-MM-DD]\n";
+                                  "               [--json] [--date=YYYY-MM-DD]\n"
+                                  "       numeria [-f FILE] --compatibility NUMBER|NAME NUMBER|NAME\n"
+                                  "               [--json | --html] [--color[=WHEN]] [--date=YYYY-MM-DD]\n";
         const std::string footer = "See man numeria for more.\n";
         bool japanese = std::string(locale) != "C";
         std::string first = japanese ? catalogue_text(usage) : usage;

@@ -9,6 +9,7 @@
 #include "console/key_codes.h"
 #include "console/sjis.h"
 #include "console/text_from_host.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_P(cursor_addressing, writes_row_then_column_from_one)
 {
     capture_reset();
     move_cursor(GetParam().column, GetParam().row);
-    EXPECT_EQ(captured_output(), GetParam().expected);
+    EXPECT_PRED_FORMAT2(same_bytes, GetParam().expected, captured_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(positions, cursor_addressing,
@@ -57,7 +58,7 @@ TEST(key_waits, write_the_prompt_and_take_one_key)
             capture_reset();
             capture_keys(std::string(key) + "z");
             std::int16_t taken = prompt.wait();
-            EXPECT_EQ(captured_output(), prompt.expected) << prompt.name;
+            EXPECT_PRED_FORMAT2(same_bytes, prompt.expected, captured_output()) << prompt.name;
             // The first byte of the key is the key that came.
             EXPECT_EQ(taken, static_cast<unsigned char>(key[0])) << prompt.name;
             EXPECT_EQ(capture_keys_left(), 1u) << prompt.name << " with key " << key;
@@ -74,7 +75,8 @@ TEST(key_waits, the_end_of_input_quits_as_the_menu_does)
     } catch (const program_exit &exit) {
         EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_EQ(captured_output(), std::string(PROMPTS[0].expected) + "\033[2J\033[>5l");
+    EXPECT_PRED_FORMAT2(same_bytes, std::string(PROMPTS[0].expected) + "\033[2J\033[>5l",
+                        captured_output());
 }
 
 // On the reading's screens the help key opens the box, the next key closes
@@ -180,6 +182,10 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
         {"typed\r", LINE_READ, "typed"},
         {"ty\033ped\r", LINE_ESCAPED, "kept"},
         {"", LINE_ENDED, "kept"},
+        // F1 shows the form's keys; the key that closes them is not typed.
+        {"ty\x1f" "c" "ped\r", LINE_READ, "typed"},
+        {"\x1f" "c" "\x1f" "\033" "ok\r", LINE_READ, "ok"},
+        {"ty\x1f" "c" "\033", LINE_ESCAPED, "kept"},
     };
     for (const auto &c : cases) {
         capture_reset();
@@ -187,6 +193,11 @@ TEST(line_input, tells_a_line_from_escape_and_the_end_of_input)
         char buffer[8] = "kept";
         EXPECT_EQ(read_line(buffer, sizeof buffer, sizeof buffer - 1), c.result) << c.keys;
         EXPECT_STREQ(buffer, c.buffer) << c.keys;
+        EXPECT_EQ(captured_screen_keeps().size(), captured_screen_restores().size()) << c.keys;
+        if (std::strchr(c.keys, '\x1f') != nullptr) {
+            EXPECT_NE(captured_output().find("\033[33mCtrl-U      \033[37m:全部消す"), std::string::npos)
+                << c.keys;
+        }
     }
 }
 
@@ -206,7 +217,7 @@ TEST_P(cut_lines, stop_before_the_end_column_keeping_the_sequences)
     const cut_case &c = GetParam();
     capture_reset();
     print_cut(c.column, c.end_column, "%s", c.text);
-    EXPECT_EQ(captured_output(), c.expected);
+    EXPECT_PRED_FORMAT2(same_bytes, c.expected, captured_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +244,7 @@ TEST(cut_lines, take_the_format_arguments)
 {
     capture_reset();
     print_cut(0, 6, "%s %ld/%d", "ab", 1234L, 5);
-    EXPECT_EQ(captured_output(), "ab 123");
+    EXPECT_PRED_FORMAT2(same_bytes, "ab 123", captured_output());
 }
 
 // Every control byte of a name shows as "?"; characters stay whole, also

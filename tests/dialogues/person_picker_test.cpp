@@ -11,6 +11,7 @@
 
 #include "console/key_codes.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(picker_test, draws_the_frame_and_the_first_page_with_one_person)
         expected += "\033[37m" + at(15, 3 + r) + std::string(51, ' ');
     expected += "\033[32m" + at(14, 19) + BORDER + "\033[37m" + at(49, 19) + " 1/1ページ  1人 ";
     expected += "\033[37m" + at(15, 3) + row;
-    EXPECT_EQ(captured_output(), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, captured_output());
 }
 
 struct pick_case {
@@ -247,10 +248,11 @@ TEST_F(picker_test, a_move_within_the_page_redraws_two_rows)
     fill_persons(5);
     capture_keys(DOWN + DOWN + UP + ENTER);
     EXPECT_EQ(pick_person(), 1);
-    EXPECT_EQ(captured_output(),
-              opening_bytes() + row_bytes(0, 0, false) + row_bytes(0, 1, true)
-                  + row_bytes(0, 1, false) + row_bytes(0, 2, true) + row_bytes(0, 2, false)
-                  + row_bytes(0, 1, true) + row_bytes(0, 1, false));
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        opening_bytes() + row_bytes(0, 0, false) + row_bytes(0, 1, true)
+                            + row_bytes(0, 1, false) + row_bytes(0, 2, true) + row_bytes(0, 2, false)
+                            + row_bytes(0, 1, true) + row_bytes(0, 1, false),
+                        captured_output());
 }
 
 TEST_F(picker_test, a_key_that_moves_nothing_redraws_the_same_row)
@@ -258,9 +260,10 @@ TEST_F(picker_test, a_key_that_moves_nothing_redraws_the_same_row)
     fill_persons(3);
     capture_keys(UP + "x" + ESCAPE);
     EXPECT_EQ(pick_person(), -1);
-    EXPECT_EQ(captured_output(),
-              opening_bytes() + row_bytes(0, 0, false) + row_bytes(0, 0, true)
-                  + row_bytes(0, 0, false) + row_bytes(0, 0, true) + row_bytes(0, 0, false));
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        opening_bytes() + row_bytes(0, 0, false) + row_bytes(0, 0, true)
+                            + row_bytes(0, 0, false) + row_bytes(0, 0, true) + row_bytes(0, 0, false),
+                        captured_output());
 }
 
 TEST_F(picker_test, sixteen_persons_page_down_and_back_up)
@@ -278,7 +281,7 @@ TEST_F(picker_test, sixteen_persons_page_down_and_back_up)
     // Up from there: the first page again, its last row highlighted.
     expected += row_bytes(15, 0, false) + page_bytes(0, 14) + row_bytes(0, 14, true);
     expected += row_bytes(0, 14, false);
-    EXPECT_EQ(captured_output(), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, captured_output());
     EXPECT_EQ(row_text(15).substr(0, 5), "  16 ");
     EXPECT_EQ(row_text(16), std::string(51, ' '));
 }
@@ -414,7 +417,7 @@ TEST_F(picker_test, a_deletion_asks_on_the_help_line_then_shows_the_page_and_the
     pick_person();
     // The page of the two left, then the help again.
     expected += page_bytes(0, 0) + help + row_bytes(0, 0, true) + row_bytes(0, 0, false);
-    EXPECT_EQ(captured_output(), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, captured_output());
 }
 
 // The question names the person asked about; long names move it left, so
@@ -707,7 +710,7 @@ TEST_F(picker_test, the_search_line_shows_the_text_and_no_match)
         + cleared_help_rows() + "\033[32m" + at(14, 20) + "検索:\033[33mx\033[37m  見つかりません"
         + keys_of_the_line + row_bytes(0, 0, false) + row_bytes(0, 0, true) + help_bytes()
         + row_bytes(0, 0, true) + row_bytes(0, 0, false);
-    EXPECT_EQ(captured_output(), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, captured_output());
 }
 
 // The second person's picker: its own heading, the first person marked

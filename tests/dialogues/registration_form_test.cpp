@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -71,10 +72,11 @@ TEST_F(registration_form_test, the_example_person_writes_the_form_and_its_confir
 {
     capture_keys(typed(EXAMPLE_REPLIES) + "Y");
     register_person();
-    EXPECT_EQ(captured_output(),
-              form_bytes(EXAMPLE_REPLIES)
-                  + confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25")
-                  + "\033[>5h");
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        form_bytes(EXAMPLE_REPLIES)
+                            + confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25")
+                            + "\033[>5h",
+                        captured_output());
     ASSERT_EQ(person_count, 1);
     EXPECT_STREQ(person_table.family_kanji[0], "赤馬");
     EXPECT_STREQ(person_table.given_kanji[0], "太郎");
@@ -139,10 +141,11 @@ TEST_F(registration_form_test, after_n_empty_replies_keep_the_declined_values)
     EXPECT_EQ(person_table.birth_year[0], 1991);
     EXPECT_EQ(person_table.birth_month[0], 2);
     EXPECT_EQ(person_table.birth_day[0], 3);
-    EXPECT_EQ(captured_output(),
-              form_bytes({"", "", "", "", "", "", ""})
-                  + confirmation_bytes("1991", "2", "3", "仮名 花子", "kamei hanako", "4")
-                  + "\033[>5h");
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        form_bytes({"", "", "", "", "", "", ""})
+                            + confirmation_bytes("1991", "2", "3", "仮名 花子", "kamei hanako", "4")
+                            + "\033[>5h",
+                        captured_output());
 }
 
 std::string prompt_bytes(int field)
@@ -170,16 +173,17 @@ TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
     EXPECT_EQ(person_table.birth_year[0], 1990);
     EXPECT_EQ(person_table.birth_month[0], 1);
     EXPECT_EQ(person_table.birth_day[0], 2);
-    EXPECT_EQ(captured_output(),
-              "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできないよ）")
-                  + prompt_bytes(0) + "仮\n" + prompt_bytes(1) + "\n"
-                  + refusal_bytes("読みをローマ字で入力してね（英字が要るよ）") + prompt_bytes(1) + "kari\n"
-                  + prompt_bytes(2) + "\n" + prompt_bytes(3) + "\n" + prompt_bytes(4) + "\n"
-                  + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt_bytes(4)
-                  + "1990\n" + prompt_bytes(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
-                  + prompt_bytes(5) + "1\n" + prompt_bytes(6) + "\n"
-                  + refusal_bytes("1990年1月の日は1から31までだよ") + prompt_bytes(6) + "2\n"
-                  + confirmation_bytes("1990", "1", "2", "仮 ", "kari ", "5") + "\033[>5h");
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできないよ）")
+                            + prompt_bytes(0) + "仮\n" + prompt_bytes(1) + "\n"
+                            + refusal_bytes("読みをローマ字で入力してね（英字が要るよ）") + prompt_bytes(1) + "kari\n"
+                            + prompt_bytes(2) + "\n" + prompt_bytes(3) + "\n" + prompt_bytes(4) + "\n"
+                            + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt_bytes(4)
+                            + "1990\n" + prompt_bytes(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
+                            + prompt_bytes(5) + "1\n" + prompt_bytes(6) + "\n"
+                            + refusal_bytes("1990年1月の日は1から31までだよ") + prompt_bytes(6) + "2\n"
+                            + confirmation_bytes("1990", "1", "2", "仮 ", "kari ", "5") + "\033[>5h",
+                        captured_output());
 }
 
 // Cursor up goes back a reply, keeping what the replies before it stored.
@@ -198,7 +202,9 @@ TEST_F(registration_form_test, cursor_up_asks_the_reply_before_again)
     capture_reset();
     capture_keys("\v" + typed(EXAMPLE_REPLIES) + "N");
     register_person();
-    EXPECT_EQ(captured_output().substr(0, 40), ("\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + prompt_bytes(0)).substr(0, 40));
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        ("\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + prompt_bytes(0)).substr(0, 40),
+                        captured_output().substr(0, 40));
 }
 
 struct reply_case {
@@ -320,7 +326,7 @@ TEST_P(end_of_input_test, ends_the_program_as_quitting_does_without_counting)
         expected += std::string("\033[32m") + PROMPTS[lines] + "\033[37m";
     else
         expected += confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
-    EXPECT_EQ(captured_output(), expected + "\033[2J\033[>5l");
+    EXPECT_PRED_FORMAT2(same_bytes, expected + "\033[2J\033[>5l", captured_output());
 }
 
 // 0 to 6 complete lines end at a prompt; 7 end at the question.
@@ -360,7 +366,8 @@ TEST_P(escape_test, leaves_the_form_keeping_the_replies_before_it)
     EXPECT_EQ(person_count, 2);
     EXPECT_FALSE(person_table_changed);
     EXPECT_EQ(capture_keys_left(), 1u);
-    EXPECT_EQ(captured_output(), form_bytes(replies) + "\033[32m" + PROMPTS[field] + "\033[37m9\033[>5h");
+    EXPECT_PRED_FORMAT2(same_bytes, form_bytes(replies) + "\033[32m" + PROMPTS[field] + "\033[37m9\033[>5h",
+                        captured_output());
     EXPECT_STREQ(person_table.family_kanji[2], field > 0 ? "赤馬" : "前");
     EXPECT_STREQ(person_table.family_romaji[2], field > 1 ? "akauma" : "mae");
     EXPECT_STREQ(person_table.given_kanji[2], field > 2 ? "太郎" : "後");

@@ -78,6 +78,9 @@ const name_case NAMES[] = {
      {0, 1, 0, 0, 3, 0, 1, 2, 0, 0, 0}, {4}, {2, 3, 5, 8}},
     {"given_eleven", "tarou", "umi", 11,
      {0, 2, 1, 0, 2, 0, 2, 1, 0, 0, 0}, {1, 4, 6}, {3, 5, 8}},
+    // 11 wins over 22 in whichever name it stands.
+    {"family_eleven_given_twenty_two", "umi", "momo", 11,
+     {0, 1, 0, 0, 3, 0, 1, 2, 0, 0, 0}, {4}, {2, 3, 5, 8}},
     {"both_empty", "", "", 0,
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
     // Non-letters fill slot 0, which takes no part in either list: 1 and 0 give 10.

@@ -6,6 +6,7 @@
 #include "reading/character_and_talent.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(character_and_talent, akauma_tarou_streams_the_whole_screen)
     expected += at(10, 16) + " 人を統率し引っ張る能力。物質的繁栄をもたらす才能。";
     expected += continue_prompt();
 
-    EXPECT_EQ(run_screen(show_character_and_talent, "\r"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_character_and_talent, "\r"));
 }
 
 // A wrong source or execution character set would change these bytes.

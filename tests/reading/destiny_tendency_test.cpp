@@ -6,6 +6,7 @@
 #include "reading/destiny_tendency.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(destiny_tendency, akauma_tarou_streams_the_whole_screen)
     expected += "\033[31m" + at(12, 15) + "野心達成に障害がある。";
     expected += continue_prompt();
 
-    EXPECT_EQ(run_screen(show_destiny_tendency, "\r"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_destiny_tendency, "\r"));
 }
 
 TEST(destiny_tendency, marks_and_prompt_are_shift_jis)

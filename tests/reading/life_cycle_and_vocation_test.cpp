@@ -6,6 +6,7 @@
 #include "reading/life_cycle_and_vocation.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(life_cycle_and_vocation, akauma_tarou_streams_the_whole_screen)
     expected += "\033[37m";
     expected += continue_prompt();
 
-    EXPECT_EQ(run_screen(show_life_cycle_and_vocation, "\033"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_life_cycle_and_vocation, "\033"));
 }
 
 TEST(life_cycle_and_vocation, label_is_shift_jis)

@@ -5,6 +5,7 @@
 #include "reading/name_tendency.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(name_tendency, akauma_tarou_streams_the_whole_screen)
     expected += at(32, 10) + "\033[33m  1 \033[37m特になし";
     expected += title_prompt();
 
-    EXPECT_EQ(run_screen(show_name_tendency, "\n"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_name_tendency, "\n"));
 }
 
 TEST(name_tendency, texts_are_shift_jis)

@@ -339,4 +339,18 @@ TEST(pair_sequence, any_key_goes_on_and_escape_ends_the_screens)
     }
 }
 
+// The help key shows the pair's keys in the box and is no key that goes on.
+TEST(pair_sequence, the_help_key_shows_the_pairs_keys_and_goes_on_after_another_key)
+{
+    set_pair(AKAUMA_1, GOTO_7);
+    capture_reset();
+    capture_keys("?x\033");
+    show_pair(0, 1);
+    EXPECT_EQ(capture_keys_left(), 0u);
+    const std::string out = captured_output();
+    EXPECT_NE(out.find(":人物の選択に戻る"), std::string::npos);
+    // The help box's key closed it; "\033" then left the first screen.
+    EXPECT_EQ(out.find("【 二人の関係の性格 】"), std::string::npos);
+}
+
 } // namespace

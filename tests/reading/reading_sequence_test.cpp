@@ -13,6 +13,7 @@
 #include "reading/screen_lines.h"
 #include "reading_test_support.h"
 #include "register/person_table.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(reading_sequence, akauma_tarou_shows_personal_data_then_four_screens)
     expected += at(10, 14) + "\033[37m    欠落   \033[33m3 5 8 ";
     expected += at(10, 16) + "\033[37m  年齢数   \033[33m8";
     expected += continue_prompt();
-    EXPECT_EQ(screen_of(stream, "【 個人データ 】"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, screen_of(stream, "【 個人データ 】"));
 
     EXPECT_EQ(reading_state.age, 25);
     EXPECT_EQ(reading_state.birth_number, 1);
@@ -180,7 +181,7 @@ TEST_F(reading_sequence, all_eight_values_present_leave_the_missing_row_with_its
 
 struct untouched_case {
     const char *name;
-    bool (*screen)();
+    bool (*screen)(std::int16_t index);
     const char *keys;
     friend void PrintTo(const untouched_case &c, std::ostream *os) { *os << c.name; }
 };

@@ -55,13 +55,13 @@ void set_reading_state(std::initializer_list<std::int16_t> counts_1_to_8,
         reading_state.missing_numbers[index++] = value;
 }
 
-std::string run_screen(bool (*screen)(), std::string_view keys)
+std::string run_screen(bool (*screen)(std::int16_t index), std::string_view keys)
 {
     capture_reset();
     capture_keys(keys);
     try {
         bool escaped = !keys.empty() && keys.back() == '\033';
-        EXPECT_EQ(screen(), !escaped) << "whether the reading goes on";
+        EXPECT_EQ(screen(0), !escaped) << "whether the reading goes on";
     } catch (const program_exit &) {
         ADD_FAILURE() << "the screen waited for more keys than were queued";
     }

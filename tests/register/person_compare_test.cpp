@@ -126,4 +126,22 @@ TEST(table_change, counts_a_person_added_or_removed)
     EXPECT_FALSE(person_table_changed);
 }
 
+TEST(table_change, a_deletion_past_the_last_person_changes_nothing)
+{
+    person_table = {};
+    person_count = 1;
+    write_person_slot(person_table, 0, someone());
+    // The slot past the table holds a declined registration's values.
+    person declined = someone();
+    declined.birth_year = 2000;
+    write_person_slot(person_table, 1, declined);
+    remember_table_as_saved();
+
+    delete_person(1);
+    delete_person(-1);
+    EXPECT_EQ(person_count, 1);
+    EXPECT_FALSE(person_table_changed);
+    EXPECT_EQ(person_table.birth_year[1], 2000);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // shown as "?" and never obeyed, on every screen that prints the name.
 #include <string>
 
+#include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
 #include "support/person_lines.h"
@@ -50,7 +51,7 @@ TEST(control_bytes_screen, the_personal_data_screen_and_the_confirmation_show_it
     screen_session app(options);
     ASSERT_TRUE(open_picker(app));
     app.send("E");
-    app.send(std::string(7, '\r'));
+    app.send(form_reply_keys({}));
     ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
     EXPECT_EQ(app.screen().row_text(18),
               "          " + FAMILY_SHOWN + " " + GIVEN_SHOWN + " （ak?[1;1Hauma tar?ou） さん 25歳 ですね");

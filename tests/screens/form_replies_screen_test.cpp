@@ -369,7 +369,7 @@ TEST(form_replies, after_n_the_kept_replies_are_shown)
     const std::vector<std::string> kept = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
     for (int field = 0; field < FORM_FIELDS; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
-        app.send(std::string(field == 2 ? KEY_ERASE_LINE : "") + KEY_ENTER);
+        app.send(std::string(field == FIELD_GIVEN_KANJI ? KEY_ERASE_LINE : "") + KEY_ENTER);
     }
     ASSERT_TRUE(wait_for_question(app));
     EXPECT_EQ(app.screen().row_text(18), "          仮名 花子 （kamei hanako） さん 4歳 ですね");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen_harness.h"
+#include "registration_form_check.h"
 #include "screen_picture.h"
 #include "support/person_lines.h"
 
@@ -46,7 +47,15 @@ const std::vector<key_entry> TIMELINE_KEYS = {
     {"PageDown", ":次の12年"}, {"PageUp", ":前の12年"}, {"Esc", ":戻る"}};
 const std::vector<key_entry> READING_KEYS = {{"他のキー", ":先に進む"}, {"Esc", ":タイトルに戻る"}};
 
+const std::vector<key_entry> FORM_KEYS = {
+    {"Enter", ":決める"},    {"↑", ":前の項目に戻る"},  {"Esc", ":タイトルに戻る"},
+    {"←→", ":カーソルを動かす"}, {"Home/End", ":行の頭/行の末"}, {"BS/Del", ":1字消す"},
+    {"Ctrl-U", ":全部消す"}};
+
 const std::vector<step> TO_TITLE = {{"", 30, 8, nullptr}};
+// The form's first reply, half typed, the cursor shown behind it.
+const std::vector<step> TO_FORM = {
+    {"", 30, 8, nullptr}, {KEY_ENTER, 0, 2, FORM_PROMPTS[0]}, {"赤馬", REPLY_COLUMN, 3, "赤馬"}};
 const std::vector<step> TO_PICKER = {
     {"", 30, 8, nullptr}, {KEY_DOWN, 30, 9, nullptr}, {KEY_ENTER, 15, 3, nullptr}};
 std::vector<step> after_picker(std::vector<step> more)
@@ -80,6 +89,9 @@ const help_case HELP_CASES[] = {
     {"title_f1", TO_TITLE, KEY_F1, TITLE_KEYS, KEY_DOWN},
     {"title_question_mark", TO_TITLE, "?", TITLE_KEYS, KEY_ENTER},
     {"title_f1_on_the_smallest_terminal", TO_TITLE, KEY_F1, TITLE_KEYS, KEY_DOWN, 80, 22},
+    {"form_f1", TO_FORM, KEY_F1, FORM_KEYS, "x"},
+    {"form_f1_as_the_linux_console_sends_it", TO_FORM, "\033[[A", FORM_KEYS, KEY_BACKSPACE},
+    {"form_f1_on_a_larger_terminal", TO_FORM, KEY_F1, FORM_KEYS, KEY_ENTER, 100, 30},
     {"picker_f1", TO_PICKER, KEY_F1, PICKER_KEYS, KEY_DOWN},
     {"picker_f1_as_rxvt_sends_it", TO_PICKER, "\033[11~", PICKER_KEYS, KEY_ESCAPE},
     {"picker_question_mark_on_a_larger_terminal", TO_PICKER, "?", PICKER_KEYS, KEY_DOWN, 100, 30},
@@ -168,5 +180,62 @@ TEST_P(help_key, shows_the_screens_keys_and_puts_the_screen_back)
 
 INSTANTIATE_TEST_SUITE_P(help_key_screen, help_key, testing::ValuesIn(HELP_CASES),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The reply goes on where it stood: typed on after the box, "?" typed into
+// it, and Enter takes the whole of it to the next question.
+TEST(help_key_screen, the_form_goes_on_with_the_reply_as_typed)
+{
+    screen_session app;
+    const emulated_screen &screen = app.screen();
+    for (const step &s : TO_FORM) {
+        app.send(s.keys);
+        if (s.text != nullptr)
+            ASSERT_TRUE(app.wait_for_text(s.column, s.row, s.text));
+        else
+            ASSERT_TRUE(app.wait_until([&] { return screen.reversed(s.column, s.row); }, "the highlight"));
+    }
+    app.send(KEY_LEFT);
+    app.send(KEY_F1);
+    ASSERT_TRUE(app.wait_for_text(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER));
+    app.send(KEY_ESCAPE);
+    ASSERT_TRUE(app.wait_until([&] { return !screen.shows(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER); },
+                               "the box closed"));
+    app.send("?\r");
+    ASSERT_TRUE(app.wait_for_text(0, 4, FORM_PROMPTS[1]));
+    EXPECT_TRUE(screen.shows(REPLY_COLUMN, 3, "赤?馬")) << screen.describe();
+    EXPECT_TRUE(app.running());
+}
+
+} // namespace
+
+namespace {
+
+// The terminal made smaller while the box is shown: once closed, the
+// screen is the one before at the new size, and the program still reads
+// keys as that screen.
+TEST(help_key_screen, a_resize_under_the_box_keeps_the_screen_for_the_new_size)
+{
+    session_options options;
+    options.person_file = to_sjis(PERSONS);
+    screen_session app(options);
+    const emulated_screen &screen = app.screen();
+    for (const step &s : TO_PICKER) {
+        app.send(s.keys);
+        ASSERT_TRUE(app.wait_until([&] { return screen.reversed(s.column, s.row); }, "the highlight"));
+    }
+    ASSERT_TRUE(app.wait_for_keys_read());
+    std::vector<std::string> before = screen_picture(screen);
+    app.send(KEY_F1);
+    ASSERT_TRUE(app.wait_for_text(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER));
+    app.resize(80, 22);
+    ASSERT_TRUE(app.wait_for_text(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER));
+    app.send("x");
+    // The rows the smaller terminal has, and the cursor as it was.
+    before.erase(before.begin() + 22, before.end() - 1);
+    EXPECT_TRUE(wait_for_picture(app, before, "the picker at 80x22"));
+    app.send(KEY_DOWN);
+    EXPECT_TRUE(app.wait_until([&] { return screen.reversed(15, 4) && !screen.reversed(15, 3); },
+                               "the highlight on the second person"));
+}
 
 } // namespace

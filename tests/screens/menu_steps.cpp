@@ -28,15 +28,7 @@ testing::AssertionResult register_from_menu(screen_session &app,
             return asked;
         app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
     }
-    // Row 20, or 21 when the names' line wraps onto a second row.
-    if (testing::AssertionResult asked = app.wait_until(
-            [&] {
-                screen_position cursor = app.screen().cursor();
-                return cursor.column == QUESTION_END_COLUMN
-                    && app.screen().row_text(cursor.row) == QUESTION;
-            },
-            "the confirmation question");
-        !asked)
+    if (testing::AssertionResult asked = wait_for_confirmation(app); !asked)
         return asked;
     app.send("Y");
     return wait_for_title_screen(app, 0);

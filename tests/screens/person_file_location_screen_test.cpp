@@ -164,19 +164,7 @@ mode_t mode_of(const fs::path &path)
 // confirmed, back on the title screen.
 testing::AssertionResult register_akauma_tarou(screen_session &app)
 {
-    app.send(KEY_ENTER);
-    const char *const REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        if (testing::AssertionResult shown = wait_for_reply_prompt(app, field); !shown)
-            return shown;
-        app.send(std::string(REPLIES[field]) + KEY_ENTER);
-    }
-    if (testing::AssertionResult asked = app.wait_until(
-            [&] { return app.screen().row_text(20) == QUESTION; }, "the confirmation question");
-        !asked)
-        return asked;
-    app.send("Y");
-    return wait_for_title_screen(app, 0);
+    return register_from_menu(app, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"});
 }
 
 // With no file anywhere the data folder is named; the first save makes it,

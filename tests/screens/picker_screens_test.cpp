@@ -440,6 +440,65 @@ TEST(picker_screen, kana_sent_at_once_or_one_by_one_land_on_one_person)
     }
 }
 
+// What an input method or a paste sends beside the characters, in one write
+// on the search line: a combining voiced mark joins the kana before it and
+// a variation selector is left out, as on the form's lines; a mark behind
+// anything else stays a character of its own.
+struct sent_search {
+    const char *name;
+    const char *keys;
+    int person;  // highlighted after them, from 1
+    const char *shown;
+    bool no_match;
+    friend void PrintTo(const sent_search &sent, std::ostream *os) { *os << sent.name; }
+};
+
+const sent_search SENT_SEARCHES[] = {
+    {"decomposed_hiragana", "か\u3099", 3, "が", false},
+    {"decomposed_semi_voiced_katakana", "ハ\u309Aル", 6, "パル", false},
+    {"decomposed_inside_the_text", "つし\u3099", 5, "つじ", false},
+    {"decomposed_then_more_kana", "は\u3099ん", 7, "ばん", false},
+    {"spacing_mark", "か゛つま", 3, "がつま", false},
+    {"ideographic_variation_selector", "葛\U000E0100西", 4, "葛西", false},
+    {"standard_variation_selector", "辻\uFE00", 5, "辻", false},
+    {"mark_behind_a_letter", "a\u3099", 1, "a〓", true},
+    {"mark_alone", "\u3099", 1, "〓", true},
+    {"half_width_kana_keeps_its_own_mark", "ｶ\u3099", 2, "ｶ〓", true},
+};
+
+class sent_to_search : public testing::TestWithParam<sent_search> {};
+
+TEST_P(sent_to_search, lands_as_the_composed_text_does)
+{
+    const sent_search &sent = GetParam();
+    session_options options;
+    options.person_file = to_sjis(person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)
+                                  + person_line("加藤", "健", "katou", "ken", 1970, 1, 2)
+                                  + person_line("我妻", "学", "gatsuma", "manabu", 1971, 2, 3)
+                                  + person_line("葛西", "花", "kasai", "hana", 1972, 3, 4)
+                                  + person_line("辻", "光", "tsuji", "hikaru", 1973, 4, 5)
+                                  + person_line("原", "晴", "hara", "paru", 1974, 5, 6)
+                                  + person_line("伴", "文", "ban", "fumi", 1975, 6, 7));
+    screen_session app(options);
+    ASSERT_TRUE(choose_reading_item(app));
+    app.send("/");
+    ASSERT_TRUE(app.wait_until([&] { return search_line_shown(app.screen(), "", false); }, "the search line"));
+    app.send(sent.keys);
+    testing::AssertionResult last = testing::AssertionFailure();
+    ASSERT_TRUE(app.wait_until(
+        [&] {
+            last = search_line_shown(app.screen(), sent.shown, sent.no_match);
+            if (last && !app.screen().reversed(LIST_COLUMN, LIST_FIRST_ROW + sent.person - 1))
+                last = testing::AssertionFailure() << "person " << sent.person << " highlighted";
+            return static_cast<bool>(last);
+        },
+        std::string("the search line \"") + sent.shown + "\", person " + std::to_string(sent.person)))
+        << "\nlast difference: " << last.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(picker_screen, sent_to_search, testing::ValuesIn(SENT_SEARCHES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The picture the picker leaves before the next screen clears it never
 // reaches the terminal, which is drawn only before a key is awaited: the
 // picker's own unit tests check that it takes the highlight off.
@@ -687,10 +746,10 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     app.send("E");
     // Each reply starts with the person's value; Enter keeps it.
     const std::vector<std::string> kept = {"姓16", "sei", "名16", "mei", "1966", "5", "17"};
-    for (int field = 0; field < 7; ++field) {
+    for (int field = 0; field < FORM_FIELDS; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         std::size_t rows = app.screen().cursor().row;
-        app.send(std::string(field == 5 ? "\025１０" : "") + KEY_ENTER);
+        app.send(form_reply_keys({{FIELD_BIRTH_MONTH, "１０"}}, field, field + 1));
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },
                                    "reply read"));
     }
@@ -724,7 +783,7 @@ TEST(picker_screen, an_edit_left_with_escape_or_n_changes_nothing)
     ASSERT_TRUE(open_picker(app, 2));
     // Ctrl-U clears the kept year before the new one.
     for (const std::string &end : {std::string("1990") + KEY_ESCAPE,
-                                   std::string("\r\r\r\r\0251990\r\r\rN")}) {
+                                   form_reply_keys({{FIELD_BIRTH_YEAR, "1990"}}) + "N"}) {
         app.send("E");
         ASSERT_TRUE(wait_for_reply_prompt(app, 0, "姓0"));
         app.send(end);
@@ -874,7 +933,7 @@ TEST_P(picker_property, the_terminal_shows_the_model_after_every_key)
             int month = static_cast<int>(random() % 12) + 1;
             if (action == EDIT_MONTH) {
                 // Enter keeps a reply; Ctrl-U clears the month kept.
-                app.send("\r\r\r\r\r\025" + std::to_string(month) + "\r\rY");
+                app.send(form_reply_keys({{FIELD_BIRTH_MONTH, std::to_string(month)}}) + "Y");
                 model.persons[model.index()].month = month;
             } else {
                 app.send(KEY_ESCAPE);

@@ -162,21 +162,6 @@ testing::AssertionResult wait_for_screen_text(screen_session &app, const std::st
                           "\"" + text + "\" on the screen");
 }
 
-// Registers a person from the title screen (item 0 highlighted) and answers Y.
-testing::AssertionResult register_person(screen_session &app, const std::vector<std::string> &replies)
-{
-    app.send(KEY_ENTER);
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
-            return asked;
-        app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
-    }
-    if (testing::AssertionResult asked = wait_for_screen_text(app, QUESTION); !asked)
-        return asked;
-    app.send("Y");
-    return wait_for_title_screen(app, 0);
-}
-
 // Back from the save item to item 0, and a registration there.
 testing::AssertionResult register_from_the_save_item(screen_session &app)
 {
@@ -185,7 +170,7 @@ testing::AssertionResult register_from_the_save_item(screen_session &app)
         if (testing::AssertionResult moved = wait_for_title_screen(app, item); !moved)
             return moved;
     }
-    return register_person(app, SECOND);
+    return register_from_menu(app, SECOND);
 }
 
 // From item 0 to the save item and Enter.
@@ -302,7 +287,7 @@ TEST_F(shared_folder, planted_names_cannot_stop_a_save_or_a_recovery_write)
         }
         return true;
     }));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
     choose_save(app);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == VICTIM_LINE + SECOND_LINE; },
                                "the save"));
@@ -368,7 +353,7 @@ TEST_F(shared_folder, a_lock_held_by_the_attacker_only_delays_the_save)
     ASSERT_TRUE(lock.held);
     screen_session app(victim_session());
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
     const auto started = std::chrono::steady_clock::now();
     choose_save(app);
     ASSERT_TRUE(wait_for_screen_text(app, TITLE_PROMPT));
@@ -405,7 +390,7 @@ TEST_F(shared_folder, a_planted_lock_link_makes_nothing_and_new_files_are_privat
     }));
     screen_session app(victim_session());
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
     choose_save(app);
     ASSERT_TRUE(wait_for_screen_text(app, "シンボリックリンクです"));
     EXPECT_NE(access(target.c_str(), F_OK), 0) << "the lock made the link's target";
@@ -456,7 +441,7 @@ TEST(file_creation_trace, every_file_is_made_new_and_private_in_its_open_call)
     screen_session app(options);
     const std::string person_file = app.directory() + "/shared/family.DAT";
     ASSERT_TRUE(wait_for_title_screen(app, 0));
-    ASSERT_TRUE(register_person(app, SECOND));
+    ASSERT_TRUE(register_from_menu(app, SECOND));
     choose_save(app);
     ASSERT_TRUE(app.wait_until([&] { return read_bytes(person_file) == SECOND_LINE; }, "the save"));
     ASSERT_TRUE(wait_for_title_after_save(app, 2, person_file));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "menu_steps.h"
+#include "picker_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -101,7 +102,7 @@ testing::AssertionResult save_with_merge(screen_session &app, int from,
                 for (std::size_t index = 0; index < families.size(); ++index)
                     if (!app.screen().shows(20, 3 + static_cast<int>(index), families[index]))
                         return false;
-                return app.screen().shows(2, 20, "Enter:占う");
+                return picker_is_shown(app.screen());
             },
             "the merged table on the picker");
         !listed)
@@ -253,7 +254,7 @@ testing::AssertionResult in_picker(screen_session &app, int index, const std::st
 {
     if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
         return chosen;
-    if (testing::AssertionResult shown = app.wait_for_text(2, 20, "Enter:占う"); !shown)
+    if (testing::AssertionResult shown = picker_shown(app); !shown)
         return shown;
     for (int step = 0; step < index; ++step)
         app.send(KEY_DOWN);
@@ -263,7 +264,7 @@ testing::AssertionResult in_picker(screen_session &app, int index, const std::st
 
 testing::AssertionResult back_to_title(screen_session &app)
 {
-    if (testing::AssertionResult shown = app.wait_for_text(2, 20, "Enter:占う"); !shown)
+    if (testing::AssertionResult shown = picker_shown(app); !shown)
         return shown;
     app.send(KEY_ESCAPE);
     if (testing::AssertionResult shown = wait_for_title_screen(app, 1); !shown)
@@ -296,18 +297,11 @@ std::function<testing::AssertionResult(screen_session &)> editing(int index,
                                                                   std::string year)
 {
     return [index, person, year](screen_session &app) {
-        if (testing::AssertionResult opened = in_picker(app, index, "E"); !opened)
-            return opened;
-        for (int field = 0; field < FORM_FIELDS; ++field) {
-            testing::AssertionResult asked =
-                wait_for_reply_prompt(app, field, person[static_cast<std::size_t>(field)]);
-            if (!asked)
-                return asked;
-            app.send((field == 4 ? "\025" + year : std::string()) + KEY_ENTER);
-        }
-        if (testing::AssertionResult asked = app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"); !asked)
-            return asked;
-        app.send("Y");
+        if (testing::AssertionResult chosen = choose_reading_item(app); !chosen)
+            return chosen;
+        if (testing::AssertionResult edited = edit_in_picker(app, index, person, {{FIELD_BIRTH_YEAR, year}});
+            !edited)
+            return edited;
         return back_to_title(app);
     };
 }

@@ -56,3 +56,26 @@ testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
         },
         std::string("the reply prompt of field ") + std::to_string(field) + " with \"" + kept + "\"");
 }
+
+testing::AssertionResult wait_for_confirmation(screen_session &app)
+{
+    return app.wait_until(
+        [&] {
+            screen_position cursor = app.screen().cursor();
+            return cursor.column == QUESTION_END_COLUMN && app.screen().row_text(cursor.row) == QUESTION;
+        },
+        "the confirmation question");
+}
+
+std::string form_reply_keys(const std::vector<form_change> &changes, int first, int last)
+{
+    constexpr const char *CLEAR_REPLY = "\025";
+    std::string keys;
+    for (int field = first; field < last; ++field) {
+        for (const form_change &change : changes)
+            if (change.field == field)
+                keys += CLEAR_REPLY + change.value;
+        keys += KEY_ENTER;
+    }
+    return keys;
+}

@@ -1,13 +1,27 @@
 // What the registration form shows, for the screen tests that type into it.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "register/person_table.h"
 #include "screen_harness.h"
 
-inline constexpr int FORM_FIELDS = 7;
-inline constexpr const char *FORM_PROMPTS[FORM_FIELDS] = {
+// The form asks for every field of a person, in the program's own count.
+inline constexpr int FORM_FIELDS = PERSON_FIELD_COUNT;
+// The form's replies in the order it asks them, for the tests that type one.
+enum form_field_index {
+    FIELD_FAMILY_KANJI,
+    FIELD_FAMILY_ROMAJI,
+    FIELD_GIVEN_KANJI,
+    FIELD_GIVEN_ROMAJI,
+    FIELD_BIRTH_YEAR,
+    FIELD_BIRTH_MONTH,
+    FIELD_BIRTH_DAY,
+};
+static_assert(FIELD_BIRTH_DAY + 1 == FORM_FIELDS, "a form field without its name");
+inline constexpr const char *FORM_PROMPTS[] = {
     "   名前（姓）を入力してね！ Ex.) 赤馬",
     "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
     "   名前（名）を入力してね！ Ex.) 太郎",
@@ -16,6 +30,8 @@ inline constexpr const char *FORM_PROMPTS[FORM_FIELDS] = {
     "   生まれた月を入力してね！ Ex.) 12",
     "   生まれた日を入力してね！ Ex.) 18",
 };
+// A new field needs its prompt above: the screen tests wait for it.
+static_assert(std::size(FORM_PROMPTS) == FORM_FIELDS, "a form field without its prompt here");
 inline constexpr const char *REPLY_PROMPT = "   : ";
 inline constexpr int REPLY_COLUMN = 5;
 inline constexpr const char *QUESTION = "間違いありませんか？(Y/N):";
@@ -51,3 +67,18 @@ void expect_line(const emulated_screen &screen, int row, const std::vector<piece
 // (kept), wherever scrolling has put them.
 testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
                                                const std::string &kept = "");
+
+// One reply of the form typed anew in an edit: Ctrl-U clears the person's
+// value, then value is typed.
+struct form_change {
+    int field;
+    std::string value;
+};
+
+// The keys that answer the form's replies first to last - 1 (all of them by
+// default): Enter keeps a reply, a change clears it and types its value.
+std::string form_reply_keys(const std::vector<form_change> &changes, int first = 0, int last = FORM_FIELDS);
+
+// Until the form asks whether all is right, its cursor after the question
+// (row 20, or 21 when the names' line wraps onto a second row).
+testing::AssertionResult wait_for_confirmation(screen_session &app);

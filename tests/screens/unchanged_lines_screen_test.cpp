@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu_steps.h"
+#include "picker_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -62,17 +63,8 @@ TEST_P(odd_files, with_one_person_edited_only_that_line_differs)
     options.person_file = GetParam().bytes;
     screen_session app(options);
     ASSERT_TRUE(choose_reading_item(app));
-    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
-    app.send("E");
     // Each reply starts with the first person's value; the year is typed anew.
-    const std::vector<std::string> kept = {"a", "c", "b", "d", "1990", "1", "2"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
-        app.send(std::string(field == 4 ? "\0251980" : "") + KEY_ENTER);
-    }
-    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
-    app.send("Y");
-    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    ASSERT_TRUE(edit_in_picker(app, 0, {"a", "c", "b", "d", "1990", "1", "2"}, {{FIELD_BIRTH_YEAR, "1980"}}));
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
     ASSERT_TRUE(save_from_title(app, 1));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "menu_steps.h"
+#include "picker_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -27,7 +28,7 @@ testing::AssertionResult wait_for_picker_row(screen_session &app, int row, const
     return app.wait_until(
         [&] {
             return app.screen().shows(LIST_COLUMN, LIST_FIRST_ROW + row, text)
-                && app.screen().shows(2, 20, "Enter:占う");
+                && picker_is_shown(app.screen());
         },
         "the picker with row " + std::to_string(row) + " " + text);
 }
@@ -49,14 +50,7 @@ TEST(unchanged_table_screen, an_edit_that_changes_nothing_leaves_nothing_unsaved
     screen_session app(options);
     ASSERT_TRUE(choose_reading_item(app));
     ASSERT_TRUE(wait_for_picker_row(app, 1, "   2 仮名"));
-    app.send("E");
-    const std::vector<std::string> kept = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
-        app.send(KEY_ENTER);
-    }
-    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
-    app.send("Y");
+    ASSERT_TRUE(edit_in_picker(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"}, {}));
     ASSERT_TRUE(wait_for_picker_row(app, 0, "   1 赤馬"));
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));

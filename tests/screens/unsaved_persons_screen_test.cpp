@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "menu_steps.h"
+#include "picker_steps.h"
 #include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
@@ -131,23 +132,16 @@ TEST_P(unsaved_kind, is_named_by_the_quit_question)
     }
     ASSERT_TRUE(move_to_item(app, 0, 1));
     app.send(KEY_ENTER);
-    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    ASSERT_TRUE(picker_shown(app));
     if (c.correction) {
-        app.send("E");
-        const char *const kept[] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
-        for (int field = 0; field < FORM_FIELDS; ++field) {
-            ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[field]));
-            app.send(std::string(field == 4 ? "\x15" "1960" : "") + KEY_ENTER);
-        }
-        ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
-        app.send("Y");
-        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+        ASSERT_TRUE(edit_in_picker(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"},
+                                   {{FIELD_BIRTH_YEAR, "1960"}}));
     }
     if (c.deletion) {
         app.send("D");
         ASSERT_TRUE(app.wait_for_text(22, 20, "この人（赤馬 太郎）を削除しますか？(Y/N):"));
         app.send("Y");
-        ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+        ASSERT_TRUE(picker_shown(app));
     }
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(wait_for_title_screen(app, 1));
@@ -342,7 +336,7 @@ TEST(unsaved_persons_screen, a_full_width_answer_takes_the_recovery_file)
     ASSERT_TRUE(question_shown(app, CHANGED_QUESTION, CHANGED_ANSWERS));
     app.send("Ｍ");
     // The merged table is shown in the picker, and saved once it closes.
-    ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(2, 20, "Enter:占う"); }, "the merged table"));
+    ASSERT_TRUE(picker_shown(app));
     EXPECT_TRUE(app.screen().shows(20, 4, "仮名"));
     app.send(KEY_ESCAPE);
     ASSERT_TRUE(app.wait_until([&] { return app.read_person_file() == FIRST_LINE + SECOND_LINE; },

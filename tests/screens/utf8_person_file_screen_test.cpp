@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu_steps.h"
+#include "picker_steps.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
 #include "support/person_lines.h"
@@ -108,7 +109,7 @@ TEST_P(person_file_charsets, names_show_as_written_and_the_start_up_says_how_it_
         EXPECT_EQ(app.raw_output().find("UTF-8"), std::string::npos);
     }
     ASSERT_TRUE(choose_reading_item(app));
-    ASSERT_TRUE(app.wait_for_text(2, 20, "Enter:占う"));
+    ASSERT_TRUE(picker_shown(app));
     for (int row = 0; row < 2 && file.family[row] != nullptr; ++row) {
         EXPECT_TRUE(app.screen().shows(FAMILY_COLUMN, PICKER_FIRST_ROW + row, file.family[row]))
             << app.screen().describe();

@@ -6,6 +6,7 @@
 #include "register/person_table.h"
 #include "shell/start_up.h"
 #include "shell/title_menu.h"
+#include "support/byte_streams.h"
 #include "support/capture_stream.h"
 
 namespace {
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(TitleMenu, FirstScreenHighlightsTheFirstItem)
 {
-    EXPECT_EQ(run_menu(""), MENU_START + title_screen(0) + QUIT);
+    EXPECT_PRED_FORMAT2(same_bytes, MENU_START + title_screen(0) + QUIT, run_menu(""));
 }
 
 TEST_F(TitleMenu, DateHasNoLeadingZeros)
@@ -103,7 +104,8 @@ class MenuKeys : public TitleMenu, public ::testing::WithParamInterface<key_case
 
 TEST_P(MenuKeys, EveryKeyRewritesTheSelectionTwice)
 {
-    EXPECT_EQ(run_menu(GetParam().keys), MENU_START + title_screen(0) + GetParam().steps + QUIT);
+    EXPECT_PRED_FORMAT2(same_bytes, MENU_START + title_screen(0) + GetParam().steps + QUIT,
+                        run_menu(GetParam().keys));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +129,7 @@ TEST_F(TitleMenu, ReadingWithNobodyRedrawsTheTitleWithTheSameItemAndSaysWhy)
     std::string expected = MENU_START + title_screen(0) + key_step(0, 1) + key_step(1, 1)
                            + "\033[2J" + title_screen(1) + NOBODY_WORD + WORD_CLEARED + key_step(1, 2)
                            + QUIT;
-    EXPECT_EQ(run_menu("\n\r\n"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_menu("\n\r\n"));
 }
 
 TEST_F(TitleMenu, RegistrationIsNotOfferedAtTheLimit)
@@ -135,7 +137,7 @@ TEST_F(TitleMenu, RegistrationIsNotOfferedAtTheLimit)
     person_count = REGISTER_LIMIT;
     std::string expected = MENU_START + title_screen(0) + key_step(0, 0) + "\033[2J"
                            + title_screen(0) + FULL_WORD + QUIT;
-    EXPECT_EQ(run_menu("\r"), expected);
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_menu("\r"));
 }
 
 TEST_F(TitleMenu, RegistrationOpensBelowTheLimit)
@@ -202,8 +204,10 @@ TEST_P(StartWord, StandsUnderTheFrameUntilTheFirstKey)
     } catch (const program_exit &end) {
         EXPECT_EQ(end.status, 0);
     }
-    EXPECT_EQ(captured_output(), MENU_START + title_screen(0) + "\033[37m" + GetParam().word
-                                     + WORD_CLEARED + key_step(0, 1) + QUIT);
+    EXPECT_PRED_FORMAT2(same_bytes,
+                        MENU_START + title_screen(0) + "\033[37m" + GetParam().word + WORD_CLEARED
+                            + key_step(0, 1) + QUIT,
+                        captured_output());
 }
 
 INSTANTIATE_TEST_SUITE_P(Findings, StartWord, ::testing::ValuesIn(START_WORD_CASES),

@@ -12,7 +12,6 @@ namespace {
 std::string output;
 // Key bytes, and signals as their negated numbers.
 std::deque<int> keys;
-int last_trail_byte;  // of the last key read_key took
 int pending_signal;
 std::vector<std::size_t> waits;
 std::vector<std::size_t> keeps;
@@ -97,8 +96,11 @@ const std::vector<std::size_t> &captured_waits()
     return waits;
 }
 
-int stream_read_key()
+// Keys come as Shift-JIS: every character is one it holds.
+int stream_read_key(int *trail_byte, std::uint32_t *unheld)
 {
+    *trail_byte = 0;
+    *unheld = 0;
     waits.push_back(output.size());
     if (signal_arrived())
         return STREAM_SIGNAL;
@@ -106,30 +108,46 @@ int stream_read_key()
         return STREAM_END;
     int key = keys.front();
     keys.pop_front();
-    last_trail_byte = 0;
     if (sjis_is_lead_byte(static_cast<unsigned char>(key)) && !keys.empty() && keys.front() >= 0) {
-        last_trail_byte = keys.front();
+        *trail_byte = keys.front();
         keys.pop_front();
     }
     return key;
 }
 
-int stream_key_trail_byte()
-{
-    return last_trail_byte;
-}
-
 // The keys are the whole line: a text to start with is not echoed, as the
 // host terminal's editor echoes it, and a line typed replaces it.
-int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
+// Keys come as Shift-JIS: every character is one it holds.
+namespace {
+
+// The line a 31 (F1) left, to go on with.
+std::string held_line;
+
+} // namespace
+
+int stream_read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
 {
+    held_line.clear();
+    return stream_resume_line(buffer, size, characters, unheld);
+}
+
+int stream_resume_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
+{
+    for (std::size_t index = 0; unheld != nullptr && index < characters; ++index)
+        unheld[index] = 0;
     waits.push_back(output.size());
     if (signal_arrived())
         return STREAM_SIGNAL;
     if (keys.empty())
         return STREAM_END;
-    std::string line;
+    std::string line = held_line;
+    held_line.clear();
     while (!keys.empty() && keys.front() != 13) {
+        if (keys.front() == 31) {
+            keys.pop_front();
+            held_line = line;
+            return STREAM_HELP;
+        }
         // A signal while the line is typed: what was typed is dropped.
         if (signal_arrived()) {
             output.append(line);
@@ -162,12 +180,6 @@ int stream_read_line(char *buffer, std::size_t size, std::size_t characters)
     output.append(line, 0, kept);
     output.append("\n");
     return static_cast<int>(kept);
-}
-
-// Keys come as Shift-JIS: every character is one it holds.
-std::uint32_t stream_line_unheld(std::size_t)
-{
-    return 0;
 }
 
 // Host texts are taken as they are, so tests see the path they gave.

@@ -18,7 +18,9 @@ void capture_reset();
 // Queues key bytes. read_line takes bytes up to a 13 (Enter) as one line,
 // echoing them and a line feed, and gives STREAM_ESCAPE at a 27 (Escape),
 // echoing the bytes before it, and STREAM_BACK at an 11 (cursor up),
-// echoing them and a line feed; read_key takes one byte, or a whole two-byte
+// echoing them and a line feed, and STREAM_HELP at a 31 (F1), holding the
+// bytes before it for stream_resume_line, which goes on with them; read_key
+// takes one byte, or a whole two-byte
 // Shift-JIS character.
 void capture_keys(std::string_view keys);
 

@@ -86,6 +86,26 @@ TEST_P(line_editing, keeps_the_text_and_shows_it)
     EXPECT_EQ(line.cursor(), std::make_pair(0, 6));
 }
 
+// F1 stops the line where it stands, nothing echoed, text and cursor kept,
+// and the same line goes on from there.
+TEST(line_editor_help, f1_stops_the_line_to_go_on_with_it)
+{
+    editing line(256, 10, 5);
+    line.type("ab" "\x02" "\x1f");  // a b, cursor left, F1
+    EXPECT_TRUE(line.done);
+    EXPECT_TRUE(line.editor->help);
+    EXPECT_FALSE(line.editor->escaped);
+    EXPECT_FALSE(line.editor->back);
+    EXPECT_EQ(line.text(), "ab");
+    EXPECT_EQ(line.row(5), INDENT + "ab");
+    EXPECT_EQ(line.cursor(), std::make_pair(11, 5));
+    line.editor->help = false;
+    line.type("x\r");
+    EXPECT_FALSE(line.editor->help);
+    EXPECT_STREQ(line.editor->text, "axb");
+    EXPECT_EQ(line.row(5), INDENT + "axb");
+}
+
 // Cursor up ends the line as Enter does, asking for the line before.
 TEST(line_editor_back, cursor_up_ends_the_line_below_it)
 {
