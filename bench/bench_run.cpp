@@ -16,6 +16,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -547,6 +549,135 @@ long peak_of(const std::vector<std::string> &arguments)
     return program.usage.ru_maxrss;
 }
 
+
+// Big person files: the largest file read, its start, its save, a printout
+// from it, and the memory and address space it takes.
+constexpr std::size_t BIG_FILE_BYTES = 16 * 1024 * 1024 - 64 * 1024;  // a save's lines below the bound
+
+// The 100 persons, then lines past them up to BIG_FILE_BYTES, as years of
+// a register kept hold.
+std::string big_person_file()
+{
+    const std::string path = directory + "/big.DAT";
+    std::ifstream persons(person_file(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(persons)), std::istreambuf_iterator<char>());
+    const std::string kept = "\x90\xd4\x94\x6e_ \x91\xbe\x98\x59_ akauma_ tarou_ 1970 1 1\r\n";
+    while (bytes.size() + kept.size() <= BIG_FILE_BYTES)
+        bytes += kept;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+bool shows_anywhere(const session &run, const std::u32string &text)
+{
+    for (int row = 0; row < ROWS; ++row)
+        if (run.text(0, row, COLUMNS).find(text) != std::u32string::npos)
+            return true;
+    return false;
+}
+
+// Enter on データ記録 until the title says the file was saved (wall ms):
+// "記録しました（N 人）", "保存しました（N 人）" in earlier versions.
+double save_once(const std::vector<std::string> &arguments)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.send("\033[B\033[B");
+    program.wait_until([&] { return title_shown(program, 2); });
+    program.settle();
+    const auto started = clock_type::now();
+    program.send("\r");
+    if (!program.wait_until([&] { return shows_anywhere(program, U"しました（"); })) {
+        std::fprintf(stderr, "bench: %s never saved\n", arguments[0].c_str());
+        std::exit(1);
+    }
+    const double time = std::chrono::duration<double, std::milli>(clock_type::now() - started).count();
+    program.kill_for_cpu_time();
+    return time;
+}
+
+// A printout's run to its end, standard output into /dev/null (wall ms).
+double printout_once(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    const std::string home = "HOME=" + directory;
+    char *envp[] = {const_cast<char *>("LANG=C.UTF-8"), const_cast<char *>(home.c_str()), nullptr};
+    const auto started = clock_type::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execve(argv[0], argv.data(), envp);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::chrono::duration<double, std::milli>(clock_type::now() - started).count();
+}
+
+// The paired ratio's median of first to second, and each one's median.
+struct paired {
+    double first;
+    double second;
+    double ratio;
+};
+
+// Each round runs both, which first in turn, so that neither always has
+// the caches as the other left them.
+paired pair_runs(const std::function<double()> &first, const std::function<double()> &second, int runs)
+{
+    std::vector<double> firsts, seconds, ratios;
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 0) {
+            firsts.push_back(first());
+            seconds.push_back(second());
+        } else {
+            seconds.push_back(second());
+            firsts.push_back(first());
+        }
+        ratios.push_back(firsts.back() / seconds.back());
+    }
+    return {median(firsts), median(seconds), median(ratios)};
+}
+
+// VmHWM once the title is shown and the program waits for a key (KiB).
+long title_peak_of(const std::vector<std::string> &arguments)
+{
+    session program(arguments);
+    program.wait_until([&] { return title_shown(program, 0); });
+    program.settle();
+    std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
+    long peak = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::atol(line.c_str() + 6);
+    program.kill_for_cpu_time();
+    return peak;
+}
+
+// The program under bash's ulimit -v (KiB): whether it shows the title.
+bool title_under_limit(const std::vector<std::string> &arguments, long kib)
+{
+    std::vector<std::string> limited = {"/bin/bash", "-c",
+                                        "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""};
+    limited.insert(limited.end(), arguments.begin(), arguments.end());
+    session program(limited);
+    // One that cannot start ends at once: no waiting out the deadline.
+    program.wait_until([&] {
+        if (title_shown(program, 0))
+            return true;
+        program.ended = waitpid(program.pid, &program.status, WNOHANG) == program.pid;
+        return program.ended;
+    });
+    const bool shown = title_shown(program, 0);
+    if (!program.ended)
+        program.kill_for_cpu_time();
+    return shown;
+}
+
 // The load average over the last minute.
 double load_now()
 {
@@ -734,6 +865,62 @@ int main(int argc, char **argv)
         cell(true, "%.0f", static_cast<double>(whole.peak_kib)), cell(true, "%.0f", static_cast<double>(curses_peak)),
         cell(true, "%.0f", static_cast<double>(floor_peak)), cell(true, "%.0f", static_cast<double>(fair_floor_peak)),
         "under 2048", met(whole.peak_kib < 2048));
+    // Big files; the goals compare with the program before (3c9e2e7).
+    const std::string big = big_person_file();
+    const std::vector<std::string> numeria_big = {argv[1], "--file", big};
+    const std::vector<std::string> before_big = {before[0], "--file", big};
+    const int big_runs = std::max(11, runs / 5) | 1;
+    const auto start_ms = [](const std::vector<std::string> &arguments) {
+        return [&arguments] { return start_once(arguments).milliseconds; };
+    };
+    const paired big_start = pair_runs(start_ms(numeria_big), start_ms(before_big), big_runs);
+    const paired big_save = pair_runs([&] { return save_once(numeria_big); }, [&] { return save_once(before_big); },
+                                      big_runs);
+    const auto reading_of = [](const std::vector<std::string> &arguments) {
+        std::vector<std::string> printout = arguments;
+        printout.insert(printout.end(), {"--reading", "50"});
+        return [printout] { return printout_once(printout); };
+    };
+    const paired big_reading = pair_runs(reading_of(numeria_big), reading_of(numeria), big_runs);
+    // Peaks move by some 200 KiB from run to run (the libraries' pages
+    // mapped): medians of runs in turn.
+    std::vector<double> big_peaks, small_peaks, before_small_peaks;
+    for (int run = 0; run < big_runs; ++run) {
+        big_peaks.push_back(static_cast<double>(title_peak_of(numeria_big)));
+        small_peaks.push_back(static_cast<double>(title_peak_of(numeria)));
+        if (b)
+            before_small_peaks.push_back(static_cast<double>(title_peak_of(before)));
+    }
+    const long big_peak = static_cast<long>(median(big_peaks));
+    const long small_peak = static_cast<long>(median(small_peaks));
+    const long before_small_peak = b ? static_cast<long>(median(before_small_peaks)) : 0;
+    const long big_kib = static_cast<long>(std::filesystem::file_size(big) / 1024);
+    const long big_limit = 40 * 1024 + 2 * (big_kib + 1);
+    std::fprintf(stderr, "bench: big files measured\n");
+    row("16 MiB file: start-up to the title, median of " + std::to_string(big_runs) + " (ms)",
+        cell(b, "%.2f", big_start.second), cell(true, "%.2f", big_start.first), "", "", "",
+        "at most 0.45 x before" + cell(b, " (%.2f x)", big_start.ratio), b ? met(big_start.ratio <= 0.45) : "");
+    row("16 MiB file: a save, Enter on データ記録 to the word saying so, median (ms)", cell(b, "%.2f", big_save.second),
+        cell(true, "%.2f", big_save.first), "", "", "", "at most 0.45 x before" + cell(b, " (%.2f x)", big_save.ratio),
+        b ? met(big_save.ratio <= 0.45) : "");
+    row("--reading 50 of the 16 MiB file, median (ms)", "", cell(true, "%.2f", big_reading.first), "", "", "",
+        cell(true, "at most 1.5 x the 100 persons' %.2f ms", big_reading.second) +
+            cell(true, " (%.2f x)", big_reading.ratio),
+        met(big_reading.ratio <= 1.5));
+    row("peak resident memory at the title, 100 persons, VmHWM, median of " + std::to_string(big_runs) + " (KiB)", cell(b, "%.0f", static_cast<double>(before_small_peak)),
+        cell(true, "%.0f", static_cast<double>(small_peak)), "", "", "", "no higher than before",
+        b ? met(small_peak <= before_small_peak) : "");
+    row("peak resident memory at the title, 16 MiB file, VmHWM, median (KiB)", "", cell(true, "%.0f", static_cast<double>(big_peak)),
+        "", "", "", "at most the 100 persons' and the file's " + std::to_string(big_kib),
+        met(big_peak <= small_peak + big_kib));
+    const auto shown_cell = [](bool shown) { return std::string(shown ? "title" : "no title"); };
+    const bool small_limited = title_under_limit(numeria, 40000);
+    const bool big_limited = title_under_limit(numeria_big, big_limit);
+    row("the title under ulimit -v 40000, 100 persons", b ? shown_cell(title_under_limit(before, 40000)) : "",
+        shown_cell(small_limited), "", "", "", "shows the title", met(small_limited));
+    row("the title under ulimit -v " + std::to_string(big_limit) + " (40 MiB and twice the file), 16 MiB file",
+        b ? shown_cell(title_under_limit(before_big, big_limit)) : "", shown_cell(big_limited), "", "", "",
+        "shows the title", met(big_limited));
     if (!getenv("BENCH_KEEP"))
         std::filesystem::remove_all(directory);
 }

@@ -22,7 +22,9 @@ bool make_room(file_room *room, std::size_t needed)
     std::size_t grown = room->size + room->size / 2;
     std::size_t size = page_rounded(needed > grown ? needed : grown);
     void *bytes = room->bytes == nullptr
-        ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+        // Populated at once: a file's bytes fill it all soon, and one call
+        // costs less than a fault a page.
+        ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
         : mremap(room->bytes, room->size, size, MREMAP_MAYMOVE);
     if (bytes == MAP_FAILED)
         return false;

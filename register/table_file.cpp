@@ -187,7 +187,8 @@ new_file_bytes new_file;
 
 void add_bytes(const char *bytes, std::size_t length)
 {
-    if (new_file.overflowed || new_file.out_of_memory)
+    // Nothing to add may come from an empty file that holds no room at all.
+    if (length == 0 || new_file.overflowed || new_file.out_of_memory)
         return;
     if (length > PERSON_FILE_MAX_BYTES - new_file.length) {
         new_file.overflowed = true;

@@ -303,6 +303,8 @@ bool line_editor_key(line_editor &editor, screen_model &model, const key_event &
         editor.escaped = true;
         return true;
     case PC_KEY_F1:
+        // Ended as any line is, so that what reads it meanwhile finds the end.
+        editor.text[editor.length] = '\0';
         editor.help = true;
         return true;
     case PC_KEY_BACKSPACE:

@@ -188,6 +188,9 @@ TEST_F(compatibility_printout, a_leap_day_birthday_falls_on_the_first_of_march_i
     const std::vector<std::string> lines = lines_of(text.output);
     EXPECT_TRUE(has_line(lines, "   1995年   12-18   26歳   9      03-01    7歳   6")) << text.output;
     EXPECT_TRUE(has_line(lines, "   1996年   12-18   27歳   1      02-29    8歳   7")) << text.output;
+    // The names above the columns, as far right of the rows' first column
+    // as on the screen (columns 13 and 35, the rows from column 1).
+    EXPECT_TRUE(has_line(lines, std::string(12, ' ') + "赤馬 太郎" + std::string(13, ' ') + "閏 日子")) << text.output;
 
     run_result printed = run({"--compatibility", "1", "9", "--json", READING_DATE});
     ASSERT_EQ(printed.status, 0) << printed.error;

@@ -65,12 +65,13 @@ constexpr entry SEQUENCES[] = {
     {"\013", PC_KEY_CURSOR_UP},         {"\b", PC_KEY_BACKSPACE},          {"\177", PC_KEY_RUBOUT},
     {"\025", PC_KEY_ERASE_LINE},        {"\033[C", PC_KEY_CURSOR_RIGHT},   {"\033[D", PC_KEY_CURSOR_LEFT},
     {"\033[H", PC_KEY_HOME},            {"\033[3~", PC_KEY_DELETE},        {"\033[15~", 0},
-    {"\033[[A", 0},                  {"\033OP", 0},                  {"\033[200~", 0},
+    {"\033[[A", PC_KEY_F1},           {"\033OP", PC_KEY_F1},           {"\033[200~", 0},
     {"\033[?1;2c", 0},               {"\033[<0;12;5M", 0},           {"\033[M !!", 0},
     {"\033]11;rgb:ffff/ffff/ffff\007", 0}, {"\033]11;rgb:0/0/0\033\\", 0},
     {"\033P1$r0m\033\\", 0},         {"\033[5~", PC_KEY_PAGE_UP},       {"\033[6~", PC_KEY_PAGE_DOWN},
     {"\033[F", PC_KEY_END},             {"\033OH", PC_KEY_HOME},           {"\033[4~", PC_KEY_END},
     {"\033[1;5C", PC_KEY_CURSOR_RIGHT}, {"\033[2~", 0},                 {"\033[1;3~", PC_KEY_HOME},
+    {"\033[11~", PC_KEY_F1},
 };
 constexpr std::size_t SEQUENCE_COUNT = sizeof SEQUENCES / sizeof SEQUENCES[0];
 

@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(static_cast<unsigned char>(*at) >= 0x20 && *at != 0x7F);
     } else {
         for (int id = 0; id < OPTION_COUNT; ++id) {
+            // The second of a pair of values, as the first.
+            if (line.second_value[id] != nullptr) {
+                FUZZ_CHECK(line.given[id] && line.value[id] != nullptr);
+                FUZZ_CHECK(inside_an_argument(line.second_value[id], arguments));
+            }
             if (line.value[id] == nullptr)
                 continue;
             FUZZ_CHECK(line.given[id]);

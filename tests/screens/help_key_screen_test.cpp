@@ -207,3 +207,35 @@ TEST(help_key_screen, the_form_goes_on_with_the_reply_as_typed)
 }
 
 } // namespace
+
+namespace {
+
+// The terminal made smaller while the box is shown: once closed, the
+// screen is the one before at the new size, and the program still reads
+// keys as that screen.
+TEST(help_key_screen, a_resize_under_the_box_keeps_the_screen_for_the_new_size)
+{
+    session_options options;
+    options.person_file = to_sjis(PERSONS);
+    screen_session app(options);
+    const emulated_screen &screen = app.screen();
+    for (const step &s : TO_PICKER) {
+        app.send(s.keys);
+        ASSERT_TRUE(app.wait_until([&] { return screen.reversed(s.column, s.row); }, "the highlight"));
+    }
+    ASSERT_TRUE(app.wait_for_keys_read());
+    std::vector<std::string> before = screen_picture(screen);
+    app.send(KEY_F1);
+    ASSERT_TRUE(app.wait_for_text(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER));
+    app.resize(80, 22);
+    ASSERT_TRUE(app.wait_for_text(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER));
+    app.send("x");
+    // The rows the smaller terminal has, and the cursor as it was.
+    before.erase(before.begin() + 22, before.end() - 1);
+    EXPECT_TRUE(wait_for_picture(app, before, "the picker at 80x22"));
+    app.send(KEY_DOWN);
+    EXPECT_TRUE(app.wait_until([&] { return screen.reversed(15, 4) && !screen.reversed(15, 3); },
+                               "the highlight on the second person"));
+}
+
+} // namespace

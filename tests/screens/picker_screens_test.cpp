@@ -450,6 +450,7 @@ struct sent_search {
     int person;  // highlighted after them, from 1
     const char *shown;
     bool no_match;
+    friend void PrintTo(const sent_search &sent, std::ostream *os) { *os << sent.name; }
 };
 
 const sent_search SENT_SEARCHES[] = {

@@ -1,12 +1,15 @@
 // What the registration form shows, for the screen tests that type into it.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "register/person_table.h"
 #include "screen_harness.h"
 
-inline constexpr int FORM_FIELDS = 7;
+// The form asks for every field of a person, in the program's own count.
+inline constexpr int FORM_FIELDS = PERSON_FIELD_COUNT;
 // The form's replies in the order it asks them, for the tests that type one.
 enum form_field_index {
     FIELD_FAMILY_KANJI,
@@ -18,7 +21,7 @@ enum form_field_index {
     FIELD_BIRTH_DAY,
 };
 static_assert(FIELD_BIRTH_DAY + 1 == FORM_FIELDS, "a form field without its name");
-inline constexpr const char *FORM_PROMPTS[FORM_FIELDS] = {
+inline constexpr const char *FORM_PROMPTS[] = {
     "   名前（姓）を入力してね！ Ex.) 赤馬",
     "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
     "   名前（名）を入力してね！ Ex.) 太郎",
@@ -27,6 +30,8 @@ inline constexpr const char *FORM_PROMPTS[FORM_FIELDS] = {
     "   生まれた月を入力してね！ Ex.) 12",
     "   生まれた日を入力してね！ Ex.) 18",
 };
+// A new field needs its prompt above: the screen tests wait for it.
+static_assert(std::size(FORM_PROMPTS) == FORM_FIELDS, "a form field without its prompt here");
 inline constexpr const char *REPLY_PROMPT = "   : ";
 inline constexpr int REPLY_COLUMN = 5;
 inline constexpr const char *QUESTION = "間違いありませんか？(Y/N):";

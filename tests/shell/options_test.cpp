@@ -95,4 +95,55 @@ TEST(command_line_problem, a_long_argument_is_cut_to_one_line)
     EXPECT_LT(problem.size(), USAGE_PROBLEM_BYTES);
 }
 
+struct pair_case {
+    const char *name;
+    std::vector<const char *> arguments;
+    const char *first;   // null: refused
+    const char *second;
+    bool version;        // -V after the pair, read as an option again
+    const char *problem;
+    friend void PrintTo(const pair_case &c, std::ostream *os) { *os << c.name; }
+};
+
+// An option of two values takes the next arguments whatever they begin
+// with, as one of a value does, and neither may be empty.
+const pair_case PAIR_CASES[] = {
+    {"two_arguments", {"--compatibility", "1", "sato"}, "1", "sato", false, ""},
+    {"first_after_equals", {"--compatibility=1", "sato"}, "1", "sato", false, ""},
+    {"values_may_begin_with_a_dash", {"--compatibility", "-1", "--json"}, "-1", "--json", false, ""},
+    {"options_go_on_after_it", {"--compatibility", "1", "2", "-V"}, "1", "2", true, ""},
+    {"last_pair_wins", {"--compatibility", "1", "2", "--compatibility", "3", "4"}, "3", "4", false, ""},
+    {"no_value", {"--compatibility"}, nullptr, nullptr, false, "option '--compatibility' needs two values"},
+    {"one_value", {"--compatibility", "1"}, nullptr, nullptr, false, "option '--compatibility' needs two values"},
+    {"one_value_after_equals", {"--compatibility=1"}, nullptr, nullptr, false,
+     "option '--compatibility' needs two values"},
+    {"empty_after_equals", {"--compatibility=", "2"}, nullptr, nullptr, false,
+     "option '--compatibility' needs two values"},
+    {"empty_first", {"--compatibility", "", "2"}, nullptr, nullptr, false, "option '--compatibility' needs two values"},
+    {"empty_second", {"--compatibility", "1", ""}, nullptr, nullptr, false, "option '--compatibility' needs two values"},
+};
+
+class pair_value_parse : public testing::TestWithParam<pair_case> {};
+
+TEST_P(pair_value_parse, takes_both_values_or_says_it_needs_two)
+{
+    const pair_case &c = GetParam();
+    std::vector<const char *> argv = {"numeria"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    command_line line;
+    line.second_value[OPTION_COMPATIBILITY] = "stale";
+    const bool accepted = parse_command_line(static_cast<int>(argv.size()), argv.data(), line);
+    ASSERT_EQ(accepted, c.first != nullptr) << line.problem;
+    EXPECT_STREQ(line.problem, c.problem);
+    if (!accepted)
+        return;
+    EXPECT_TRUE(line.given[OPTION_COMPATIBILITY]);
+    EXPECT_STREQ(line.value[OPTION_COMPATIBILITY], c.first);
+    EXPECT_STREQ(line.second_value[OPTION_COMPATIBILITY], c.second);
+    EXPECT_EQ(line.given[OPTION_VERSION], c.version);
+}
+
+INSTANTIATE_TEST_SUITE_P(options, pair_value_parse, testing::ValuesIn(PAIR_CASES),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
