@@ -268,6 +268,25 @@ void write_every_reading_json(host_writer &writer)
     write_raw(writer, "]}\n");
 }
 
+namespace {
+
+// A year of a person's timeline, its fields alone: the timeline adds its
+// own after them, the pair's years none.
+void write_year_fields(host_writer &writer, const timeline_year &year)
+{
+    write_number_field(writer, "year", year.year);
+        write_raw(writer, ", ");
+        write_number_field(writer, "month", year.month);
+        write_raw(writer, ", ");
+        write_number_field(writer, "day", year.day);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age", year.age);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age_number", year.age_number);
+}
+
+} // namespace
+
 void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
 {
     static timeline rows;
@@ -278,15 +297,7 @@ void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t f
     for (int at = 0; at < rows.count; ++at) {
         const timeline_year &year = rows.years[at];
         write_raw(writer, at > 0 ? ",\n    {" : "\n    {");
-        write_number_field(writer, "year", year.year);
-        write_raw(writer, ", ");
-        write_number_field(writer, "month", year.month);
-        write_raw(writer, ", ");
-        write_number_field(writer, "day", year.day);
-        write_raw(writer, ", ");
-        write_number_field(writer, "age", year.age);
-        write_raw(writer, ", ");
-        write_number_field(writer, "age_number", year.age_number);
+        write_year_fields(writer, year);
         write_raw(writer, year.current ? ", \"current\": true" : ", \"current\": false");
         write_raw(writer, ", \"life_cycle\": [");
         for (int line = 0; line < 2; ++line)
@@ -331,15 +342,7 @@ void write_pair_years(host_writer &writer, const pair_reading &reading)
         for (int person = 0; person < 2; ++person) {
             const timeline_year &year = reading.years[person].years[at];
             write_raw(writer, person > 0 ? ", {" : "{");
-            write_number_field(writer, "year", year.year);
-            write_raw(writer, ", ");
-            write_number_field(writer, "month", year.month);
-            write_raw(writer, ", ");
-            write_number_field(writer, "day", year.day);
-            write_raw(writer, ", ");
-            write_number_field(writer, "age", year.age);
-            write_raw(writer, ", ");
-            write_number_field(writer, "age_number", year.age_number);
+            write_year_fields(writer, year);
             write_raw(writer, "}");
         }
         write_raw(writer, "]}");
