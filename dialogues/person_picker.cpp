@@ -357,7 +357,7 @@ void draw_picker_frame()
 namespace {
 
 // The picker of view, first highlighted.
-std::int16_t run_picker(int first, picker_choice *choice)
+std::int16_t run_picker(int first, key_action *choice)
 {
     std::int16_t page_top = 0;
     std::int16_t cursor_row = 0;
@@ -365,7 +365,7 @@ std::int16_t run_picker(int first, picker_choice *choice)
     if (first > 0 && first < person_count)
         place_highlight(first, &page_top, &cursor_row);
     if (choice)
-        *choice = PICKED_READING;
+        *choice = ACTION_CHOOSE;
     draw_picker(page_top, cursor_row);
     for (;;) {
         key_action action = key_action_of(view.keys, read_command_key());
@@ -380,9 +380,7 @@ std::int16_t run_picker(int first, picker_choice *choice)
         if (action == ACTION_CHOOSE)
             return static_cast<std::int16_t>(index);
         if (choice && (action == ACTION_WORKING || action == ACTION_TIMELINE || action == ACTION_PAIR)) {
-            *choice = action == ACTION_WORKING    ? PICKED_WORKING
-                      : action == ACTION_TIMELINE ? PICKED_TIMELINE
-                                                  : PICKED_PAIR;
+            *choice = action;
             return static_cast<std::int16_t>(index);
         }
         if (action == ACTION_DOWN && index + 1 < person_count)
@@ -436,7 +434,7 @@ std::int16_t run_picker(int first, picker_choice *choice)
 
 } // namespace
 
-std::int16_t pick_person(int first, picker_choice *choice)
+std::int16_t pick_person(int first, key_action *choice)
 {
     view = READING_VIEW;
     return run_picker(first, choice);

@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
-inline constexpr int PICKER_ROWS = 15;
+#include "console/key_table.h"
 
-// What the chosen person is wanted for: Enter, K, T or A.
-enum picker_choice : unsigned char { PICKED_READING, PICKED_WORKING, PICKED_TIMELINE, PICKED_PAIR };
+inline constexpr int PICKER_ROWS = 15;
 
 // The index of the chosen person, or -1 on Escape (and once the last person
 // has been deleted). Corrections and deletions keep the picker open. The
 // picker opens with person first highlighted (0 when out of the table);
-// choice, when given, says which key chose.
-std::int16_t pick_person(int first = 0, picker_choice *choice = nullptr);
+// choice, when given, gets the action of the key that chose, which says what
+// the person is wanted for: ACTION_CHOOSE (Enter, a reading), ACTION_WORKING,
+// ACTION_TIMELINE or ACTION_PAIR.
+std::int16_t pick_person(int first = 0, key_action *choice = nullptr);
 void draw_picker_frame();
 
 // The second person of a pair, in a picker of its own heading and keys

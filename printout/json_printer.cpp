@@ -87,21 +87,7 @@ void write_person(host_writer &writer, int slot)
     write_raw(writer, "}");
 }
 
-// A list up to its first 0.
-void write_list(host_writer &writer, const char *key, const std::int16_t (&list)[TALLY_SLOTS])
-{
-    write_raw(writer, "  \"");
-    write_raw(writer, key);
-    write_raw(writer, "\": [");
-    for (int slot = 0; slot < TALLY_SLOTS && list[slot] != 0; ++slot) {
-        if (slot > 0)
-            write_raw(writer, ", ");
-        write_number(writer, list[slot]);
-    }
-    write_raw(writer, "],\n");
-}
-
-// A list up to its first 0, as a JSON array alone.
+// A list up to its first 0, as a JSON array.
 void write_array(host_writer &writer, const std::int16_t (&list)[TALLY_SLOTS])
 {
     write_raw(writer, "[");
@@ -111,6 +97,33 @@ void write_array(host_writer &writer, const std::int16_t (&list)[TALLY_SLOTS])
         write_number(writer, list[slot]);
     }
     write_raw(writer, "]");
+}
+
+// A person's numbers, the fields joined by `between`: the reading writes
+// them a line each, the pair inline, from this one list of fields.
+void write_numbers(host_writer &writer, const reading_values &numbers, const char *between)
+{
+    write_number_field(writer, "age", numbers.age);
+    write_raw(writer, between);
+    write_number_field(writer, "birth_number", numbers.birth_number);
+    write_raw(writer, between);
+    write_number_field(writer, "name_number", numbers.name_number);
+    write_raw(writer, between);
+    write_raw(writer, "\"frequent_numbers\": ");
+    write_array(writer, numbers.frequent_numbers);
+    write_raw(writer, between);
+    write_raw(writer, "\"missing_numbers\": ");
+    write_array(writer, numbers.missing_numbers);
+    write_raw(writer, between);
+    write_raw(writer, "\"letter_counts\": [");
+    for (int value = 1; value <= 8; ++value) {
+        if (value > 1)
+            write_raw(writer, ", ");
+        write_number(writer, numbers.letter_counts[value]);
+    }
+    write_raw(writer, "]");
+    write_raw(writer, between);
+    write_number_field(writer, "age_number", numbers.age_number);
 }
 
 // The line's whole text, then its parts, adjacent pieces of one colour
@@ -231,22 +244,7 @@ void write_reading_json(host_writer &writer, std::int16_t index)
     write_date(writer);
     write_person(writer, index);
     write_raw(writer, ",\n  ");
-    write_number_field(writer, "age", reading_state.age);
-    write_raw(writer, ",\n  ");
-    write_number_field(writer, "birth_number", reading_state.birth_number);
-    write_raw(writer, ",\n  ");
-    write_number_field(writer, "name_number", reading_state.name_number);
-    write_raw(writer, ",\n");
-    write_list(writer, "frequent_numbers", reading_state.frequent_numbers);
-    write_list(writer, "missing_numbers", reading_state.missing_numbers);
-    write_raw(writer, "  \"letter_counts\": [");
-    for (int value = 1; value <= 8; ++value) {
-        if (value > 1)
-            write_raw(writer, ", ");
-        write_number(writer, reading_state.letter_counts[value]);
-    }
-    write_raw(writer, "],\n  ");
-    write_number_field(writer, "age_number", reading_state.age_number);
+    write_numbers(writer, reading_state, ",\n  ");
     write_raw(writer, ",\n  \"screens\": [\n");
     static reading_screen_lines screen;
     for (int number = 0; number < READING_SCREENS; ++number) {
@@ -270,6 +268,25 @@ void write_every_reading_json(host_writer &writer)
     write_raw(writer, "]}\n");
 }
 
+namespace {
+
+// A year of a person's timeline, its fields alone: the timeline adds its
+// own after them, the pair's years none.
+void write_year_fields(host_writer &writer, const timeline_year &year)
+{
+    write_number_field(writer, "year", year.year);
+        write_raw(writer, ", ");
+        write_number_field(writer, "month", year.month);
+        write_raw(writer, ", ");
+        write_number_field(writer, "day", year.day);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age", year.age);
+        write_raw(writer, ", ");
+        write_number_field(writer, "age_number", year.age_number);
+}
+
+} // namespace
+
 void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t from_age, int years)
 {
     static timeline rows;
@@ -280,15 +297,7 @@ void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t f
     for (int at = 0; at < rows.count; ++at) {
         const timeline_year &year = rows.years[at];
         write_raw(writer, at > 0 ? ",\n    {" : "\n    {");
-        write_number_field(writer, "year", year.year);
-        write_raw(writer, ", ");
-        write_number_field(writer, "month", year.month);
-        write_raw(writer, ", ");
-        write_number_field(writer, "day", year.day);
-        write_raw(writer, ", ");
-        write_number_field(writer, "age", year.age);
-        write_raw(writer, ", ");
-        write_number_field(writer, "age_number", year.age_number);
+        write_year_fields(writer, year);
         write_raw(writer, year.current ? ", \"current\": true" : ", \"current\": false");
         write_raw(writer, ", \"life_cycle\": [");
         for (int line = 0; line < 2; ++line)
@@ -308,23 +317,7 @@ namespace {
 void write_pair_numbers(host_writer &writer, const reading_values &numbers)
 {
     write_raw(writer, "{");
-    write_number_field(writer, "age", numbers.age);
-    write_raw(writer, ", ");
-    write_number_field(writer, "birth_number", numbers.birth_number);
-    write_raw(writer, ", ");
-    write_number_field(writer, "name_number", numbers.name_number);
-    write_raw(writer, ", \"frequent_numbers\": ");
-    write_array(writer, numbers.frequent_numbers);
-    write_raw(writer, ", \"missing_numbers\": ");
-    write_array(writer, numbers.missing_numbers);
-    write_raw(writer, ", \"letter_counts\": [");
-    for (int value = 1; value <= 8; ++value) {
-        if (value > 1)
-            write_raw(writer, ", ");
-        write_number(writer, numbers.letter_counts[value]);
-    }
-    write_raw(writer, "], ");
-    write_number_field(writer, "age_number", numbers.age_number);
+    write_numbers(writer, numbers, ", ");
     write_raw(writer, "}");
 }
 
@@ -349,15 +342,7 @@ void write_pair_years(host_writer &writer, const pair_reading &reading)
         for (int person = 0; person < 2; ++person) {
             const timeline_year &year = reading.years[person].years[at];
             write_raw(writer, person > 0 ? ", {" : "{");
-            write_number_field(writer, "year", year.year);
-            write_raw(writer, ", ");
-            write_number_field(writer, "month", year.month);
-            write_raw(writer, ", ");
-            write_number_field(writer, "day", year.day);
-            write_raw(writer, ", ");
-            write_number_field(writer, "age", year.age);
-            write_raw(writer, ", ");
-            write_number_field(writer, "age_number", year.age_number);
+            write_year_fields(writer, year);
             write_raw(writer, "}");
         }
         write_raw(writer, "]}");

@@ -15,12 +15,12 @@ int run_reading()
 {
     // The working, the timeline and a pair go back to the picker, on their
     // (first) person.
-    picker_choice choice = PICKED_READING;
+    key_action choice = ACTION_CHOOSE;
     std::int16_t index = pick_person(0, &choice);
-    while (index >= 0 && index < PERSON_SLOTS && choice != PICKED_READING) {
-        if (choice == PICKED_WORKING)
+    while (index >= 0 && index < PERSON_SLOTS && choice != ACTION_CHOOSE) {
+        if (choice == ACTION_WORKING)
             show_working(index);
-        else if (choice == PICKED_PAIR)
+        else if (choice == ACTION_PAIR)
             run_pair(index);
         else
             show_timeline(index);

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "terminal/renderer.h"
+#include "terminal/renderer_state.h"
 #include "terminal/screen_model.h"
 
 // A character as the terminal gets it.

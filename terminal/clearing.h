@@ -2,7 +2,7 @@
 // whole terminal.
 #pragma once
 
-#include "terminal/renderer.h"
+#include "terminal/renderer_state.h"
 #include "terminal/screen_model.h"
 
 // A blank cell in the attribute, as an erase leaves it.

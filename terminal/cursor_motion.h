@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "terminal/escape_sequences.h"
-#include "terminal/renderer.h"
+#include "terminal/renderer_state.h"
 #include "terminal/screen_model.h"
 
 inline constexpr std::size_t MOTION_BYTES = 4 * SEQUENCE_BYTES;

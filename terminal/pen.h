@@ -3,7 +3,7 @@
 #pragma once
 
 #include "terminal/escape_sequences.h"
-#include "terminal/renderer.h"
+#include "terminal/renderer_state.h"
 
 // True when the attribute is reversed white (dark characters on white).
 bool pen_is_reversed(int attribute);

@@ -2,9 +2,7 @@
 // out by hand, as text and as JSON whose every key the manual pages name,
 // the option's refusals, and the HTML page parsed and printed on A4 by a
 // real browser.
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_line_support.h"
+#include "printed_pages.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -297,37 +296,6 @@ TEST_F(compatibility_printout, the_first_person_may_follow_an_equals_sign)
     EXPECT_NE(joined.output.find("【 二人の相性 】"), std::string::npos);
 }
 
-int run_tool(const std::string &command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool have_tool(const char *name)
-{
-    return run_tool(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
-}
-
-// Without any kind of blank, as text taken out of a PDF has them its own way.
-std::string without_blanks(const std::string &text)
-{
-    std::string kept;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 3, "　") == 0) {
-            at += 2;
-            continue;
-        }
-        if (text[at] != ' ' && text[at] != '\n' && text[at] != '\t' && text[at] != '\f')
-            kept += text[at];
-    }
-    return kept;
-}
-
-const char PYTHON[] = "/usr/bin/python3";
-const char HTML5_CHECK[] =
-    "import html5lib, sys\n"
-    "parser = html5lib.HTMLParser(strict=True)\n"
-    "parser.parse(open(sys.argv[1], 'rb'))\n";
 
 class compatibility_page : public compatibility_printout {
 protected:
@@ -363,16 +331,7 @@ TEST_F(compatibility_page, prints_on_a4_with_the_headings_and_names)
         GTEST_SKIP() << "chromium cannot be installed here, so the page is not printed";
     ASSERT_TRUE(have_tool("pdftotext") && have_tool("pdfinfo")) << "poppler-utils is missing";
     const fs::path pdf = folder / "pair.pdf";
-    std::string browser = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run"
-                          " --disable-background-networking --disable-component-update --disable-sync"
-                          " --no-pdf-header-footer --user-data-dir="
-        + (folder / "browser").string();
-    // Its sandbox refuses to run as root, and only there is it left out.
-    if (geteuid() == 0)
-        browser += " --no-sandbox";
-    browser += " --print-to-pdf=" + pdf.string() + " file://" + (folder / "pair.html").string() + " >"
-        + (folder / "browser.log").string() + " 2>&1";
-    ASSERT_EQ(run_tool(browser), 0) << read_file(folder / "browser.log");
+    ASSERT_EQ(print_to_pdf(folder, folder / "pair.html", pdf), 0) << read_file(folder / "browser.log");
     ASSERT_EQ(run_tool("pdfinfo " + pdf.string() + " >" + (folder / "info").string()), 0);
     const std::string info = read_file(folder / "info");
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;

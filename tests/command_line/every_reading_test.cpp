@@ -1,9 +1,7 @@
 // --reading all: every person's reading at once, as text, as JSON and as
 // one HTML page that a browser prints with each reading on pages of its
 // own after a list of the persons.
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "printed_pages.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -34,32 +33,6 @@ const std::string PERSONS_UTF8 = person_line("赤馬", "太郎", "akauma", "taro
                                  + person_line("閏", "二九", "uruu", "niku", 1996, 2, 29);
 constexpr int PERSON_COUNT = 4;
 const char READING_DATE[] = "--date=2025-02-28";
-const char PYTHON[] = "/usr/bin/python3";
-
-int run_tool(const std::string &command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool have_tool(const char *name)
-{
-    return run_tool(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
-}
-
-std::string without_blanks(const std::string &text)
-{
-    std::string kept;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 3, "　") == 0) {
-            at += 2;
-            continue;
-        }
-        if (text[at] != ' ' && text[at] != '\n' && text[at] != '\t' && text[at] != '\f')
-            kept += text[at];
-    }
-    return kept;
-}
 
 class every_reading : public testing::Test {
 protected:
@@ -206,15 +179,7 @@ TEST_F(every_reading, html_prints_each_reading_from_a_new_a4_page)
     ASSERT_EQ(page.status, 0) << page.error;
     std::ofstream(folder / "all.html", std::ios::binary) << page.output;
     const fs::path pdf = folder / "all.pdf";
-    std::string browser = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run"
-                          " --disable-background-networking --disable-component-update --disable-sync"
-                          " --no-pdf-header-footer --user-data-dir="
-        + (folder / "browser").string();
-    if (geteuid() == 0)
-        browser += " --no-sandbox";
-    browser += " --print-to-pdf=" + pdf.string() + " file://" + (folder / "all.html").string() + " >"
-        + (folder / "browser.log").string() + " 2>&1";
-    ASSERT_EQ(run_tool(browser), 0) << read_file(folder / "browser.log");
+    ASSERT_EQ(print_to_pdf(folder, folder / "all.html", pdf), 0) << read_file(folder / "browser.log");
 
     ASSERT_EQ(run_tool("pdfinfo " + pdf.string() + " >" + (folder / "info").string()), 0);
     const std::string info = read_file(folder / "info");

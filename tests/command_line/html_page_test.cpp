@@ -3,12 +3,10 @@
 // prints it on a few well-filled A4 pages, holding every line of the
 // printed reading in order, no box split over two pages, and on every page
 // whose reading it is, of which day, and the page's number.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "printed_pages.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -32,27 +31,6 @@ const std::string PERSONS_UTF8 = person_line("<script>&\"", "太郎", "akauma", 
                                  + person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
 const char READING_DATE[] = "--date=1995-06-01";
 
-// Debian's own interpreter, where python3-html5lib installs.
-const char PYTHON[] = "/usr/bin/python3";
-const char HTML5_CHECK[] =
-    "import html5lib, sys\n"
-    "parser = html5lib.HTMLParser(strict=True)\n"
-    "parser.parse(open(sys.argv[1], 'rb'))\n";
-
-// Without any kind of blank, as text taken out of a PDF has them its own way.
-std::string without_blanks(const std::string &text)
-{
-    std::string kept;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, 3, "　") == 0) {
-            at += 2;
-            continue;
-        }
-        if (text[at] != ' ' && text[at] != '\n' && text[at] != '\t' && text[at] != '\f')
-            kept += text[at];
-    }
-    return kept;
-}
 
 std::vector<std::string> lines_of(const std::string &text)
 {
@@ -66,17 +44,6 @@ std::vector<std::string> lines_of(const std::string &text)
         start = end + 1;
     }
     return lines;
-}
-
-int run_tool(const std::string &command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool have_tool(const char *name)
-{
-    return run_tool(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
 }
 
 class html_page : public testing::Test {
@@ -286,16 +253,7 @@ TEST_P(html_print, fills_at_most_four_a4_pages_each_naming_the_person_the_day_an
         << "poppler-utils is missing";
     const printed_person &person = GetParam();
     const fs::path pdf = folder / "reading.pdf";
-    std::string browser = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run"
-                          " --disable-background-networking --disable-component-update --disable-sync"
-                          " --no-pdf-header-footer --user-data-dir="
-        + (folder / "browser").string();
-    // Its sandbox refuses to run as root, and only there is it left out.
-    if (geteuid() == 0)
-        browser += " --no-sandbox";
-    browser += " --print-to-pdf=" + pdf.string() + " file://" + (folder / "reading.html").string()
-        + " >" + (folder / "browser.log").string() + " 2>&1";
-    ASSERT_EQ(run_tool(browser), 0) << read_file(folder / "browser.log");
+    ASSERT_EQ(print_to_pdf(folder, folder / "reading.html", pdf), 0) << read_file(folder / "browser.log");
 
     ASSERT_EQ(run_tool("pdfinfo " + pdf.string() + " >" + (folder / "info").string()), 0);
     const std::string info = read_file(folder / "info");

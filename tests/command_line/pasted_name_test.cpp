@@ -66,7 +66,9 @@ class pasted_name_option : public testing::TestWithParam<std::tuple<name_option,
 
 TEST_P(pasted_name_option, finds_the_person_the_composed_name_finds)
 {
-    const auto &[option, name] = GetParam();
+    // Not a structured binding: clang before 16 cannot capture one.
+    const name_option &option = std::get<0>(GetParam());
+    const pasted_name &name = std::get<1>(GetParam());
     test_folder made;
     std::ofstream(made.path / "persons.DAT", std::ios::binary) << person_file();
     auto run = [&](const char *argument) {

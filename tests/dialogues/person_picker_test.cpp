@@ -205,7 +205,7 @@ struct choice_case {
     const char *name;
     std::string keys;
     int chosen;
-    picker_choice choice;
+    key_action choice;
     friend void PrintTo(const choice_case &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -218,7 +218,7 @@ TEST_P(choice_cases, choose_what_to_show_of_the_highlighted_person)
     const choice_case &c = GetParam();
     fill_persons(5);
     capture_keys(c.keys);
-    picker_choice choice = PICKED_READING;
+    key_action choice = ACTION_CHOOSE;
     EXPECT_EQ(pick_person(0, &choice), c.chosen);
     EXPECT_EQ(choice, c.choice);
     EXPECT_EQ(capture_keys_left(), 0u);
@@ -226,15 +226,15 @@ TEST_P(choice_cases, choose_what_to_show_of_the_highlighted_person)
 
 INSTANTIATE_TEST_SUITE_P(
     keys, choice_cases,
-    testing::Values(choice_case{"enter_reads", DOWN + ENTER, 1, PICKED_READING},
-                    choice_case{"k_the_working", DOWN + "k", 1, PICKED_WORKING},
-                    choice_case{"full_width_k_the_working", DOWN + "ｋ", 1, PICKED_WORKING},
-                    choice_case{"full_width_capital_k_the_working", "Ｋ", 0, PICKED_WORKING},
-                    choice_case{"t_the_timeline", "T", 0, PICKED_TIMELINE},
-                    choice_case{"full_width_t_the_timeline", DOWN + DOWN + "ｔ", 2, PICKED_TIMELINE},
-                    choice_case{"a_the_pair", DOWN + "a", 1, PICKED_PAIR},
-                    choice_case{"full_width_capital_a_the_pair", "Ａ", 0, PICKED_PAIR},
-                    choice_case{"other_full_width_letters_do_nothing", "ｘＱ" + DOWN + ENTER, 1, PICKED_READING}),
+    testing::Values(choice_case{"enter_reads", DOWN + ENTER, 1, ACTION_CHOOSE},
+                    choice_case{"k_the_working", DOWN + "k", 1, ACTION_WORKING},
+                    choice_case{"full_width_k_the_working", DOWN + "ｋ", 1, ACTION_WORKING},
+                    choice_case{"full_width_capital_k_the_working", "Ｋ", 0, ACTION_WORKING},
+                    choice_case{"t_the_timeline", "T", 0, ACTION_TIMELINE},
+                    choice_case{"full_width_t_the_timeline", DOWN + DOWN + "ｔ", 2, ACTION_TIMELINE},
+                    choice_case{"a_the_pair", DOWN + "a", 1, ACTION_PAIR},
+                    choice_case{"full_width_capital_a_the_pair", "Ａ", 0, ACTION_PAIR},
+                    choice_case{"other_full_width_letters_do_nothing", "ｘＱ" + DOWN + ENTER, 1, ACTION_CHOOSE}),
     [](const testing::TestParamInfo<choice_case> &info) { return std::string(info.param.name); });
 
 // The screen as the picker opens: cleared, the frame, the first page.

@@ -36,6 +36,8 @@ constexpr field_change FIELD_CHANGES[] = {
     {"given_kanji", [](person &who) { who.given_kanji[0] = 'G'; }},
     {"family_romaji", [](person &who) { who.family_romaji[0] = 'A'; }},
     {"given_romaji", [](person &who) { who.given_romaji[0] = 'T'; }},
+    {"given_kanji_inner_byte", [](person &who) { who.given_kanji[3] = 'U'; }},
+    {"family_romaji_last_letter", [](person &who) { who.family_romaji[5] = 'e'; }},
     {"family_kanji_last_byte", [](person &who) { std::memset(who.family_kanji, 'k', KANJI_NAME_BYTES - 1); }},
     {"given_romaji_last_byte", [](person &who) { std::memset(who.given_romaji, 'r', ROMAJI_NAME_BYTES - 1); }},
     {"birth_year", [](person &who) { who.birth_year = 1970; }},
@@ -53,6 +55,7 @@ protected:
         person changed = someone();
         GetParam().change(changed);
         write_person_slot(others, 5, changed);
+        write_person_slot(slots, 4, changed);
     }
     person_slots slots;
     person_slots others;
@@ -62,22 +65,41 @@ TEST_P(one_field_differs, and_the_persons_are_not_the_same)
 {
     EXPECT_FALSE(same_slot(slots, 3, others, 5));
     EXPECT_FALSE(same_slot(others, 5, slots, 3));
+    // Within one table too, and each is still the same as itself.
+    EXPECT_FALSE(same_slot(slots, 3, slots, 4));
+    EXPECT_TRUE(same_slot(slots, 4, slots, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(fields, one_field_differs, testing::ValuesIn(FIELD_CHANGES),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(same_slot, holds_for_a_copy_whatever_follows_the_names_zeros)
+// Bytes left over after a name's zero from a longer name before: no part
+// of the name, in another table or in the same one.
+constexpr field_change LEFTOVERS[] = {
+    {"given_kanji_to_its_end", [](person &who) { std::memset(who.given_kanji + 6, 'z', KANJI_NAME_BYTES - 6); }},
+    {"family_romaji_and_given_kanji", [](person &who) {
+         who.family_romaji[10] = 'x';
+         who.given_kanji[14] = 'y';
+     }},
+};
+
+class leftover_after_zero : public testing::TestWithParam<field_change> {};
+
+TEST_P(leftover_after_zero, leaves_the_persons_the_same)
 {
     person_slots slots{};
     person_slots others{};
     person who = someone();
     write_person_slot(slots, 0, who);
-    // Left over from a longer name before: no part of the name.
-    std::memset(who.given_kanji + 6, 'z', KANJI_NAME_BYTES - 6);
+    GetParam().change(who);
     write_person_slot(others, 1, who);
+    write_person_slot(slots, 1, who);
     EXPECT_TRUE(same_slot(slots, 0, others, 1));
+    EXPECT_TRUE(same_slot(slots, 0, slots, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(fields, leftover_after_zero, testing::ValuesIn(LEFTOVERS),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // An edit of the day alone is a change to save; undone, it is none.
 class table_change_of_one_field : public testing::TestWithParam<field_change> {

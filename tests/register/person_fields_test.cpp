@@ -1,5 +1,5 @@
-// A person's fields as the table copies and compares them, and the longest
-// line the writer makes.
+// A person's fields as the table copies them, and the longest line the
+// writer makes; whether two persons are the same is person_compare_test.
 #include "register/person_table.h"
 
 #include <climits>
@@ -27,45 +27,6 @@ person example_person()
     return who;
 }
 
-struct one_change {
-    const char *name;
-    void (*change)(person &);
-};
-
-// Each case changes one field of example_person and nothing else.
-const one_change ONE_FIELD_CHANGES[] = {
-    {"family_kanji", [](person &who) { who.family_kanji[0] = 'B'; }},
-    {"given_kanji", [](person &who) { who.given_kanji[3] = 'U'; }},
-    {"family_romaji", [](person &who) { who.family_romaji[5] = 'e'; }},
-    {"given_romaji", [](person &who) { who.given_romaji[0] = 'j'; }},
-    {"birth_year", [](person &who) { who.birth_year = 1970; }},
-    {"birth_month", [](person &who) { who.birth_month = 11; }},
-    {"birth_day", [](person &who) { who.birth_day = 19; }},
-};
-
-void PrintTo(const one_change &change, std::ostream *out)
-{
-    *out << change.name;
-}
-
-class person_field_change : public testing::TestWithParam<one_change> {};
-
-TEST_P(person_field_change, makes_the_person_another)
-{
-    person_slots slots{};
-    person changed = example_person();
-    GetParam().change(changed);
-    write_person_slot(slots, 0, example_person());
-    write_person_slot(slots, 1, changed);
-    EXPECT_FALSE(same_slot(slots, 0, slots, 1));
-    EXPECT_TRUE(same_slot(slots, 1, slots, 1));
-}
-
-INSTANTIATE_TEST_SUITE_P(each_field, person_field_change, testing::ValuesIn(ONE_FIELD_CHANGES),
-                         [](const testing::TestParamInfo<one_change> &info) {
-                             return std::string(info.param.name);
-                         });
-
 TEST(person_fields, are_copied_into_their_slot_and_back_alone)
 {
     static person_slots slots;
@@ -80,17 +41,6 @@ TEST(person_fields, are_copied_into_their_slot_and_back_alone)
         read_person_slot(slots, beside, back);
         EXPECT_EQ(std::memcmp(&back, &zero, sizeof back), 0) << "slot " << beside;
     }
-}
-
-TEST(person_fields, bytes_after_a_names_zero_are_no_part_of_it)
-{
-    person_slots slots{};
-    person other = example_person();
-    other.family_romaji[10] = 'x';
-    other.given_kanji[14] = 'y';
-    write_person_slot(slots, 0, example_person());
-    write_person_slot(slots, 1, other);
-    EXPECT_TRUE(same_slot(slots, 0, slots, 1));
 }
 
 struct unended_name {

@@ -36,23 +36,7 @@ std::string numbered_lines(int first, int count)
     return lines;
 }
 
-// Another program's save: a new file renamed over the old one.
-void replace_file(const std::string &path, const std::string &bytes)
-{
-    write_file(path + ".other", bytes);
-    ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
-}
-
-class change_test : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        clear_person_table();
-        capture_reset();
-    }
-    std::string file() const { return directory.path("numeria.DAT"); }
-    scratch_directory directory;
-};
+class change_test : public person_file_test {};
 
 // The lines past the hundredth follow the table, whatever the table holds
 // now: with the last person gone, 99 persons and the 20 kept lines.

@@ -1,6 +1,7 @@
 #include "register/person_file_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "register/person_file.h"
 #include "register/person_table.h"
 #include "register/recovery_file.h"
+#include "support/capture_stream.h"
 
 namespace {
 
@@ -119,4 +121,16 @@ person_record stored_person(int slot)
             person_table.family_romaji[slot], person_table.given_romaji[slot],
             person_table.birth_year[slot], person_table.birth_month[slot],
             person_table.birth_day[slot]};
+}
+
+void replace_file(const std::string &path, const std::string &bytes)
+{
+    write_file(path + ".other", bytes);
+    ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
+}
+
+void person_file_test::SetUp()
+{
+    clear_person_table();
+    capture_reset();
 }

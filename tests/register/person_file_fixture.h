@@ -23,6 +23,8 @@ struct scratch_directory {
 
 void write_file(const std::string &path, const std::string &bytes);
 std::string read_file(const std::string &path);
+// The file's bytes replaced at once, as another copy's save replaces them.
+void replace_file(const std::string &path, const std::string &bytes);
 
 // One person as the tests write it into the table and expect it back.
 struct person_record {
@@ -42,3 +44,12 @@ void PrintTo(const person_record &person, std::ostream *out);
 void clear_person_table();
 void store_person(int slot, const person_record &person);
 person_record stored_person(int slot);
+
+// A test of the person file: the table as the program starts, the output
+// captured afresh, and a scratch directory for the file.
+class person_file_test : public testing::Test {
+protected:
+    void SetUp() override;
+    std::string file() const { return directory.path("numeria.DAT"); }
+    scratch_directory directory;
+};

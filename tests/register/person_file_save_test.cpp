@@ -21,16 +21,7 @@ const person_record EXAMPLE{"赤馬", "太郎", "akauma", "tarou", 1969, 12, 18}
 // person_line: the writer's format against the file's own.
 const std::string EXAMPLE_LINE = "赤馬_ 太郎_ akauma_ tarou_ 1969 12 18\r\n";
 
-class save_test : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        clear_person_table();
-        capture_reset();
-    }
-    std::string file() const { return directory.path("numeria.DAT"); }
-    scratch_directory directory;
-};
+class save_test : public person_file_test {};
 
 TEST_F(save_test, writes_the_example_line_with_crlf)
 {

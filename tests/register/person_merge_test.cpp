@@ -134,13 +134,6 @@ std::vector<std::string> sorted_lines(const std::string &bytes)
     return lines;
 }
 
-// Another copy's save: a new file renamed over the old one.
-void replace_file(const std::string &path, const std::string &bytes)
-{
-    write_file(path + ".other", bytes);
-    ASSERT_EQ(rename((path + ".other").c_str(), path.c_str()), 0);
-}
-
 const char *const OUR_NAMES[] = {"ours_nothing", "ours_edit", "ours_delete", "ours_delete_and_add"};
 const char *const THEIR_NAMES[] = {"theirs_nothing",    "theirs_edit",     "theirs_delete",
                                    "theirs_delete_and_add", "theirs_add_at_end", "theirs_edit_past",
@@ -148,16 +141,7 @@ const char *const THEIR_NAMES[] = {"theirs_nothing",    "theirs_edit",     "thei
 
 using merge_case = std::tuple<int, our_change, their_change, int>;
 
-class merges_past_the_table : public testing::TestWithParam<merge_case> {
-protected:
-    void SetUp() override
-    {
-        clear_person_table();
-        capture_reset();
-    }
-    std::string file() const { return directory.path("numeria.DAT"); }
-    scratch_directory directory;
-};
+class merges_past_the_table : public person_file_test, public testing::WithParamInterface<merge_case> {};
 
 TEST_P(merges_past_the_table, keep_every_line_once)
 {
@@ -199,6 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
             + (std::get<3>(info.param) == 1 ? "_merge" : "_merges");
     });
 
+// The file loaded and its recovery file taken into the table, as a yes to
+// the recovery question takes it.
+void take_recovery(const std::string &file)
+{
+    load_person_file(file.c_str());
+    set_recovery_target(file.c_str());
+    ASSERT_TRUE(recovery_file_exists());
+    int reason = 0;
+    int descriptor = claim_recovery_file(&reason);
+    ASSERT_GE(descriptor, 0) << reason;
+    ASSERT_EQ(take_persons_from_recovery_file(descriptor), 0);
+}
+
 // A table taken from a recovery file of unknown base, with lines past the
 // hundredth: every line of both is kept, those both have once, after one
 // merge or two (the lines the first carried are carried again).
@@ -223,13 +220,7 @@ TEST_P(recovery_merges, of_unknown_base_keep_the_lines_of_both_once)
     write_file(file, joined(theirs));
     const std::string header = std::string(1, '\0') + "numeria-recovery 1 written=5 persons=100 base=unknown\r\n";
     write_file(file + ".save", header + joined(ours));
-    load_person_file(file.c_str());
-    set_recovery_target(file.c_str());
-    ASSERT_TRUE(recovery_file_exists());
-    int reason = 0;
-    int descriptor = claim_recovery_file(&reason);
-    ASSERT_GE(descriptor, 0) << reason;
-    ASSERT_EQ(take_persons_from_recovery_file(descriptor), 0);
+    ASSERT_NO_FATAL_FAILURE(take_recovery(file));
 
     for (int merge = 0; merge < merges; ++merge) {
         ASSERT_EQ(save_person_file(file.c_str()), SAVE_FILE_CHANGED) << "merge " << merge;
@@ -271,13 +262,7 @@ TEST(person_merge, a_recovery_whose_table_ends_elsewhere_keeps_each_person_once)
     char first[RECOVERY_HEADER_MAX_BYTES];
     write_file(file + ".save", std::string(first, format_recovery_header(header, first, sizeof first))
                                    + joined(recovered));
-    load_person_file(file.c_str());
-    set_recovery_target(file.c_str());
-    ASSERT_TRUE(recovery_file_exists());
-    int reason = 0;
-    int descriptor = claim_recovery_file(&reason);
-    ASSERT_GE(descriptor, 0) << reason;
-    ASSERT_EQ(take_persons_from_recovery_file(descriptor), 0);
+    ASSERT_NO_FATAL_FAILURE(take_recovery(file));
     ASSERT_FALSE(person_file_seen.base_unknown);  // the file is its base, unchanged
 
     lines[THEIR_EDITED] = base_line(THEIR_EDITED, EDIT_SHIFT);
