@@ -7,7 +7,6 @@
 #include "console/colours.h"
 #include "console/exit_status.h"
 #include "console/key_codes.h"
-#include "console/key_help_box.h"
 #include "console/screen_size.h"
 #include "console/sequences.h"
 #include "console/signal_exit.h"
@@ -102,7 +101,7 @@ std::int16_t narrowed_key(std::int16_t key, int trail)
 constexpr char CONTINUE_PROMPT[] = "何かキーを押したら先に進むのだぁ！";
 constexpr char TITLE_PROMPT[] = "何かキーを押したらタイトルに戻るのだぁ！";
 
-std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt, bool reading)
+std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt)
 {
     print(CONSOLE_CYAN);
     move_cursor(column, PROMPT_ROW);
@@ -110,12 +109,7 @@ std::int16_t wait_key_with_prompt(std::int16_t column, const char *prompt, bool 
     print(CONSOLE_YELLOW);
     print("☆");
     print(CONSOLE_WHITE);
-    for (;;) {
-        std::int16_t key = read_key();
-        if (!reading || !is_help_key(KEYS_ON_READING, key))
-            return key;
-        show_key_help(KEYS_ON_READING);
-    }
+    return read_key();
 }
 
 } // namespace
@@ -203,52 +197,14 @@ std::int16_t read_answer_key(const char *answers)
     }
 }
 
-line_result read_line(char *buffer, std::size_t size, std::size_t characters, std::uint32_t *unheld)
-{
-    int result = stream_read_line(buffer, size, characters, unheld);
-    while (result == STREAM_HELP) {
-        show_key_help(KEYS_ON_FORM);
-        result = stream_resume_line(buffer, size, characters, unheld);
-    }
-    if (result == STREAM_SIGNAL)
-        stream_exit_on_signal(keep_unsaved_persons());
-    if (result == STREAM_ESCAPE)
-        return LINE_ESCAPED;
-    if (result == STREAM_BACK)
-        return LINE_BACK;
-    if (result == STREAM_END)
-        return LINE_ENDED;
-    return LINE_READ;
-}
-
 std::int16_t wait_key_continue()
 {
-    return wait_key_with_prompt(23, CONTINUE_PROMPT, false);
+    return wait_key_with_prompt(23, CONTINUE_PROMPT);
 }
 
 std::int16_t wait_key_title()
 {
-    return wait_key_with_prompt(19, TITLE_PROMPT, false);
-}
-
-std::int16_t wait_reading_continue()
-{
-    return wait_key_with_prompt(23, CONTINUE_PROMPT, true);
-}
-
-std::int16_t wait_reading_title()
-{
-    return wait_key_with_prompt(19, TITLE_PROMPT, true);
-}
-
-std::int16_t read_reading_key()
-{
-    for (;;) {
-        std::int16_t key = read_key();
-        if (!is_help_key(KEYS_ON_READING, key))
-            return key;
-        show_key_help(KEYS_ON_READING);
-    }
+    return wait_key_with_prompt(19, TITLE_PROMPT);
 }
 
 void end_at_end_of_input()

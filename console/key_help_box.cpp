@@ -3,6 +3,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/screen_size.h"
+#include "console/sequences.h"
 #include "console/stream.h"
 
 namespace {
@@ -43,7 +44,7 @@ void show_key_help(key_screen screen)
     stream_keep_screen();
     // The form shows the cursor; the box has none, and the kept screen
     // brings it back.
-    print("\033[>5h");
+    print(CONSOLE_HIDE_CURSOR);
     std::int16_t row = KEY_HELP_TOP_ROW;
     std::int16_t last_row = static_cast<std::int16_t>(row + 5 + static_cast<int>(count));
     print(CONSOLE_GREEN);

@@ -4,6 +4,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/help_waits.h"
 #include "console/key_codes.h"
 #include "console/sequences.h"
 #include "reading/result_box.h"

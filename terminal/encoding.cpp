@@ -569,13 +569,13 @@ bool euc_jp_shows(const char *bytes, std::size_t length)
 {
     constexpr unsigned char HALF_WIDTH_KANA = 0x8E;
     // Rows 1 to 8 and 16 to 84 of JIS X 0208, plus 0xA0 in their lead byte.
-    auto jis_row = [](unsigned char lead) {
+    auto in_jis_x_0208_rows = [](unsigned char lead) {
         return (lead >= 0xA1 && lead <= 0xA8) || (lead >= 0xB0 && lead <= 0xF4);
     };
     if (length != 2)
         return false;
     auto lead = static_cast<unsigned char>(bytes[0]);
-    return lead == HALF_WIDTH_KANA || jis_row(lead);
+    return lead == HALF_WIDTH_KANA || in_jis_x_0208_rows(lead);
 }
 
 bool is_surely_wide(std::uint32_t code_point)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/help_waits.h"
 #include "console/key_codes.h"
 #include "console/sjis.h"
 #include "console/text_from_host.h"
