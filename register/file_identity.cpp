@@ -22,6 +22,7 @@ constexpr std::uint64_t PRIME_5 = 0x27D4EB2F165667C5ULL;
 constexpr int LANES = 4;
 constexpr std::size_t WORD_BYTES = 8;
 constexpr std::size_t STRIPE_BYTES = LANES * WORD_BYTES;
+static_assert(STRIPE_BYTES == WORD_HASH_STRIPE_BYTES);
 static_assert(HASH_CHUNK_BYTES % STRIPE_BYTES == 0);
 
 std::uint64_t continue_byte_hash(std::uint64_t hash, const char *bytes, std::size_t length)
@@ -49,15 +50,8 @@ std::uint64_t lane_step(std::uint64_t lane, std::uint64_t word)
     return std::rotl(lane + word * PRIME_2, 31) * PRIME_1;
 }
 
-struct word_hash {
-    std::uint64_t lanes[LANES];
-    std::uint64_t length;
-};
-
-word_hash start_word_hash()
-{
-    return {{PRIME_1 + PRIME_2, PRIME_2, 0, 0 - PRIME_1}, 0};
-}
+using word_hash = words_hashed;
+static_assert(sizeof word_hash{}.lanes / sizeof word_hash{}.lanes[0] == LANES);
 
 // Whole stripes only: length a multiple of STRIPE_BYTES.
 void add_stripes(word_hash &state, const char *bytes, std::size_t length)
@@ -125,6 +119,21 @@ ssize_t read_chunk(int descriptor, char *buffer, std::size_t size, off_t at)
 
 } // namespace
 
+words_hashed start_hash_of_words()
+{
+    return {{PRIME_1 + PRIME_2, PRIME_2, 0, 0 - PRIME_1}, 0};
+}
+
+void add_to_hash_of_words(words_hashed &state, const char *bytes, std::size_t length)
+{
+    add_stripes(state, bytes, length);
+}
+
+std::uint64_t end_hash_of_words(const words_hashed &state, const char *rest, std::size_t length)
+{
+    return end_word_hash(state, rest, length);
+}
+
 file_identity identity_of_status(const struct stat &status)
 {
     return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
@@ -154,7 +163,7 @@ std::uint64_t hash_of_bytes(const char *bytes, std::size_t length)
 
 std::uint64_t hash_of_words(const char *bytes, std::size_t length)
 {
-    word_hash state = start_word_hash();
+    word_hash state = start_hash_of_words();
     std::size_t whole = length - length % STRIPE_BYTES;
     add_stripes(state, bytes, whole);
     return end_word_hash(state, bytes + whole, length - whole);
@@ -164,7 +173,7 @@ bool hash_of_open_file(int descriptor, content_hash_kind kind, std::uint64_t *ha
 {
     static char chunk[HASH_CHUNK_BYTES];
     std::uint64_t byte_hash = FNV_OFFSET;
-    word_hash words = start_word_hash();
+    word_hash words = start_hash_of_words();
     for (off_t at = 0;;) {
         ssize_t got = read_chunk(descriptor, chunk, sizeof chunk, at);
         if (got < 0)

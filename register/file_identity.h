@@ -40,6 +40,19 @@ enum content_hash_kind : unsigned char {
 // four independent lanes, so that a big file hashes at memory speed.
 std::uint64_t hash_of_words(const char *bytes, std::size_t length);
 
+// hash_of_words of bytes that come in pieces, taken a stripe at a time as
+// they come: what was made can be hashed while it is still in the cache.
+constexpr std::size_t WORD_HASH_STRIPE_BYTES = 32;
+struct words_hashed {
+    std::uint64_t lanes[4];
+    std::uint64_t length;  // bytes taken so far, whole stripes
+};
+words_hashed start_hash_of_words();
+// length: a multiple of WORD_HASH_STRIPE_BYTES.
+void add_to_hash_of_words(words_hashed &state, const char *bytes, std::size_t length);
+// With the last bytes, fewer than a stripe.
+std::uint64_t end_hash_of_words(const words_hashed &state, const char *rest, std::size_t length);
+
 // The hash of the bytes of the open file, read from its start; false when
 // it cannot be read.
 bool hash_of_open_file(int descriptor, content_hash_kind kind, std::uint64_t *hash);

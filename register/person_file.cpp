@@ -83,8 +83,7 @@ save_result save_locked(const char *path, opened_person_file &file, bool overwri
     *error = write_table_file(&file);
     if (*error != 0)
         return SAVE_FAILED;
-    take_written_file_as_loaded();
-    person_file_seen.loaded_hash = hash_of_words(loaded_file.room.bytes, loaded_file.length);
+    person_file_seen.loaded_hash = take_written_file_as_loaded();
     person_file_seen.base_unknown = false;
     person_file_seen.loaded = identity_of_status(file.written);
     return SAVE_DONE;

@@ -26,6 +26,9 @@ constexpr char ZERO_BYTE_SHOWN = '?';
 constexpr char LINE_END[] = "\r\n";
 // A printout's first read: a hundred persons' lines of usual length.
 constexpr std::size_t PERSONS_FIRST_READ_BYTES = 64 * 1024;
+// The new file's bytes are copied in blocks this size, each hashed while
+// it is still in the cache rather than in a pass of its own afterwards.
+constexpr std::size_t HASHED_BLOCK_BYTES = 64 * 1024;
 
 bool is_line_end(char byte)
 {
@@ -181,9 +184,20 @@ struct new_file_bytes {
     std::size_t length;
     bool overflowed;
     bool out_of_memory;
+    bool hashing;          // the person file's, whose hash is recorded
+    words_hashed hashed;   // of its bytes up to hashed.length
+    std::uint64_t hash;    // of them all, once built
 };
 
 new_file_bytes new_file;
+
+void hash_new_stripes()
+{
+    std::size_t whole = new_file.length - new_file.length % WORD_HASH_STRIPE_BYTES;
+    if (whole > new_file.hashed.length)
+        add_to_hash_of_words(new_file.hashed, new_file.room.bytes + new_file.hashed.length,
+                             whole - new_file.hashed.length);
+}
 
 void add_bytes(const char *bytes, std::size_t length)
 {
@@ -198,8 +212,14 @@ void add_bytes(const char *bytes, std::size_t length)
         new_file.out_of_memory = true;
         return;
     }
-    std::memcpy(new_file.room.bytes + new_file.length, bytes, length);
-    new_file.length += length;
+    for (std::size_t done = 0; done < length;) {
+        std::size_t block = length - done < HASHED_BLOCK_BYTES ? length - done : HASHED_BLOCK_BYTES;
+        std::memcpy(new_file.room.bytes + new_file.length, bytes + done, block);
+        new_file.length += block;
+        done += block;
+        if (new_file.hashing)
+            hash_new_stripes();
+    }
 }
 
 void add_loaded(std::size_t start, std::size_t end)
@@ -228,10 +248,12 @@ int slot_of_line(int line)
 // The loaded file with each person's line as the table now has it: lines
 // of unchanged persons and every other line as they were, new persons
 // after the last person line.
-void build_new_file()
+void build_new_file(bool hashing)
 {
     new_file.length = 0;
     new_file.overflowed = false;
+    new_file.hashing = hashing;
+    new_file.hashed = start_hash_of_words();
     new_file.out_of_memory = merged_past_table.lost;
     // Room for the most the file can become, so that it is made once: the
     // loaded bytes, every person written anew, the merged lines and the
@@ -270,6 +292,9 @@ void build_new_file()
         add_bytes(merged_past_table.room.bytes, merged_past_table.length);
     }
     add_loaded(position, loaded_file.length);
+    if (hashing)
+        new_file.hash = end_hash_of_words(new_file.hashed, new_file.room.bytes + new_file.hashed.length,
+                                          new_file.length - new_file.hashed.length);
 }
 
 int read_table(int descriptor, file_identity *identity, bool persons_only)
@@ -290,9 +315,9 @@ int read_table(int descriptor, file_identity *identity, bool persons_only)
 }
 
 // 0, or why the new file cannot be written.
-int built_new_file()
+int built_new_file(bool hashing)
 {
-    build_new_file();
+    build_new_file(hashing);
     if (new_file.out_of_memory)
         return ENOMEM;
     return new_file.overflowed ? LARGER_THAN_PERSON_FILE_BOUND : 0;
@@ -334,7 +359,7 @@ void find_loaded_persons()
 
 int write_table_file(opened_person_file *file)
 {
-    int error = built_new_file();
+    int error = built_new_file(true);
     if (error == 0) {
         const file_part parts[] = {{new_file.room.bytes, new_file.length}};
         error = replace_opened_file(file, parts, 1);
@@ -346,7 +371,7 @@ int write_table_file(opened_person_file *file)
 
 int write_table_into(int descriptor, const char *first_line, std::size_t first_length)
 {
-    int error = built_new_file();
+    int error = built_new_file(false);
     if (error == 0) {
         const file_part parts[] = {{first_line, first_length}, {new_file.room.bytes, new_file.length}};
         error = write_parts(descriptor, parts, 2);
@@ -357,7 +382,7 @@ int write_table_into(int descriptor, const char *first_line, std::size_t first_l
     return error;
 }
 
-void take_written_file_as_loaded()
+std::uint64_t take_written_file_as_loaded()
 {
     // The new bytes take the old ones' place, which are given back: memory
     // stays at one file's size between saves.
@@ -383,4 +408,5 @@ void take_written_file_as_loaded()
     loaded_file.persons.count = static_cast<std::int16_t>(loaded_file.lines);
     for (int slot = 0; slot < person_count && slot < loaded_file.lines; ++slot)
         person_table.file_line[slot] = static_cast<std::int16_t>(slot + 1);
+    return new_file.hash;
 }

@@ -41,8 +41,9 @@ struct opened_person_file;
 int write_table_file(opened_person_file *file);
 
 // After write_table_file saved the person file: what it wrote becomes the
-// loaded file, its lines the table's persons.
-void take_written_file_as_loaded();
+// loaded file, its lines the table's persons. Gives hash_of_words of its
+// bytes, taken while they were built.
+std::uint64_t take_written_file_as_loaded();
 
 // Writes first_line (a recovery file's header), then the same bytes, into
 // a new file's descriptor and flushes them to the disk; the caller closes

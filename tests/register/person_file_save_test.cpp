@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "register/file_identity.h"
 #include "register/person_file_fixture.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
@@ -116,6 +117,46 @@ TEST_F(save_test, a_file_of_120_lines_keeps_the_lines_past_the_hundredth)
     ASSERT_EQ(save_person_file(file().c_str()), 0);
     EXPECT_EQ(read_file(file()), lines);
 }
+
+// The hash the save records is taken while the new bytes are built, in
+// blocks: it must be the hash of the bytes as they are on the disk, or the
+// next save takes the file as changed by someone else. Lengths around the
+// blocks and the hash's stripes, with a changed first person so that the
+// new bytes are not the old ones at the same places.
+struct recorded_hash_case {
+    const char *name;
+    std::size_t past_bytes;  // of kept lines after the persons, at least
+};
+
+class save_hash_test : public save_test, public testing::WithParamInterface<recorded_hash_case> {};
+
+TEST_P(save_hash_test, is_the_hash_of_the_saved_bytes)
+{
+    std::string lines;
+    for (int index = 0; index < 100; ++index)
+        lines += person_line("n" + std::to_string(index), "g", "r", "s", index, 1, 2);
+    const std::size_t persons_end = lines.size();
+    for (int index = 0; lines.size() < persons_end + GetParam().past_bytes; ++index)
+        lines += "kept " + std::to_string(index) + "\r\n";
+    write_file(file(), lines);
+    load_person_file(file().c_str());
+    ASSERT_EQ(person_count, 100);
+    store_person(0, EXAMPLE);
+    ASSERT_EQ(save_person_file(file().c_str()), SAVE_DONE);
+    const std::string saved = read_file(file());
+    EXPECT_EQ(saved.substr(0, EXAMPLE_LINE.size()), EXAMPLE_LINE);
+    EXPECT_EQ(person_file_seen.loaded_hash, hash_of_words(saved.data(), saved.size()));
+    store_person(1, EXAMPLE);
+    EXPECT_EQ(save_person_file(file().c_str()), SAVE_DONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(lengths, save_hash_test,
+                         testing::Values(recorded_hash_case{"no_lines_past", 0},
+                                         recorded_hash_case{"about_one_block", 65536 - 4000},
+                                         recorded_hash_case{"blocks_and_a_tail", 3 * 65536 + 17}),
+                         [](const testing::TestParamInfo<recorded_hash_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(save_test, keeps_the_permission_bits_of_the_old_file)
 {
