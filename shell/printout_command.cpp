@@ -51,30 +51,87 @@ constexpr unsigned kind_bit(printout_kind kind)
     return 1U << kind;
 }
 
+// Each printout format: the option that chooses it, the commands it goes
+// with, the message that names those commands, and whether it is written
+// in UTF-8 whatever the locale. One row per format, in the enum's order;
+// two options of formats exclude each other.
+struct printout_format_row {
+    printout_format format;
+    option_id id;  // OPTION_COUNT: chosen by no option
+    const char *name;
+    unsigned kinds;
+    const char *needs;
+    bool utf8;
+};
+constexpr printout_format_row PRINTOUT_FORMATS[] = {
+    {FORMAT_TEXT, OPTION_COUNT, "text",
+     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE)
+         | kind_bit(PRINT_COMPATIBILITY) | kind_bit(PRINT_IMPORT),
+     nullptr, false},
+    {FORMAT_JSON, OPTION_JSON, "json",
+     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE) | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--list', '--reading', '--timeline' or '--compatibility'"), true},
+    {FORMAT_HTML, OPTION_HTML, "html", kind_bit(PRINT_READING) | kind_bit(PRINT_COMPATIBILITY),
+     message_text("option '--%s' needs '--reading' or '--compatibility'"), true},
+    {FORMAT_CSV, OPTION_CSV, "csv", kind_bit(PRINT_LIST), message_text("option '--%s' needs '--list'"), true},
+};
+
+constexpr bool formats_in_order()
+{
+    if (sizeof PRINTOUT_FORMATS / sizeof PRINTOUT_FORMATS[0] != FORMAT_COUNT)
+        return false;
+    for (int format = 0; format < FORMAT_COUNT; ++format)
+        if (PRINTOUT_FORMATS[format].format != format)
+            return false;
+    return true;
+}
+static_assert(formats_in_order(), "one row per printout format, in the enum's order");
+
 // The options that only change what is printed, the commands they go with,
-// and the message that names those commands.
+// and the message that names those commands; checked in this order, so
+// the first misplaced one is the one told.
 struct printout_option {
     option_id id;
     const char *name;
     unsigned kinds;
     const char *needs;
 };
+
+constexpr printout_option format_option(printout_format format)
+{
+    const printout_format_row &row = PRINTOUT_FORMATS[format];
+    return {row.id, row.name, row.kinds, row.needs};
+}
+
 constexpr printout_option PRINTOUT_OPTIONS[] = {
-    {OPTION_JSON, "json",
-     kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_TIMELINE) | kind_bit(PRINT_COMPATIBILITY),
-     message_text("option '--%s' needs '--list', '--reading', '--timeline' or '--compatibility'")},
+    format_option(FORMAT_JSON),
     {OPTION_COLOR, "color", kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_COMPATIBILITY),
      message_text("option '--%s' needs '--list', '--reading' or '--compatibility'")},
     {OPTION_DATE, "date",
      kind_bit(PRINT_LIST) | kind_bit(PRINT_READING) | kind_bit(PRINT_EXPLAIN) | kind_bit(PRINT_TIMELINE)
          | kind_bit(PRINT_COMPATIBILITY),
      message_text("option '--%s' needs '--list', '--reading', '--explain', '--timeline' or '--compatibility'")},
-    {OPTION_HTML, "html", kind_bit(PRINT_READING) | kind_bit(PRINT_COMPATIBILITY),
-     message_text("option '--%s' needs '--reading' or '--compatibility'")},
-    {OPTION_CSV, "csv", kind_bit(PRINT_LIST), message_text("option '--%s' needs '--list'")},
+    format_option(FORMAT_HTML),
+    format_option(FORMAT_CSV),
     {OPTION_FROM, "from", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
     {OPTION_YEARS, "years", kind_bit(PRINT_TIMELINE), message_text("option '--%s' needs '--timeline'")},
 };
+
+// A format's option left out of PRINTOUT_OPTIONS would go with any command.
+constexpr bool every_format_checked()
+{
+    for (const printout_format_row &row : PRINTOUT_FORMATS) {
+        if (row.id == OPTION_COUNT)
+            continue;
+        bool checked = false;
+        for (const printout_option &option : PRINTOUT_OPTIONS)
+            checked = checked || option.id == row.id;
+        if (!checked)
+            return false;
+    }
+    return true;
+}
+static_assert(every_format_checked(), "each format's option has its row in PRINTOUT_OPTIONS");
 
 // The oldest age a timeline starts at.
 constexpr long MOST_FROM_AGE = 999;
@@ -234,13 +291,88 @@ int print_every_reading(const printout_request &request, host_writer &writer)
     for (std::int16_t index = 0; index < person_count; ++index)
         if (std::int32_t from = 0; refuse_impossible(request, index, &from))
             return STATUS_USAGE_ERROR;
-    if (request.html)
+    switch (request.format) {
+    case FORMAT_HTML:
         write_booklet_html(writer);
-    else if (request.json)
+        return STATUS_DONE;
+    case FORMAT_JSON:
         write_every_reading_json(writer);
-    else
-        write_every_reading_text(writer, wants_colour(request.colour));
+        return STATUS_DONE;
+    case FORMAT_TEXT:
+    case FORMAT_CSV:  // refused with --reading by PRINTOUT_FORMATS
+    case FORMAT_COUNT:
+        break;
+    }
+    write_every_reading_text(writer, wants_colour(request.colour));
     return STATUS_DONE;
+}
+
+// The writers below take the formats PRINTOUT_FORMATS lets their command
+// have; a refused one never gets here and is named only to close the switch.
+void print_list(const printout_request &request, host_writer &writer)
+{
+    switch (request.format) {
+    case FORMAT_JSON:
+        write_person_list_json(writer);
+        return;
+    case FORMAT_CSV:
+        write_person_list_csv(writer);
+        return;
+    case FORMAT_TEXT:
+    case FORMAT_HTML:
+    case FORMAT_COUNT:
+        break;
+    }
+    write_person_list_text(writer);
+}
+
+void print_pair(const printout_request &request, host_writer &writer, std::int16_t index, std::int16_t other)
+{
+    switch (request.format) {
+    case FORMAT_HTML:
+        write_pair_html(writer, index, other);
+        return;
+    case FORMAT_JSON:
+        write_pair_json(writer, index, other);
+        return;
+    case FORMAT_TEXT:
+    case FORMAT_CSV:
+    case FORMAT_COUNT:
+        break;
+    }
+    write_pair_text(writer, index, other, wants_colour(request.colour));
+}
+
+void print_timeline(const printout_request &request, host_writer &writer, std::int16_t index, std::int32_t from)
+{
+    switch (request.format) {
+    case FORMAT_JSON:
+        write_timeline_json(writer, index, from, request.years);
+        return;
+    case FORMAT_TEXT:
+    case FORMAT_HTML:
+    case FORMAT_CSV:
+    case FORMAT_COUNT:
+        break;
+    }
+    write_timeline_text(writer, index, from, request.years);
+}
+
+void print_reading(const printout_request &request, host_writer &writer, std::int16_t index)
+{
+    switch (request.format) {
+    case FORMAT_HTML:
+        write_reading_html(writer, index);
+        return;
+    case FORMAT_JSON:
+        write_reading_json(writer, index);
+        return;
+    case FORMAT_TEXT:
+    case FORMAT_CSV:
+    case FORMAT_COUNT:
+        break;
+    }
+    write_reading_text(writer, index, wants_colour(request.colour));
 }
 
 } // namespace
@@ -274,14 +406,18 @@ bool printout_request_from(const command_line &line, printout_request &request, 
     }
     request.person = chosen->kind == PRINT_LIST ? nullptr : line.value[chosen->id];
     request.second_person = line.second_value[chosen->id];
-    request.json = line.given[OPTION_JSON];
-    request.html = line.given[OPTION_HTML];
-    request.csv = line.given[OPTION_CSV];
-    if (request.json && (request.html || request.csv)) {
-        std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"), "json",
-                      request.html ? "html" : "csv");
-        return false;
+    const printout_format_row *format = &PRINTOUT_FORMATS[FORMAT_TEXT];
+    for (const printout_format_row &row : PRINTOUT_FORMATS) {
+        if (row.id == OPTION_COUNT || !line.given[row.id])
+            continue;
+        if (format->id != OPTION_COUNT) {
+            std::snprintf(problem, size, translated("options '--%s' and '--%s' exclude each other"),
+                          format->name, row.name);
+            return false;
+        }
+        format = &row;
     }
+    request.format = format->format;
     request.years = TIMELINE_DEFAULT_YEARS;
     long count = 0;
     if (line.given[OPTION_YEARS]) {
@@ -327,19 +463,13 @@ int run_printout(const printout_request &request, const char *person_file_path, 
     }
 
     host_writer writer{};
-    // JSON, HTML and CSV are UTF-8 whatever the locale.
-    if (!open_host_writer(writer, stdout, request.json || request.html || request.csv)) {
+    if (!open_host_writer(writer, stdout, PRINTOUT_FORMATS[request.format].utf8)) {
         std::fprintf(stderr, translated("numeria: no conversion from Shift-JIS to the locale's codeset\n"));
         return STATUS_FAILURE;
     }
     int status = STATUS_DONE;
     if (request.kind == PRINT_LIST) {
-        if (request.json)
-            write_person_list_json(writer);
-        else if (request.csv)
-            write_person_list_csv(writer);
-        else
-            write_person_list_text(writer);
+        print_list(request, writer);
     } else if (request.kind == PRINT_READING && std::strcmp(request.person, EVERY_PERSON) == 0) {
         status = print_every_reading(request, writer);
     } else {
@@ -349,31 +479,18 @@ int run_printout(const printout_request &request, const char *person_file_path, 
         if (request.kind == PRINT_COMPATIBILITY && index >= 0)
             other = find_requested_person(writer, request.second_person);
         std::int32_t from = 0;
-        if (index < 0 || other < 0) {
+        if (index < 0 || other < 0)
             status = STATUS_FAILURE;
-        } else if (refuse_impossible(request, index, &from) || refuse_impossible(request, other, &from)) {
+        else if (refuse_impossible(request, index, &from) || refuse_impossible(request, other, &from))
             status = STATUS_USAGE_ERROR;
-        } else if (request.kind == PRINT_COMPATIBILITY) {
-            if (request.html)
-                write_pair_html(writer, index, other);
-            else if (request.json)
-                write_pair_json(writer, index, other);
-            else
-                write_pair_text(writer, index, other, wants_colour(request.colour));
-        } else if (request.kind == PRINT_EXPLAIN) {
+        else if (request.kind == PRINT_COMPATIBILITY)
+            print_pair(request, writer, index, other);
+        else if (request.kind == PRINT_EXPLAIN)
             write_working_text(writer, index);
-        } else if (request.kind == PRINT_TIMELINE) {
-            if (request.json)
-                write_timeline_json(writer, index, from, request.years);
-            else
-                write_timeline_text(writer, index, from, request.years);
-        } else if (request.html) {
-            write_reading_html(writer, index);
-        } else if (request.json) {
-            write_reading_json(writer, index);
-        } else {
-            write_reading_text(writer, index, wants_colour(request.colour));
-        }
+        else if (request.kind == PRINT_TIMELINE)
+            print_timeline(request, writer, index, from);
+        else
+            print_reading(request, writer, index);
     }
     close_host_writer(writer);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

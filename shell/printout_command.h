@@ -17,6 +17,16 @@ enum printout_kind : unsigned char {
     PRINT_IMPORT,    // a CSV file's persons added to the person file
 };
 
+// How a printout is written; which commands each goes with is the table
+// PRINTOUT_FORMATS in printout_command.cpp.
+enum printout_format : unsigned char {
+    FORMAT_TEXT,  // the locale's encoding; no option chooses it
+    FORMAT_JSON,
+    FORMAT_HTML,  // one page
+    FORMAT_CSV,   // a spreadsheet's file
+    FORMAT_COUNT,
+};
+
 enum colour_choice : unsigned char {
     COLOUR_NEVER,
     COLOUR_ALWAYS,
@@ -28,9 +38,7 @@ struct printout_request {
     const char *person;  // a number or a name, in the locale's encoding
     const char *second_person;  // the compatibility's other person, as person
     const char *import_file;  // the CSV file of --import
-    bool json;
-    bool html;           // the reading as one HTML page
-    bool csv;            // the list as a spreadsheet's CSV file
+    printout_format format;
     colour_choice colour;
     bool dated;          // a date of the reading in place of today's
     std::int32_t year;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -26,6 +27,7 @@
 #include "register/person_merge.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
+#include "support/copies_ledger.h"
 
 namespace {
 
@@ -33,13 +35,6 @@ constexpr int ROUNDS = 25;
 constexpr int COPIES = 3;
 constexpr int STEPS = 12;
 constexpr long KILL_WINDOW_MICROSECONDS = 60000;
-
-// A person as one word: names and date, as the final file is compared.
-std::string key_of(int slot)
-{
-    return std::string(person_table.family_kanji[slot]) + "/" + person_table.given_kanji[slot] + "/"
-        + std::to_string(person_table.birth_year[slot]);
-}
 
 // One line to the parent: a pipe write of less than PIPE_BUF is never torn
 // by another copy's.
@@ -64,10 +59,7 @@ bool save_with_answer(const char *path, std::mt19937 &random, int channel)
         if (answer == 1) {
             // Overwrites what the other copies saved: only this table's
             // persons stay.
-            std::string kept = "O";
-            for (int slot = 0; slot < person_count; ++slot)
-                kept += " " + key_of(slot);
-            report(channel, kept);
+            report(channel, "O" + table_keys());
             result = save_person_file(path, true);
             continue;
         }
@@ -106,61 +98,20 @@ void run_steps(const std::string &path, int round, int copy, unsigned seed, int 
     for (int step = 0; step < STEPS; ++step) {
         int action = std::uniform_int_distribution<int>(0, 9)(random);
         if (action < 4 && person_count < REGISTER_LIMIT) {
-            int slot = person_count;
-            clear_slot(slot);
-            std::snprintf(person_table.family_kanji[slot], KANJI_NAME_BYTES, "r%dc%dn%d", round, copy,
-                          registered++);
-            std::snprintf(person_table.given_kanji[slot], KANJI_NAME_BYTES, "g");
-            std::snprintf(person_table.family_romaji[slot], ROMAJI_NAME_BYTES, "a");
-            std::snprintf(person_table.given_romaji[slot], ROMAJI_NAME_BYTES, "b");
-            person_table.birth_year[slot] = 1900 + step;
-            person_table.birth_month[slot] = 1;
-            person_table.birth_day[slot] = 2;
-            person_table.file_line[slot] = 0;
-            ++person_count;
-            note_table_change(CHANGED_BY_REGISTRATION);
+            register_numbered_person(round, copy, registered++, 1900 + step);
         } else if (action < 5 && person_count > 0) {
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
-            report(channel, "D " + key_of(index));
+            report(channel, "D " + person_key(index));
             delete_person(index);
         } else if (action < 6 && person_count > 0) {
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
-            report(channel, "D " + key_of(index));  // the old version goes
+            report(channel, "D " + person_key(index));  // the old version goes
             person_table.birth_year[index] += 1000;
             note_table_change(CHANGED_BY_CORRECTION);
         } else if (save_with_answer(path.c_str(), random, channel)) {
-            std::string saved = "S";
-            for (int slot = 0; slot < person_count; ++slot)
-                saved += " " + key_of(slot);
-            report(channel, saved);
+            report(channel, "S" + table_keys());
         }
     }
-}
-
-long microseconds_now()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000L + now.tv_nsec / 1000;
-}
-
-// Every person line of the file, those past the hundredth too, as key_of
-// writes them: the lines are "family_ given_ a_ b_ year month day".
-std::set<std::string> persons_in_file(const std::string &path)
-{
-    std::set<std::string> persons;
-    std::istringstream lines(read_file(path));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string family;
-        std::string given;
-        std::string skipped;
-        long year = 0;
-        if (words >> family >> given >> skipped >> skipped >> year)
-            persons.insert(family.substr(0, family.size() - 1) + "/"
-                           + given.substr(0, given.size() - 1) + "/" + std::to_string(year));
-    }
-    return persons;
 }
 
 TEST(person_file_copies, no_saved_person_goes_missing_unasked)
@@ -169,17 +120,7 @@ TEST(person_file_copies, no_saved_person_goes_missing_unasked)
     const std::string path = directory.path("numeria.DAT");
     write_file(path, "");
     std::mt19937 random(20261220);
-    // When (event and round) each person was first seen saved, and whether a
-    // user deleted or edited it.
-    std::map<std::string, std::pair<long, int>> first_saved;
-    std::map<std::string, long> removed_at;
-    // Each overwrite: when (event and round), and the persons it kept.
-    struct overwrite {
-        long event;
-        int round;
-        std::set<std::string> kept;
-    };
-    std::vector<overwrite> overwrites;
+    save_ledger ledger;
     long event = 0;
     int killed = 0;
     for (int round = 0; round < ROUNDS; ++round) {
@@ -198,26 +139,9 @@ TEST(person_file_copies, no_saved_person_goes_missing_unasked)
         }
         close(channel[1]);
         // One copy killed at a random moment of the round.
-        long started = microseconds_now();
         long kill_after = std::uniform_int_distribution<long>(0, KILL_WINDOW_MICROSECONDS)(random);
         pid_t victim = copies[std::uniform_int_distribution<std::size_t>(0, COPIES - 1)(random)];
-        bool victim_killed = false;
-        std::string received;
-        for (;;) {
-            if (!victim_killed && microseconds_now() - started >= kill_after) {
-                victim_killed = kill(victim, SIGKILL) == 0;
-                killed += victim_killed;
-            }
-            char chunk[4096];
-            fcntl(channel[0], F_SETFL, O_NONBLOCK);
-            ssize_t got = read(channel[0], chunk, sizeof chunk);
-            if (got == 0)
-                break;
-            if (got > 0)
-                received.append(chunk, static_cast<std::size_t>(got));
-            else
-                usleep(200);
-        }
+        const std::string received = gather_reports(channel[0], true, victim, kill_after, killed);
         close(channel[0]);
         for (pid_t copy : copies) {
             int status = 0;
@@ -234,34 +158,18 @@ TEST(person_file_copies, no_saved_person_goes_missing_unasked)
             std::string kind;
             words >> kind;
             EXPECT_NE(kind, "F") << "a save failed in round " << round;
-            if (kind == "O")
-                overwrites.push_back({event, round, {}});
-            for (std::string key; words >> key;) {
-                if (kind == "O")
-                    overwrites.back().kept.insert(key);
-                if (kind == "S")
-                    first_saved.emplace(key, std::make_pair(event, round));
-                else if (kind == "D")
-                    removed_at[key] = event;
-            }
+            ledger.note(kind, {std::istream_iterator<std::string>(words), {}}, event, round);
         }
     }
-    const std::set<std::string> final_persons = persons_in_file(path);
+    const std::set<std::string> final_persons = persons_in_lines(read_file(path));
     int checked = 0;
-    for (const auto &[key, saved] : first_saved) {
-        bool may_be_gone = removed_at.count(key) > 0;
-        // A copy reports its save only once it is done: an overwrite asked
-        // about in the same round may have come after it, though reported
-        // before.
-        for (const overwrite &over : overwrites)
-            may_be_gone = may_be_gone
-                || ((over.event > saved.first || over.round == saved.second) && over.kept.count(key) == 0);
-        if (may_be_gone)
+    for (const auto &[key, saved] : ledger.first_saved) {
+        if (ledger.may_be_gone(key, saved))
             continue;
         ++checked;
         EXPECT_TRUE(final_persons.count(key) > 0) << key << " was saved and is gone";
     }
-    std::cout << first_saved.size() << " persons seen saved, " << checked
+    std::cout << ledger.first_saved.size() << " persons seen saved, " << checked
               << " of them never deleted, edited or overwritten, all checked; " << killed
               << " copies killed; " << final_persons.size() << " persons in the file\n";
     EXPECT_GT(checked, 0);

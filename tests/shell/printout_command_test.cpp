@@ -125,7 +125,7 @@ TEST_P(printout_extra_case, reads_the_timeline_and_html_options)
     char problem[USAGE_PROBLEM_BYTES] = "";
     ASSERT_TRUE(parse_command_line(static_cast<int>(argv.size()), argv.data(), line)) << line.problem;
     ASSERT_TRUE(printout_request_from(line, request, problem, sizeof problem)) << problem;
-    EXPECT_EQ(request.html, c.html);
+    EXPECT_EQ(request.format == FORMAT_HTML, c.html);
     EXPECT_EQ(request.from_given, c.from_given);
     EXPECT_EQ(request.from_age, c.from_age);
     EXPECT_EQ(request.years, c.years);
@@ -161,7 +161,7 @@ TEST_P(printout_request_case, reads_what_to_print)
     } else {
         EXPECT_STREQ(request.person, c.person);
     }
-    EXPECT_EQ(request.json, c.json);
+    EXPECT_EQ(request.format == FORMAT_JSON, c.json);
     EXPECT_EQ(request.colour, c.colour);
     EXPECT_EQ(request.dated, c.date != 0);
     if (c.date != 0) {

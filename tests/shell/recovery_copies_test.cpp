@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -35,6 +36,7 @@
 #include "register/recovery_file.h"
 #include "shell/recovery_question.h"
 #include "support/capture_stream.h"
+#include "support/copies_ledger.h"
 
 namespace {
 
@@ -54,20 +56,6 @@ const int ENDING_SIGNALS[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT,   SIGUSR1, S
 const char RECOVERY_QUESTION[] = "このデータを読み込みますか？";
 const char TAKEN_ELSEWHERE[] = "このデータはほかのコピーが読み込みました";
 const char UNREADABLE[] = "読めません";
-
-std::string key_of(int slot)
-{
-    return std::string(person_table.family_kanji[slot]) + "/" + person_table.given_kanji[slot] + "/"
-        + std::to_string(person_table.birth_year[slot]);
-}
-
-std::string table_keys()
-{
-    std::string keys;
-    for (int slot = 0; slot < person_count; ++slot)
-        keys += " " + key_of(slot);
-    return keys;
-}
 
 // The copy's number and round, before each line, for a failure's trace.
 std::string reporter;
@@ -139,26 +127,14 @@ void run_steps(const std::string &path, int round, int copy, std::mt19937 &rando
         // Deletions and edits are rare: each makes a person no longer owed.
         int action = std::uniform_int_distribution<int>(0, 39)(random);
         if (action < 16 && person_count < REGISTER_LIMIT) {
-            int slot = person_count;
-            clear_slot(slot);
-            std::snprintf(person_table.family_kanji[slot], KANJI_NAME_BYTES, "r%dc%dn%d", round, copy,
-                          registered++);
-            std::snprintf(person_table.given_kanji[slot], KANJI_NAME_BYTES, "g");
-            std::snprintf(person_table.family_romaji[slot], ROMAJI_NAME_BYTES, "a");
-            std::snprintf(person_table.given_romaji[slot], ROMAJI_NAME_BYTES, "b");
-            person_table.birth_year[slot] = 1900 + step;
-            person_table.birth_month[slot] = 1;
-            person_table.birth_day[slot] = 2;
-            person_table.file_line[slot] = 0;
-            ++person_count;
-            note_table_change(CHANGED_BY_REGISTRATION);
+            register_numbered_person(round, copy, registered++, 1900 + step);
         } else if (action < 17 && person_count > 0) {
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
-            report(channel, "D " + key_of(index));
+            report(channel, "D " + person_key(index));
             delete_person(index);
         } else if (action < 18 && person_count > 0) {
             int index = std::uniform_int_distribution<int>(0, person_count - 1)(random);
-            report(channel, "D " + key_of(index));  // the old version goes
+            report(channel, "D " + person_key(index));  // the old version goes
             person_table.birth_year[index] += 1000;
             note_table_change(CHANGED_BY_CORRECTION);
         } else if (save_with_answer(path.c_str(), random, channel)) {
@@ -201,13 +177,6 @@ void run_steps(const std::string &path, int round, int copy, std::mt19937 &rando
     _exit(0);
 }
 
-long microseconds_now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000L + now.tv_nsec / 1000;
-}
-
 std::string read_whole(const std::string &path)
 {
     std::string bytes;
@@ -218,24 +187,6 @@ std::string read_whole(const std::string &path)
         std::fclose(file);
     }
     return bytes;
-}
-
-// Every person line of the file, as key_of writes them.
-std::set<std::string> persons_in_file(const std::string &path)
-{
-    std::set<std::string> persons;
-    std::istringstream lines(read_whole(path));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string family;
-        std::string given;
-        std::string skipped;
-        long year = 0;
-        if (words >> family >> given >> skipped >> skipped >> year)
-            persons.insert(family.substr(0, family.size() - 1) + "/"
-                           + given.substr(0, given.size() - 1) + "/" + std::to_string(year));
-    }
-    return persons;
 }
 
 struct scratch_folder {
@@ -253,14 +204,7 @@ TEST(recovery_copies, no_person_shown_saved_is_lost_without_a_choice)
     scratch_folder folder;
     const std::string path = folder.root + "/numeria.DAT";
     std::mt19937 random(20270103);
-    std::map<std::string, std::pair<long, int>> first_saved;  // event and round
-    std::map<std::string, long> removed_at;
-    struct overwrite {
-        long event;
-        int round;
-        std::set<std::string> kept;
-    };
-    std::vector<overwrite> overwrites;
+    save_ledger ledger;
     long event = 0;
     int rounds = 0;
     int signalled = 0;
@@ -289,27 +233,10 @@ TEST(recovery_copies, no_person_shown_saved_is_lost_without_a_choice)
         close(channel[1]);
         // In every other round one copy is killed outright at a random moment:
         // what it had not saved is gone, as the user would expect.
-        long round_start = microseconds_now();
         long kill_after = std::uniform_int_distribution<long>(0, KILL_WINDOW_MICROSECONDS)(random);
         bool killing = rounds % 2 == 1;
         pid_t victim = copies[std::uniform_int_distribution<std::size_t>(0, copies.size() - 1)(random)];
-        bool victim_killed = false;
-        std::string received;
-        fcntl(channel[0], F_SETFL, O_NONBLOCK);
-        for (;;) {
-            if (killing && !victim_killed && microseconds_now() - round_start >= kill_after) {
-                victim_killed = kill(victim, SIGKILL) == 0;
-                killed += victim_killed;
-            }
-            char chunk[4096];
-            ssize_t got = read(channel[0], chunk, sizeof chunk);
-            if (got == 0)
-                break;
-            if (got > 0)
-                received.append(chunk, static_cast<std::size_t>(got));
-            else
-                usleep(200);
-        }
+        const std::string received = gather_reports(channel[0], killing, victim, kill_after, killed);
         close(channel[0]);
         for (pid_t copy : copies) {
             int status = 0;
@@ -328,29 +255,13 @@ TEST(recovery_copies, no_person_shown_saved_is_lost_without_a_choice)
             EXPECT_NE(kind, "F") << line << " in round " << rounds;
             signalled += kind == "K";
             taken += kind == "T";
-            if (kind == "O")
-                overwrites.push_back({event, rounds, {}});
-            for (std::string key; words >> key;) {
-                if (kind == "O")
-                    overwrites.back().kept.insert(key);
-                if (kind == "S")
-                    first_saved.emplace(key, std::make_pair(event, rounds));
-                else if (kind == "D")
-                    removed_at[key] = event;
-            }
+            ledger.note(kind, {std::istream_iterator<std::string>(words), {}}, event, rounds);
         }
         // After each round, while no later choice can excuse a loss.
-        const std::set<std::string> in_file = persons_in_file(path);
+        const std::set<std::string> in_file = persons_in_lines(read_whole(path));
         owed.clear();
-        for (const auto &[key, saved] : first_saved) {
-            bool may_be_gone = removed_at.count(key) > 0;
-            // A copy reports its save once it is done: an overwrite in the
-            // same round may have come after it, though reported before.
-            for (const overwrite &over : overwrites)
-                may_be_gone = may_be_gone
-                    || ((over.event > saved.first || over.round == saved.second)
-                        && over.kept.count(key) == 0);
-            if (may_be_gone)
+        for (const auto &[key, saved] : ledger.first_saved) {
+            if (ledger.may_be_gone(key, saved))
                 continue;
             owed.insert(key);
             if (in_file.count(key) == 0 && lost.insert(key).second)
