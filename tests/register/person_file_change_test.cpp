@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -82,7 +84,7 @@ TEST_F(change_test, a_file_made_where_there_was_none_counts_as_changed)
     EXPECT_EQ(read_file(file()), OTHER_LINE);
 }
 
-// True once the process has the file open: it is then waiting for the lock.
+// True once the process has the file open.
 bool has_open(pid_t process, const std::string &path)
 {
     std::error_code error;
@@ -91,6 +93,22 @@ bool has_open(pid_t process, const std::string &path)
         if (std::filesystem::read_symlink(entry.path(), error) == path)
             return true;
     return false;
+}
+
+// True while the process sleeps between two tries of a lock: the save
+// opens the file more than once before it locks it, so an open file alone
+// does not say it is waiting yet.
+bool sleeps(pid_t process)
+{
+    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    if (!(call >> number))
+        return false;
+#ifdef SYS_nanosleep
+    if (number == SYS_nanosleep)
+        return true;
+#endif
+    return number == SYS_clock_nanosleep;
 }
 
 // A save that waits for another one's lock checks the file that save left,
@@ -117,7 +135,7 @@ TEST_F(change_test, a_save_waiting_for_the_lock_sees_the_other_save)
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     ASSERT_EQ(write(go[1], "", 1), 1);
     close(go[1]);
-    // The child opens the file only to lock it.
+    // The child is waiting once it has the file open and sleeps.
     // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
     timespec start{};
     timespec now{};
@@ -125,7 +143,7 @@ TEST_F(change_test, a_save_waiting_for_the_lock_sees_the_other_save)
     do {
         sched_yield();
         clock_gettime(CLOCK_MONOTONIC, &now);
-    } while (!has_open(child, file()) && now.tv_sec - start.tv_sec < 4);
+    } while (!(has_open(child, file()) && sleeps(child)) && now.tv_sec - start.tv_sec < 4);
     EXPECT_TRUE(has_open(child, file()));
     // Another copy's save, made while it holds the lock.
     replace_file(file(), OTHER_LINE);
