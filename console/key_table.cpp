@@ -69,11 +69,11 @@ constexpr program_key PROGRAM_KEYS[] = {
     {KEYS_ON_FORM, ACTION_HELP, {PC_KEY_F1}, nullptr, nullptr},  // "?" is typed here
 
     // Every other key goes on: a row without codes tells it.
-    {KEYS_ON_READING, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_READING, ACTION_NONE, {}, "ほかのキー", ":先に進む"},
     {KEYS_ON_READING, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":タイトルに戻る"},
     {KEYS_ON_READING, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 
-    {KEYS_ON_PAIR, ACTION_NONE, {}, "他のキー", ":先に進む"},
+    {KEYS_ON_PAIR, ACTION_NONE, {}, "ほかのキー", ":先に進む"},
     {KEYS_ON_PAIR, ACTION_BACK, {PC_KEY_ESCAPE}, "Esc", ":人物の選択に戻る"},
     {KEYS_ON_PAIR, ACTION_HELP, {PC_KEY_F1, '?'}, nullptr, nullptr},
 };

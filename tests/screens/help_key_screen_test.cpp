@@ -45,7 +45,7 @@ const std::vector<key_entry> PICKER_KEYS = {
 const std::vector<key_entry> SEARCH_KEYS = {{"Enter", ":決める"}, {"Esc", ":やめる"}};
 const std::vector<key_entry> TIMELINE_KEYS = {
     {"PageDown", ":次の12年"}, {"PageUp", ":前の12年"}, {"Esc", ":戻る"}};
-const std::vector<key_entry> READING_KEYS = {{"他のキー", ":先に進む"}, {"Esc", ":タイトルに戻る"}};
+const std::vector<key_entry> READING_KEYS = {{"ほかのキー", ":先に進む"}, {"Esc", ":タイトルに戻る"}};
 
 const std::vector<key_entry> FORM_KEYS = {
     {"Enter", ":決める"},    {"↑", ":前の項目に戻る"},  {"Esc", ":タイトルに戻る"},
