@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "reading/life_cycle_and_vocation.h"
 #include "reading/name_tendency.h"
 #include "reading/personal_data_screen.h"
+#include "reading/reading_screens.h"
 #include "reading/reading_sequence.h"
 #include "reading/screen_lines.h"
 #include "reading_test_support.h"
@@ -213,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(screens, result_screens, testing::ValuesIn(UNTOUCHED_CA
 
 const char *const READING_TITLES[] = {"【 個人データ 】", "【 誕生数で見る性格 】", "【 運命傾向 】",
                                       "【 年齢数で見るライフサイクル 】", "【 姓名数による傾向 】"};
+static_assert(std::size(READING_TITLES) == READING_SCREENS, "a title for each screen of the reading");
 
 class escape_on_a_screen : public reading_sequence, public testing::WithParamInterface<int> {};
 
@@ -282,15 +285,15 @@ TEST_P(escape_on_a_screen, ends_the_reading)
     const int escaped = GetParam();
     std::string keys = "\r" + std::string(static_cast<std::size_t>(escaped), 'k') + "\033";
     std::string stream = read(keys, 0);
-    for (int screen = 0; screen < 5; ++screen)
+    for (int screen = 0; screen < READING_SCREENS; ++screen)
         EXPECT_EQ(stream.find(READING_TITLES[screen]) != std::string::npos, screen <= escaped)
             << READING_TITLES[screen];
-    const std::string prompt = escaped == 4 ? title_prompt() : continue_prompt();
+    const std::string prompt = escaped == READING_SCREENS - 1 ? title_prompt() : continue_prompt();
     ASSERT_GE(stream.size(), prompt.size());
     EXPECT_EQ(stream.substr(stream.size() - prompt.size()), prompt);
 }
 
-INSTANTIATE_TEST_SUITE_P(screens, escape_on_a_screen, testing::Range(0, 5),
+INSTANTIATE_TEST_SUITE_P(screens, escape_on_a_screen, testing::Range(0, READING_SCREENS),
                          [](const auto &info) { return std::string("screen_") + std::to_string(info.param); });
 
 // The pause between the pages of a long list takes Escape too: the next
