@@ -48,7 +48,7 @@ testing::AssertionResult wait_for_refusal(screen_session &app, const std::string
             int row = screen.cursor().row - 2;
             return row >= 0 && screen.row_text(row) == "   " + reason
                 && screen.foreground(3, row) == COLOUR_RED
-                && screen.row_text(row + 1) == FORM_PROMPTS[field]
+                && screen.row_text(row + 1) == form_prompt_line(field)
                 && screen.cursor() == screen_position{REPLY_COLUMN, row + 2};
         },
         "the reason \"" + reason + "\" and the prompt of field " + std::to_string(field));
@@ -343,7 +343,7 @@ TEST(form_replies, the_correction_shows_the_kept_values_and_goes_back)
     ASSERT_TRUE(wait_for_reply_prompt(app, 2, kept[2]));
     app.send(KEY_SHIFT_TAB);
     ASSERT_TRUE(wait_for_reply_prompt(app, 1, kept[1]));
-    for (int field = 1; field < FORM_FIELDS; ++field) {
+    for (int field = 1; field < FORM_FIELD_COUNT; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         app.send(KEY_ENTER);
     }
@@ -367,7 +367,7 @@ TEST(form_replies, after_n_the_kept_replies_are_shown)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
     const std::vector<std::string> kept = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         app.send(std::string(field == FIELD_GIVEN_KANJI ? KEY_ERASE_LINE : "") + KEY_ENTER);
     }

@@ -23,7 +23,7 @@ testing::AssertionResult register_from_menu(screen_session &app,
                                             const std::vector<std::string> &replies)
 {
     app.send(KEY_ENTER);
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
             return asked;
         app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);

@@ -40,7 +40,7 @@ testing::AssertionResult edit_in_picker(screen_session &app, int index, const st
     for (int step = 0; step < index; ++step)
         app.send(KEY_DOWN);
     app.send("E");
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         const std::string &value = kept.at(static_cast<std::size_t>(field));
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field, value); !asked)
             return asked;
