@@ -74,6 +74,16 @@ testing::AssertionResult wait_for_confirmation(screen_session &app)
         "the confirmation question");
 }
 
+testing::AssertionResult keep_to_confirmation(screen_session &app, int first)
+{
+    for (int field = first; field < FORM_FIELD_COUNT; ++field) {
+        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
+            return asked;
+        app.send(KEY_ENTER);
+    }
+    return wait_for_confirmation(app);
+}
+
 std::string form_reply_keys(const std::vector<form_change> &changes, int first, int last)
 {
     constexpr const char *CLEAR_REPLY = "\025";

@@ -64,3 +64,8 @@ std::string form_reply_keys(const std::vector<form_change> &changes, int first =
 // Until the form asks whether all is right, its cursor after the question
 // (row 20, or 21 when the names' line wraps onto a second row).
 testing::AssertionResult wait_for_confirmation(screen_session &app);
+
+// From the reply to field first on, each field the form still asks (with
+// nothing kept in it) answered with Enter alone, until the confirmation:
+// for the tests that type only the replies they need.
+testing::AssertionResult keep_to_confirmation(screen_session &app, int first);

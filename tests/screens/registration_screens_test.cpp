@@ -37,7 +37,7 @@ void type_replies(screen_session &app, const std::vector<std::string> &replies,
 {
     for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         int row = prompt_row(field);
-        const std::string &start = kept[static_cast<std::size_t>(field)];
+        const std::string &start = kept.at(static_cast<std::size_t>(field));
         ASSERT_TRUE(app.wait_for_text(0, row, form_prompt_line(field)));
         ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : " + start));
         ASSERT_TRUE(app.wait_until(
@@ -47,10 +47,10 @@ void type_replies(screen_session &app, const std::vector<std::string> &replies,
         EXPECT_TRUE(screen.cursor_visible());
         EXPECT_TRUE(all_in_colour(screen, 0, row, form_prompt_line(field), COLOUR_GREEN));
         EXPECT_TRUE(all_in_colour(screen, 0, row + 1, "   : ", COLOUR_GREEN));
-        app.send(replies[field] + KEY_ENTER);
+        app.send(replies.at(static_cast<std::size_t>(field)) + KEY_ENTER);
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > row + 1; },
                                    "the reply read"));
-        const std::string shown = start + replies[field];
+        const std::string shown = start + replies.at(static_cast<std::size_t>(field));
         EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, shown));
         EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, shown, COLOUR_WHITE));
     }
