@@ -11,6 +11,7 @@ set(NUMERIA_ENCODED_SOURCE ${CMAKE_BINARY_DIR}/encoded)
 # it, and its tests there, since the fuzz build began with it.
 if(NOT TARGET encode_literals)
   add_executable(encode_literals ${CMAKE_SOURCE_DIR}/tests/fuzz/encode_literals.cpp)
+  target_compile_options(encode_literals PRIVATE ${NUMERIA_STRING_WARNINGS})
 endif()
 
 # Every target of DIRECTORY and the folders below it, into the variable OUT.

@@ -127,7 +127,6 @@ int take_person_file(const char *path)
     person_file_seen.base_unknown = false;
     person_file_seen.read_as = take_in_table_charset();
     remember_table_as_saved();
-    person_table_changed = false;
     return 0;
 }
 
@@ -142,7 +141,7 @@ save_result save_person_file(const char *path, bool overwrite_changed)
 
 save_result save_person_file_quietly(const char *path, bool overwrite_changed, int *error)
 {
-    if (person_count <= 0 && !person_table_changed)
+    if (person_count <= 0 && !table_has_changes())
         return SAVE_NOTHING_TO_DO;
     if (person_file_seen.read_as == FILE_IN_UTF8_UNHELD) {
         *error = CHARACTERS_WITHOUT_SHIFT_JIS;
@@ -157,7 +156,6 @@ save_result save_person_file_quietly(const char *path, bool overwrite_changed, i
     }
     if (result == SAVE_DONE) {
         remember_table_as_saved();
-        person_table_changed = false;
         forget_recovery_file_once_saved();
     }
     return result;

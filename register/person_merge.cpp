@@ -281,6 +281,6 @@ int merge_with_person_file(const char *path)
     // Against the other copy's file, this copy's changes are what is unsaved.
     note_table_change(CHANGED_BY_REGISTRATION);
     if (merged_past_table.length > 0)
-        person_table_changed = true;
+        person_table_changes |= CHANGED_BY_REGISTRATION;
     return 0;
 }

@@ -4,7 +4,6 @@
 
 person_slots person_table;
 std::int16_t person_count;
-bool person_table_changed;
 table_copy saved_table;
 unsigned char person_table_changes;
 
@@ -116,12 +115,16 @@ void remember_table_as_saved()
     person_table_changes = 0;
 }
 
+bool table_has_changes()
+{
+    return person_table_changes != 0;
+}
+
 void note_table_change(table_change kind)
 {
     bool same = person_count == saved_table.count;
     for (int index = 0; same && index < person_count; ++index)
         same = same_person(index, saved_table, index);
-    person_table_changed = !same;
     person_table_changes = same ? 0 : static_cast<unsigned char>(person_table_changes | kind);
 }
 

@@ -110,10 +110,6 @@ struct reading_values {
 
 extern person_slots person_table;
 extern std::int16_t person_count;
-// True while the table differs from the person file as last loaded or saved
-// (note_table_change tells after a registration, an edit or a deletion), or
-// holds persons from elsewhere (a recovery file) that the file lacks.
-extern bool person_table_changed;
 
 // The persons of a table, as last loaded or saved.
 struct table_copy {
@@ -135,7 +131,8 @@ extern reading_values reading_state;
 void remember_table_as_saved();
 
 // The kinds of change made since the table was last loaded or saved, for
-// the question before quitting.
+// the question before quitting. Persons from elsewhere that the file lacks
+// (a recovery file, a merge's own lines) count as registrations.
 enum table_change : unsigned char {
     CHANGED_BY_REGISTRATION = 1,
     CHANGED_BY_CORRECTION = 2,
@@ -143,8 +140,12 @@ enum table_change : unsigned char {
 };
 extern unsigned char person_table_changes;
 
-// Sets person_table_changed after a change of the kind: true when the table
-// now differs from saved_table, so that a change undone leaves nothing
+// True while the table differs from the person file as last loaded or
+// saved: some kind of change is noted.
+bool table_has_changes();
+
+// Adds the kind to person_table_changes when the table now differs from
+// saved_table; otherwise empties it, so that a change undone leaves nothing
 // unsaved (and no kind of change to name).
 void note_table_change(table_change kind);
 

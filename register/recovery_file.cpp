@@ -463,7 +463,7 @@ int take_persons_from_recovery_file(int descriptor)
         person_file_seen.loaded = {true, 0, 0, -1, {0, 0}};
         person_file_seen.base_unknown = true;
     }
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     recovery_file.taken = true;
     return 0;
 }
@@ -478,7 +478,7 @@ void forget_recovery_file_once_saved()
 
 const char *keep_table_in_recovery_file()
 {
-    if (!person_table_changed)
+    if (!table_has_changes())
         return nullptr;
     static char farewell[3 * PATH_MAX + 256];
     static char path[PATH_MAX];

@@ -256,7 +256,6 @@ int load_for_import(const char *path)
     loaded_file.lines = 0;
     person_file_seen = person_file_state{};
     remember_table_as_saved();
-    person_table_changed = false;
     return 0;
 }
 

@@ -89,9 +89,9 @@ save_result save_from_menu(const char *path)
 {
     // The data folder is made only when there is something to write into it;
     // a folder that cannot be made shows as the save's own failure.
-    if (person_count > 0 || person_table_changed)
+    if (person_count > 0 || table_has_changes())
         make_data_folder();
-    if (person_file_seen.read_as == FILE_IN_UTF8 && (person_count > 0 || person_table_changed)) {
+    if (person_file_seen.read_as == FILE_IN_UTF8 && (person_count > 0 || table_has_changes())) {
         if (ask_about_shift_jis_rewrite() != ANSWER_YES)
             return SAVE_FILE_CHANGED;
         person_file_seen.read_as = FILE_IN_SHIFT_JIS;
@@ -121,7 +121,7 @@ save_result save_from_menu(const char *path)
 // goes on.
 void quit_from_menu(const char *path)
 {
-    if (!person_table_changed)
+    if (!table_has_changes())
         end_program(STATUS_DONE);
     title_answer answer = ask_quit_with_unsaved_persons();
     if (answer == ANSWER_NO)

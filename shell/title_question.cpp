@@ -79,10 +79,7 @@ title_answer wait_answer()
 
 title_answer ask_quit_with_unsaved_persons()
 {
-    // Persons from a recovery file are unsaved registrations.
     unsigned char changes = person_table_changes;
-    if (changes == 0)
-        changes = CHANGED_BY_REGISTRATION;
     char question[128] = "";
     for (const change_name &change : CHANGE_NAMES) {
         if ((changes & change.kind) == 0)

@@ -3,6 +3,7 @@
 // the option's refusals, and the HTML page parsed and printed on A4 by a
 // real browser.
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,7 @@
 
 #include "command_line_support.h"
 #include "printed_pages.h"
+#include "reading/pair_reading.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -194,7 +196,7 @@ TEST_F(compatibility_printout, a_leap_day_birthday_falls_on_the_first_of_march_i
     run_result printed = run({"--compatibility", "1", "9", "--json", READING_DATE});
     ASSERT_EQ(printed.status, 0) << printed.error;
     const json years = json::parse(printed.output).at("years");
-    ASSERT_EQ(years.size(), 12u);
+    ASSERT_EQ(years.size(), static_cast<std::size_t>(PAIR_YEARS));
     EXPECT_EQ(years.at(0).at("persons").at(1),
               json::parse(R"({"year": 1995, "month": 3, "day": 1, "age": 7, "age_number": 6})"));
     EXPECT_EQ(years.at(1).at("persons").at(1),

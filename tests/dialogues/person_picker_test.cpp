@@ -379,12 +379,12 @@ TEST_P(delete_cases, remove_the_person_on_y_and_keep_the_picker_open)
     const delete_case &c = GetParam();
     fill_persons(c.persons);
     remember_table_as_saved();  // the persons as loaded
-    person_table_changed = false;
+    person_table_changes = 0;
     capture_keys(c.keys);
     EXPECT_EQ(pick_person(), c.chosen);
     EXPECT_EQ(capture_keys_left(), 0u);
     EXPECT_EQ(persons_left(), c.left);
-    EXPECT_EQ(person_table_changed, c.changed);
+    EXPECT_EQ(table_has_changes(), c.changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -502,13 +502,13 @@ TEST_P(edit_cases, replace_the_person_on_y_and_keep_the_picker_open)
     fill_persons(c.persons);
     std::strcpy(person_table.family_kanji[c.persons], "仮名");
     remember_table_as_saved();  // the persons as loaded
-    person_table_changed = false;
+    person_table_changes = 0;
     const person_slots before = person_table;
     capture_keys(c.keys + c.form + ENTER);
     EXPECT_EQ(pick_person(), c.edited);
     EXPECT_EQ(capture_keys_left(), 0u);
     EXPECT_EQ(person_count, c.persons);
-    EXPECT_EQ(person_table_changed, c.replaced);
+    EXPECT_EQ(table_has_changes(), c.replaced);
     person_slots expected = before;
     if (c.replaced)
         expected.birth_year[c.edited] = 2000;

@@ -385,11 +385,11 @@ INSTANTIATE_TEST_SUITE_P(lines_typed, end_of_input_test, testing::Range(0, FORM_
 TEST_F(registration_form_test, only_a_confirmed_registration_marks_the_table_changed)
 {
     for (const char *answer : {"N", "Y"}) {
-        person_table_changed = false;
+        person_table_changes = 0;
         capture_reset();
         capture_keys(EXAMPLE_KEYS + answer);
         register_person();
-        EXPECT_EQ(person_table_changed, std::string(answer) == "Y");
+        EXPECT_EQ(table_has_changes(), std::string(answer) == "Y");
     }
 }
 
@@ -409,12 +409,12 @@ TEST_P(escape_test, leaves_the_form_keeping_the_replies_before_it)
     person_table.birth_year[2] = 1;
     person_table.birth_month[2] = 2;
     person_table.birth_day[2] = 3;
-    person_table_changed = false;
+    person_table_changes = 0;
     std::vector<std::string> replies(EXAMPLE_REPLIES.begin(), EXAMPLE_REPLIES.begin() + field);
     capture_keys(typed(replies) + "9\033Y");
     register_person();
     EXPECT_EQ(person_count, 2);
-    EXPECT_FALSE(person_table_changed);
+    EXPECT_FALSE(table_has_changes());
     EXPECT_EQ(capture_keys_left(), 1u);
     EXPECT_PRED_FORMAT2(same_bytes, form_bytes(replies) + prompt_bytes(field) + "9\033[>5h",
                         captured_output());

@@ -1,6 +1,7 @@
 // A reading as JSON, parsed back: the numbers against the numerology
 // functions, the lines against their parts, the fallback lines.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "numerology/personal_numbers.h"
 #include "printout/json_printer.h"
 #include "printout_fixture.h"
+#include "reading/reading_screens.h"
 #include "register/person_table.h"
 
 namespace {
@@ -102,10 +104,13 @@ TEST_P(reading_json, numbers_are_those_of_the_numerology_functions)
 TEST_P(reading_json, every_line_is_its_parts_in_known_colours)
 {
     const json &screens = document.at("screens");
-    ASSERT_EQ(screens.size(), 5u);
-    const char *names[] = {"personal_data", "character_and_talent", "destiny_tendency",
-                           "life_cycle_and_vocation", "name_tendency"};
-    for (std::size_t index = 0; index < 5; ++index) {
+    // The names are the document's keys: written here, not read back from
+    // the program, and one for each of the reading's screens.
+    constexpr const char *names[] = {"personal_data", "character_and_talent", "destiny_tendency",
+                                     "life_cycle_and_vocation", "name_tendency"};
+    static_assert(std::size(names) == READING_SCREENS, "a name for each screen of the reading");
+    ASSERT_EQ(screens.size(), std::size(names));
+    for (std::size_t index = 0; index < std::size(names); ++index) {
         EXPECT_EQ(screens[index].at("name"), names[index]);
         for (const json &line : screens[index].at("lines")) {
             std::string joined;

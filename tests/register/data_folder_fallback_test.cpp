@@ -69,7 +69,7 @@ TEST_P(data_folder_fallback, takes_the_persons_only_when_it_is_the_users_own)
     set_recovery_target(path.c_str());
     store_person(0, EXAMPLE);
     person_count = 1;
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_NE(keep_table_in_recovery_file(), nullptr);
     EXPECT_EQ(recovery_file_exists(), c.written);
     DIR *listing = opendir(data.c_str());

@@ -87,12 +87,12 @@ TEST_P(long_name, saves_a_new_file_and_over_it)
     const std::string path = directory.path(GetParam().person_file_name);
     store_person(0, EXAMPLE);
     person_count = 1;
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_EQ(save_person_file(path.c_str()), SAVE_DONE) << captured_output();
     EXPECT_EQ(read_file(path), person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
     store_person(1, EXAMPLE);
     person_count = 2;
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_EQ(save_person_file(path.c_str()), SAVE_DONE) << captured_output();
     EXPECT_EQ(directory.names(), std::vector<std::string>{GetParam().person_file_name});
 }
@@ -105,7 +105,7 @@ TEST_P(long_name, writes_a_file_of_two_names_in_place)
     ASSERT_EQ(link(path.c_str(), directory.path("second").c_str()), 0);
     load_person_file(path.c_str());
     store_person(0, EXAMPLE);
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_EQ(save_person_file(path.c_str()), SAVE_DONE) << captured_output();
     EXPECT_EQ(read_file(directory.path("second")),
               person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18));
@@ -123,7 +123,7 @@ TEST_P(long_name, keeps_unsaved_persons_in_a_recovery_file_found_again)
     set_recovery_target(path.c_str());
     store_person(0, EXAMPLE);
     person_count = 1;
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_NE(keep_table_in_recovery_file(), nullptr);
     ASSERT_TRUE(recovery_file_exists());
     std::string found = recovery_file.path;

@@ -119,12 +119,12 @@ TEST_P(table_change_of_one_field, is_unsaved_until_undone)
     GetParam().change(changed);
     write_person_slot(person_table, 0, changed);
     note_table_change(CHANGED_BY_CORRECTION);
-    EXPECT_TRUE(person_table_changed);
+    EXPECT_TRUE(table_has_changes());
     EXPECT_EQ(person_table_changes, CHANGED_BY_CORRECTION);
 
     write_person_slot(person_table, 0, someone());
     note_table_change(CHANGED_BY_CORRECTION);
-    EXPECT_FALSE(person_table_changed);
+    EXPECT_FALSE(table_has_changes());
     EXPECT_EQ(person_table_changes, 0);
 }
 
@@ -141,11 +141,11 @@ TEST(table_change, counts_a_person_added_or_removed)
     write_person_slot(person_table, 1, someone());
     person_count = 2;
     note_table_change(CHANGED_BY_REGISTRATION);
-    EXPECT_TRUE(person_table_changed);
+    EXPECT_TRUE(table_has_changes());
 
     delete_person(1);
     EXPECT_EQ(person_count, 1);
-    EXPECT_FALSE(person_table_changed);
+    EXPECT_FALSE(table_has_changes());
 }
 
 TEST(table_change, a_deletion_past_the_last_person_changes_nothing)
@@ -162,7 +162,7 @@ TEST(table_change, a_deletion_past_the_last_person_changes_nothing)
     delete_person(1);
     delete_person(-1);
     EXPECT_EQ(person_count, 1);
-    EXPECT_FALSE(person_table_changed);
+    EXPECT_FALSE(table_has_changes());
     EXPECT_EQ(person_table.birth_year[1], 2000);
 }
 

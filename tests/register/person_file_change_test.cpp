@@ -49,7 +49,7 @@ TEST_F(change_test, kept_lines_follow_a_shorter_table_unchanged)
     load_person_file(file().c_str());
     ASSERT_EQ(person_count, 100);
     person_count = 99;
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     ASSERT_EQ(save_person_file(file().c_str()), SAVE_DONE);
     EXPECT_EQ(read_file(file()), numbered_lines(0, 99) + kept);
 }
@@ -117,7 +117,7 @@ TEST_F(change_test, a_save_waiting_for_the_lock_sees_the_other_save)
 {
     write_file(file(), EXAMPLE_LINE);
     load_person_file(file().c_str());
-    person_table_changed = true;
+    person_table_changes |= CHANGED_BY_REGISTRATION;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     pid_t child = fork();

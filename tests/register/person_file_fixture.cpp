@@ -92,7 +92,7 @@ void clear_person_table()
 {
     std::memset(&person_table, 0, sizeof person_table);
     person_count = 0;
-    person_table_changed = false;
+    person_table_changes = 0;
     saved_table = {};
     loaded_file.length = 0;
     loaded_file.lines = 0;

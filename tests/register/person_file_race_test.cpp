@@ -191,7 +191,7 @@ void victim_saves(const std::string &folder, const std::string &path, const std:
         char mark[24];
         std::snprintf(mark, sizeof mark, "s%06ld", save);
         store_person(0, {"赤馬", "太郎", "akauma", mark, 1969, 12, 18});
-        person_table_changed = true;
+        person_table_changes |= CHANGED_BY_REGISTRATION;
         std::string target_before = read_file(target);
         capture_reset();
         capture_keys("x");

@@ -214,6 +214,19 @@ TEST_F(recovery_start, a_recovery_taken_over_its_own_base_keeps_that_base)
     EXPECT_EQ(read_file(file()), FIRST_LINE + OWN_LINE);
 }
 
+// Persons taken from a recovery file are registrations the file lacks: an
+// edit of one afterwards adds a correction to them, and quitting names both.
+TEST_F(recovery_start, taken_persons_stay_registrations_after_an_edit)
+{
+    register_and_end("qxxx");
+    start();
+    take();
+    EXPECT_EQ(person_table_changes, CHANGED_BY_REGISTRATION);
+    store_person(0, {"qyyy", "g", "a", "g", 1991, 1, 2});
+    note_table_change(CHANGED_BY_CORRECTION);
+    EXPECT_EQ(person_table_changes, CHANGED_BY_REGISTRATION | CHANGED_BY_CORRECTION);
+}
+
 // A recovery file's first line over the person file as it is now; what the
 // offer says, and whether the first save asks.
 struct offer_case {

@@ -2,6 +2,7 @@
 // prints, as text and as JSON, stand on the reading's screens where the
 // JSON says, in its colours, for persons that reach every fallback line.
 #include "program_run.h"
+#include "reading_tables.h"
 #include "screen_harness.h"
 #include "support/person_lines.h"
 
@@ -167,7 +168,7 @@ TEST_P(printed_reading, holds_the_lines_that_the_screens_show)
     app->send(KEY_ENTER);
 
     const json &screens = document.at("screens");
-    ASSERT_EQ(screens.size(), 5u);
+    ASSERT_EQ(screens.size(), static_cast<std::size_t>(reading_screen_count()));
     for (std::size_t number = 0; number < screens.size(); ++number) {
         const json &lines = screens[number].at("lines");
         int pages = 1;

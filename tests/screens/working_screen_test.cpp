@@ -4,6 +4,7 @@
 // lines, and the timeline's rows are the life cycle screen's for the age
 // number that a reading on each birthday gives.
 #include "program_run.h"
+#include "reading_tables.h"
 #include "screen_harness.h"
 #include "support/person_lines.h"
 
@@ -182,25 +183,28 @@ TEST_P(working_screens, escape_goes_back_to_the_picker)
     ASSERT_NO_FATAL_FAILURE(wait_for_picker_on_person());
 }
 
-// The timeline's screen shows the rows that --timeline prints, twelve to a
-// page, and each year's age number and life cycle lines are those of a
+// The timeline's screen shows the rows that --timeline prints, a page at a
+// time, and each year's age number and life cycle lines are those of a
 // reading on the birthday that starts the age.
 TEST_P(working_screens, timeline_rows_are_the_readings_of_each_birthday)
 {
     const std::string person = std::to_string(GetParam());
-    program_run printed = run_program(program, app->directory(), {"--timeline", person, "--years=24", READING_DATE});
+    // Two pages' years.
+    const int rows_on_a_page = timeline_page_rows();
+    const std::string two_pages = "--years=" + std::to_string(2 * rows_on_a_page);
+    program_run printed = run_program(program, app->directory(), {"--timeline", person, two_pages, READING_DATE});
     ASSERT_EQ(printed.status, 0) << printed.error;
     const std::vector<std::string> rows = lines_of(printed.output);
-    ASSERT_EQ(rows.size(), 25u);
+    ASSERT_EQ(rows.size(), 1 + 2 * static_cast<std::size_t>(rows_on_a_page));
 
     ASSERT_NO_FATAL_FAILURE(open_picker_on_person());
     app->send("T");
     for (int page = 0; page < 2; ++page) {
-        const std::size_t first = 1 + 12 * static_cast<std::size_t>(page);
+        const std::size_t first = 1 + static_cast<std::size_t>(rows_on_a_page * page);
         ASSERT_TRUE(app->wait_until([&] { return trimmed(screen().row_text(4)) == rows[first]; },
                                     "timeline page " + std::to_string(page + 1)));
         EXPECT_EQ(trimmed(screen().row_text(3)), rows[0]);
-        for (int row = 0; row < 12; ++row)
+        for (int row = 0; row < rows_on_a_page; ++row)
             EXPECT_EQ(trimmed(screen().row_text(4 + row)), rows[first + static_cast<std::size_t>(row)]);
         app->send(KEY_PAGE_DOWN);
     }
@@ -230,9 +234,11 @@ TEST_P(working_screens, timeline_rows_are_the_readings_of_each_birthday)
         EXPECT_EQ(document.at("age"), year.at("age")) << date;
         EXPECT_EQ(document.at("age_number"), year.at("age_number")) << date;
         std::vector<std::string> life_cycle;
-        for (const json &line : document.at("screens").at(3).at("lines"))
-            if (line.at("row") == 5 || line.at("row") == 6)
-                life_cycle.push_back(line.at("text"));
+        for (const json &entry : document.at("screens"))
+            if (entry.at("name") == "life_cycle_and_vocation")
+                for (const json &line : entry.at("lines"))
+                    if (line.at("row") == 5 || line.at("row") == 6)
+                        life_cycle.push_back(line.at("text"));
         EXPECT_EQ(year.at("life_cycle").get<std::vector<std::string>>(), life_cycle) << date;
     }
     const int age_today = json::parse(years.output).at("years").at(0).at("age");

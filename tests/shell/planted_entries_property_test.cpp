@@ -262,7 +262,7 @@ protected:
         person_table.birth_month[slot] = 2;
         person_table.birth_day[slot] = 3;
         ++person_count;
-        person_table_changed = true;
+        person_table_changes |= CHANGED_BY_REGISTRATION;
     }
 
     std::optional<two_users> ids;

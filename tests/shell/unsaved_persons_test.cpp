@@ -221,8 +221,8 @@ TEST_F(signal_flow, the_recovery_file_goes_only_once_its_persons_are_saved)
         capture_reset();
         capture_keys(answer);
         ask_about_recovery_file(person_file.c_str());
-        EXPECT_EQ(person_table_changed, *answer == 'Y');
-        person_table_changed = true;
+        EXPECT_EQ(table_has_changes(), *answer == 'Y');
+        person_table_changes |= CHANGED_BY_REGISTRATION;
         // Taken, a recovery file of an older version has no base to tell
         // the person file by: the save asks before it overwrites.
         if (*answer == 'Y') {
@@ -342,7 +342,7 @@ TEST_P(passed_over, a_recovery_name_that_is_not_the_users_own_file_is_named_and_
         << captured_output();
     EXPECT_EQ(captured_output().find("が残っています"), std::string::npos);
     EXPECT_EQ(capture_keys_left(), 1u) << "one key after the lines";
-    EXPECT_FALSE(person_table_changed);
+    EXPECT_FALSE(table_has_changes());
     EXPECT_EQ(person_count, 1);
 }
 
