@@ -238,6 +238,30 @@ TEST_P(recovery_merges, of_unknown_base_keep_the_lines_of_both_once)
 INSTANTIATE_TEST_SUITE_P(person_merge, recovery_merges, testing::Values(1, 2),
                          [](const auto &info) { return std::to_string(info.param) + "_merges"; });
 
+// A merge whose tables agree, this copy's own line being past the
+// hundredth: that line is still unsaved, so quitting must ask.
+TEST(person_merge, an_own_line_past_the_table_alone_stays_unsaved)
+{
+    scratch_directory directory;
+    const std::string file = directory.path("numeria.DAT");
+    clear_person_table();
+    capture_reset();
+    std::vector<std::string> theirs;
+    for (int index = 0; index < 120; ++index)
+        theirs.push_back(base_line(index));
+    std::vector<std::string> ours = theirs;
+    ours.push_back(added_line("ours"));
+    theirs.push_back(added_line("theirs"));
+    write_file(file, joined(theirs));
+    const std::string header = std::string(1, '\0') + "numeria-recovery 1 written=5 persons=100 base=unknown\r\n";
+    write_file(file + ".save", header + joined(ours));
+    ASSERT_NO_FATAL_FAILURE(take_recovery(file));
+
+    ASSERT_EQ(save_person_file(file.c_str()), SAVE_FILE_CHANGED);
+    ASSERT_EQ(merge_with_person_file(file.c_str()), 0);
+    EXPECT_TRUE(table_has_changes());
+}
+
 // A recovery file made from this very file, by a copy whose table ended
 // elsewhere than the file's: a person of the file's table is past the
 // recovery's hundredth line, and one past the file's hundredth is in the
