@@ -25,12 +25,13 @@ add_dependencies(numeria numeria_catalogues)
 
 # Every message the sources hand to translated() or mark with
 # message_text() has its entry in every
-# catalogue, and each catalogue passes msgfmt's checks.
-file(GLOB_RECURSE NUMERIA_MESSAGE_SOURCES RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/shell/*.cpp ${CMAKE_SOURCE_DIR}/printout/*.cpp
-     ${CMAKE_SOURCE_DIR}/reading/*.cpp ${CMAKE_SOURCE_DIR}/dialogues/*.cpp
-     ${CMAKE_SOURCE_DIR}/numerology/*.cpp ${CMAKE_SOURCE_DIR}/register/*.cpp
-     ${CMAKE_SOURCE_DIR}/terminal/*.cpp ${CMAKE_SOURCE_DIR}/console/*.cpp)
+# catalogue, and each catalogue passes msgfmt's checks. A header's table
+# (shell/printout_formats.h) marks messages too.
+set(numeria_message_globs)
+foreach(folder shell printout reading dialogues numerology register terminal console)
+  list(APPEND numeria_message_globs ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+endforeach()
+file(GLOB_RECURSE NUMERIA_MESSAGE_SOURCES RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${numeria_message_globs})
 foreach(language ${NUMERIA_LANGUAGES})
   add_test(NAME catalogue_${language}_checked
            COMMAND ${MSGFMT} --check --check-format -o /dev/null ${CMAKE_SOURCE_DIR}/po/${language}.po)

@@ -18,7 +18,7 @@ enum printout_kind : unsigned char {
 };
 
 // How a printout is written; which commands each goes with is the table
-// PRINTOUT_FORMATS in printout_command.cpp.
+// PRINTOUT_FORMATS in printout_formats.h.
 enum printout_format : unsigned char {
     FORMAT_TEXT,  // the locale's encoding; no option chooses it
     FORMAT_JSON,

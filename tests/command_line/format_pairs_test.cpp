@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "shell/printout_formats.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -46,6 +47,25 @@ const kind_case KINDS[] = {
     {"compatibility", {"--compatibility", "1", "2"}, {"text", "json", "html"}},
     {"import", {"--import", "IMPORT"}, {"text"}},
 };
+
+// The columns and rows above are written as the user types the options,
+// not read from the program; a format or a command of the program's tables
+// that has none would go untried.
+TEST(format_pairs, cover_every_format_and_command)
+{
+    for (const printout_format_row &row : PRINTOUT_FORMATS) {
+        bool found = false;
+        for (const format_case &format : FORMATS)
+            found = found || std::string(format.name) == row.name;
+        EXPECT_TRUE(found) << "no column for the format " << row.name;
+    }
+    for (const printout_command &command : PRINTOUT_COMMANDS) {
+        bool found = false;
+        for (const kind_case &kind : KINDS)
+            found = found || kind.arguments.front() == std::string("--") + command.name;
+        EXPECT_TRUE(found) << "no row for --" << command.name;
+    }
+}
 
 bool takes(const kind_case &kind, const format_case &format)
 {
