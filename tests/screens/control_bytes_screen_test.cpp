@@ -52,8 +52,8 @@ TEST(control_bytes_screen, the_personal_data_screen_and_the_confirmation_show_it
     ASSERT_TRUE(open_picker(app));
     app.send("E");
     app.send(form_reply_keys({}));
-    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
-    EXPECT_EQ(app.screen().row_text(18),
+    ASSERT_TRUE(app.wait_for_text(0, CONFIRMATION_QUESTION_ROW, "間違いありませんか？(Y/N):"));
+    EXPECT_EQ(app.screen().row_text(CONFIRMATION_NAMES_ROW),
               "          " + FAMILY_SHOWN + " " + GIVEN_SHOWN + " （ak?[1;1Hauma tar?ou） さん 25歳 ですね");
     EXPECT_TRUE(app.screen().shows(0, 2, "   名前（姓）を入力してね！"));
     app.send("N");

@@ -101,8 +101,8 @@ TEST_P(typed_romaji, gives_the_example_person)
     ASSERT_TRUE(wait_for_reply_prompt(app, 4));
     EXPECT_EQ(app.screen().row_text(9), "   : tarou");
     ASSERT_TRUE(answer(app, 4, {"1969", "12", "18"}));
-    ASSERT_TRUE(wait_for_question(app));
-    EXPECT_EQ(app.screen().row_text(18), EXAMPLE_NAMES_LINE);
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
+    EXPECT_EQ(app.screen().row_text(CONFIRMATION_NAMES_ROW), EXAMPLE_NAMES_LINE);
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
@@ -150,8 +150,8 @@ TEST_P(date_replies, are_taken_as_real_dates_or_refused_with_the_reason)
     ASSERT_TRUE(answer(app, 0, {"赤馬", "akauma", "太郎", "tarou"}));
     ASSERT_TRUE(answer(app, 4, c.replies));
     if (c.reason.empty()) {
-        ASSERT_TRUE(wait_for_question(app));
-        EXPECT_EQ(app.screen().row_text(17), c.date_line);
+        ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
+        EXPECT_EQ(app.screen().row_text(CONFIRMATION_DATE_ROW), c.date_line);
         return;
     }
     ASSERT_TRUE(wait_for_refusal(app, c.reason, c.field));
@@ -261,10 +261,10 @@ TEST(form_replies, held_characters_stay_and_romaji_is_made)
     screen_session app;
     ASSERT_TRUE(open_form(app));
     ASSERT_TRUE(answer(app, 0, {"髙﨑", "Yūki", "太郎", "van der berg", "1969", "12", "18"}));
-    ASSERT_TRUE(wait_for_question(app));
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
     EXPECT_EQ(app.screen().row_text(5), "   : Yuuki");
     EXPECT_EQ(app.screen().row_text(9), "   : vanderberg");
-    EXPECT_EQ(app.screen().row_text(18), "          髙﨑 太郎 （Yuuki vanderberg） さん 25歳 ですね");
+    EXPECT_EQ(app.screen().row_text(CONFIRMATION_NAMES_ROW), "          髙﨑 太郎 （Yuuki vanderberg） さん 25歳 ですね");
     app.send("Y");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     ASSERT_TRUE(save_from_menu(app));
@@ -362,17 +362,17 @@ TEST(form_replies, after_n_the_kept_replies_are_shown)
     screen_session app;
     ASSERT_TRUE(open_form(app));
     ASSERT_TRUE(answer(app, 0, {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"}));
-    ASSERT_TRUE(wait_for_question(app));
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
     app.send("N");
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
     const std::vector<std::string> kept = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
     for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept.at(static_cast<std::size_t>(field))));
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, reply_of(kept, field)));
         app.send(std::string(field == FIELD_GIVEN_KANJI ? KEY_ERASE_LINE : "") + KEY_ENTER);
     }
     ASSERT_TRUE(wait_for_question(app));
-    EXPECT_EQ(app.screen().row_text(18), "          仮名 花子 （kamei hanako） さん 4歳 ですね");
+    EXPECT_EQ(app.screen().row_text(CONFIRMATION_NAMES_ROW), "          仮名 花子 （kamei hanako） さん 4歳 ですね");
 }
 
 struct sent_case {
@@ -407,8 +407,8 @@ TEST_P(sent_replies, are_taken_as_meant_or_asked_again)
     ASSERT_TRUE(answer(app, c.field + 1,
                        std::vector<std::string>(names.begin() + c.field + 1, names.end())));
     ASSERT_TRUE(answer(app, 4, {"1969", "12", "18"}));
-    ASSERT_TRUE(wait_for_question(app));
-    EXPECT_EQ(app.screen().row_text(18), "          " + c.names + " さん 25歳 ですね");
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
+    EXPECT_EQ(app.screen().row_text(CONFIRMATION_NAMES_ROW), "          " + c.names + " さん 25歳 ですね");
 }
 
 const std::string UNKNOWN_O = "U+014D の字は ou か oo か決められないよ（ou / oo で入力してね）";

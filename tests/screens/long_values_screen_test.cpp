@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "registration_form_check.h"
 #include "screen_harness.h"
 #include "title_screen_check.h"
 #include "support/person_lines.h"
@@ -114,19 +115,21 @@ TEST(long_values_screen, the_confirmation_wraps_onto_the_next_row)
     ASSERT_TRUE(app.wait_until([&] { return app.screen().reversed(65, 4); }, "row 2 highlighted"));
     app.send("E");
     // The names kept; the date, which no calendar has, typed anew.
-    app.send(std::string(4, '\r') + "\0251969\r\02512\r\02518\r");
-    ASSERT_TRUE(app.wait_for_text(0, 21, "間違いありませんか？(Y/N):"));
+    app.send(form_reply_keys({{FIELD_BIRTH_YEAR, "1969"}, {FIELD_BIRTH_MONTH, "12"}, {FIELD_BIRTH_DAY, "18"}}));
+    // The names' line wraps: the question a row lower.
+    const int question_row = CONFIRMATION_QUESTION_ROW + 1;
+    ASSERT_TRUE(app.wait_for_text(0, question_row, "間違いありませんか？(Y/N):"));
     const emulated_screen &screen = app.screen();
-    EXPECT_EQ(screen.row_text(17), "あなたは 1969 年 12 月 18 日 生まれの");
+    EXPECT_EQ(screen.row_text(CONFIRMATION_DATE_ROW), "あなたは 1969 年 12 月 18 日 生まれの");
     // 42 columns come before the romaji: its first 31 letters, the blank
     // and 6 letters of the second fill row 18.
-    EXPECT_EQ(screen.row_text(18), "          " + LONG_FAMILY + " " + LONG_GIVEN + " （"
+    EXPECT_EQ(screen.row_text(CONFIRMATION_NAMES_ROW), "          " + LONG_FAMILY + " " + LONG_GIVEN + " （"
                                        + std::string(31, 'r') + " " + std::string(6, 's'));
-    EXPECT_EQ(screen.foreground(79, 18), COLOUR_YELLOW);
-    const std::string rest = screen.row_text(19);
+    EXPECT_EQ(screen.foreground(79, CONFIRMATION_NAMES_ROW), COLOUR_YELLOW);
+    const std::string rest = screen.row_text(CONFIRMATION_NAMES_ROW + 1);
     EXPECT_TRUE(rest.starts_with(std::string(25, 's') + "） さん ")) << rest;
     EXPECT_TRUE(rest.ends_with("歳 ですね")) << rest;
-    EXPECT_EQ(screen.foreground(0, 21), COLOUR_WHITE);
+    EXPECT_EQ(screen.foreground(0, question_row), COLOUR_WHITE);
     app.send("N");
     ASSERT_TRUE(app.wait_for_text(30, 0, "【 誰を占うの？ 】"));
 }

@@ -27,8 +27,7 @@ testing::AssertionResult register_from_menu(screen_session &app,
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
             return asked;
         // A field past the replies given is kept empty with Enter alone.
-        const std::size_t at = static_cast<std::size_t>(field);
-        app.send((at < replies.size() ? replies[at] : std::string()) + KEY_ENTER);
+        app.send(reply_of(replies, field) + KEY_ENTER);
     }
     if (testing::AssertionResult asked = wait_for_confirmation(app); !asked)
         return asked;

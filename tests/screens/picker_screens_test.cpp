@@ -747,7 +747,7 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     // Each reply starts with the person's value; Enter keeps it.
     const std::vector<std::string> kept = {"姓16", "sei", "名16", "mei", "1966", "5", "17"};
     for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept.at(static_cast<std::size_t>(field))));
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, reply_of(kept, field)));
         std::size_t rows = app.screen().cursor().row;
         app.send(form_reply_keys({{FIELD_BIRTH_MONTH, "１０"}}, field, field + 1));
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },
@@ -755,9 +755,9 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     }
     // Person 16 is 姓16 名16, born 1966-5-17: the confirmation shows the
     // new month, and the age it gives on 1995-06-01.
-    ASSERT_TRUE(app.wait_for_text(0, 20, "間違いありませんか？(Y/N):"));
-    EXPECT_TRUE(app.screen().shows(0, 17, "あなたは 1966 年 10 月 17 日 生まれの"));
-    EXPECT_TRUE(app.screen().shows(0, 18, "          姓16 名16 （sei mei） さん 28歳 ですね"));
+    ASSERT_TRUE(app.wait_for_text(0, CONFIRMATION_QUESTION_ROW, "間違いありませんか？(Y/N):"));
+    EXPECT_TRUE(app.screen().shows(0, CONFIRMATION_DATE_ROW, "あなたは 1966 年 10 月 17 日 生まれの"));
+    EXPECT_TRUE(app.screen().shows(0, CONFIRMATION_NAMES_ROW, "          姓16 名16 （sei mei） さん 28歳 ですね"));
     app.send("Y");
     ASSERT_TRUE(app.wait_until(
         [&] {

@@ -41,8 +41,7 @@ testing::AssertionResult edit_in_picker(screen_session &app, int index, const st
         app.send(KEY_DOWN);
     app.send("E");
     for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
-        const std::size_t at = static_cast<std::size_t>(field);
-        const std::string value = at < kept.size() ? kept[at] : std::string();
+        const std::string value = reply_of(kept, field);
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field, value); !asked)
             return asked;
         app.send(form_reply_keys(changes, field, field + 1));

@@ -74,6 +74,12 @@ testing::AssertionResult wait_for_confirmation(screen_session &app)
         "the confirmation question");
 }
 
+std::string reply_of(const std::vector<std::string> &replies, int field)
+{
+    const std::size_t at = static_cast<std::size_t>(field);
+    return at < replies.size() ? replies[at] : std::string();
+}
+
 testing::AssertionResult keep_to_confirmation(screen_session &app, int first)
 {
     for (int field = first; field < FORM_FIELD_COUNT; ++field) {

@@ -18,6 +18,12 @@ inline constexpr const char *REPLY_PROMPT = "   : ";
 inline constexpr int REPLY_COLUMN = 5;
 inline constexpr const char *QUESTION = "間違いありませんか？(Y/N):";
 inline constexpr int QUESTION_END_COLUMN = 26;
+// The confirmation's rows when the form has not scrolled: two rows for each
+// field from row 2, a blank row, the date, the names, a blank row and the
+// question (one row lower when the names wrap).
+inline constexpr int CONFIRMATION_DATE_ROW = 2 + 2 * FORM_FIELD_COUNT + 1;
+inline constexpr int CONFIRMATION_NAMES_ROW = CONFIRMATION_DATE_ROW + 1;
+inline constexpr int CONFIRMATION_QUESTION_ROW = CONFIRMATION_NAMES_ROW + 2;
 
 // The confirmation of the example person (1969-12-18), registered on 1995-06-01.
 inline constexpr const char *EXAMPLE_DATE_LINE = "あなたは 1969 年 12 月 18 日 生まれの";
@@ -49,6 +55,10 @@ void expect_line(const emulated_screen &screen, int row, const std::vector<piece
 // (kept), wherever scrolling has put them.
 testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
                                                const std::string &kept = "");
+
+// The reply to field among replies in the form's order: nothing for a
+// field past their end.
+std::string reply_of(const std::vector<std::string> &replies, int field);
 
 // One reply of the form typed anew in an edit: Ctrl-U clears the person's
 // value, then value is typed.
