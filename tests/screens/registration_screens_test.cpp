@@ -35,6 +35,9 @@ testing::AssertionResult open_form(screen_session &app)
 void type_replies(screen_session &app, const std::vector<std::string> &replies,
                   const std::vector<std::string> &kept = std::vector<std::string>(FORM_FIELD_COUNT))
 {
+    // These tests check the whole form: a new field needs its reply here.
+    ASSERT_EQ(replies.size(), static_cast<std::size_t>(FORM_FIELD_COUNT)) << "a reply for each field";
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(FORM_FIELD_COUNT)) << "a kept value for each field";
     for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         int row = prompt_row(field);
         const std::string &start = kept.at(static_cast<std::size_t>(field));
