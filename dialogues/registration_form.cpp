@@ -12,66 +12,17 @@
 #include "console/sequences.h"
 #include "console/sjis.h"
 #include "dialogues/date_reply.h"
+#include "dialogues/form_fields.h"
 #include "dialogues/person_rules.h"
 #include "numerology/age_numbers.h"
 #include "register/person_table.h"
 
 namespace {
 
-// What a reply is read as: each kind has its own question and checks.
-enum form_kind : unsigned char { FORM_KANJI, FORM_ROMAJI, FORM_YEAR, FORM_MONTH, FORM_DAY };
-
-// What the line editor takes for each kind of reply: a kanji name the
-// field's 15 bytes, a romaji 31 characters (full-width ones are narrowed,
-// kana spelt out, and the romaji made must still fit), a number 11.
-constexpr std::size_t KANJI_REPLY_CHARACTERS = KANJI_NAME_BYTES - 1;
-constexpr std::size_t ROMAJI_REPLY_CHARACTERS = ROMAJI_NAME_BYTES - 1;
+// What the line editor's buffers hold: a romaji reply may be full-width
+// characters, a number reply full-width digits.
 constexpr std::size_t ROMAJI_REPLY_BYTES = 2 * ROMAJI_REPLY_CHARACTERS + 1;
-constexpr std::size_t NUMBER_REPLY_CHARACTERS = 11;
 constexpr std::size_t NUMBER_REPLY_BYTES = 2 * NUMBER_REPLY_CHARACTERS + 1;
-
-// One reply of the form: its prompt, how it is read, the member of person
-// it fills, the characters the line editor takes, and whether it may stay
-// empty.
-struct form_field {
-    const char *prompt;
-    form_kind kind;
-    std::size_t in_person;
-    std::size_t limit;
-    bool required;
-};
-
-// The replies, in the order the form asks for them.
-constexpr form_field FORM_FIELDS[] = {
-    {"   名前（姓）を入力してね！ Ex.) 赤馬\n   : ", FORM_KANJI, offsetof(person, family_kanji),
-     KANJI_REPLY_CHARACTERS, true},
-    {"   なんて読むの？（ヘボン式ローマ字） Ex.) akauma\n   : ", FORM_ROMAJI,
-     offsetof(person, family_romaji), ROMAJI_REPLY_CHARACTERS, true},
-    {"   名前（名）を入力してね！ Ex.) 太郎\n   : ", FORM_KANJI, offsetof(person, given_kanji),
-     KANJI_REPLY_CHARACTERS, false},
-    {"   なんて読むの？（ヘボン式ローマ字） Ex.) tarou\n   : ", FORM_ROMAJI,
-     offsetof(person, given_romaji), ROMAJI_REPLY_CHARACTERS, false},
-    {"   生まれた年を入力してね！（西暦で） Ex.) 1969\n   : ", FORM_YEAR, offsetof(person, birth_year),
-     NUMBER_REPLY_CHARACTERS, false},
-    {"   生まれた月を入力してね！ Ex.) 12\n   : ", FORM_MONTH, offsetof(person, birth_month),
-     NUMBER_REPLY_CHARACTERS, false},
-    {"   生まれた日を入力してね！ Ex.) 18\n   : ", FORM_DAY, offsetof(person, birth_day),
-     NUMBER_REPLY_CHARACTERS, false},
-};
-// Room for the unheld characters of the longest reply.
-constexpr std::size_t UNHELD_SLOTS = ROMAJI_REPLY_CHARACTERS;
-constexpr bool fits_unheld_slots()
-{
-    for (const form_field &row : FORM_FIELDS)
-        if (row.limit > UNHELD_SLOTS)
-            return false;
-    return true;
-}
-static_assert(fits_unheld_slots(), "UNHELD_SLOTS holds the longest reply's characters");
-
-constexpr int FORM_FIELD_COUNT = static_cast<int>(sizeof FORM_FIELDS / sizeof FORM_FIELDS[0]);
-// Every field of a person is asked for; a new one needs its row above.
-static_assert(FORM_FIELD_COUNT == PERSON_FIELD_COUNT, "each person field needs its row in FORM_FIELDS");
 
 char *text_field(person &fields, const form_field &row)
 {
@@ -327,7 +278,7 @@ form_result ask_fields(person &fields)
 {
     year_reply year{NO_ERA, 0, fields.birth_year};
     for (int field = 0; field < FORM_FIELD_COUNT;) {
-        reply_outcome outcome = ask_field(FORM_FIELDS[field], fields, year);
+        reply_outcome outcome = ask_field(form_field_row(field), fields, year);
         if (outcome == REPLY_ESCAPED)
             return FORM_ESCAPED;
         if (outcome == REPLY_BACK && field > 0)

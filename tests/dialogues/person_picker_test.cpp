@@ -13,6 +13,7 @@
 #include "register/person_table.h"
 #include "support/byte_streams.h"
 #include "support/capture_stream.h"
+#include "support/form_keys.h"
 
 namespace {
 
@@ -478,14 +479,8 @@ TEST_F(picker_test, a_deletion_moves_the_registration_defaults_up_too)
     EXPECT_EQ(person_table.birth_year[99], 0);
 }
 
-// The seven replies as typed lines, Enter after each.
-std::string typed(const std::vector<std::string> &replies)
-{
-    std::string keys;
-    for (const std::string &reply : replies)
-        keys += reply + "\r";
-    return keys;
-}
+// The form of an edit with the year typed anew, every other field kept.
+const std::string NEW_YEAR = form_keys({{FIELD_BIRTH_YEAR, "2000"}});
 
 struct edit_case {
     const char *name;
@@ -528,12 +523,13 @@ TEST_P(edit_cases, replace_the_person_on_y_and_keep_the_picker_open)
 INSTANTIATE_TEST_SUITE_P(
     keys, edit_cases,
     testing::Values(
-        edit_case{"yes", 3, DOWN + "E", 1, typed({"", "", "", "", "2000", "", ""}) + "Y", true},
-        edit_case{"lower_case_e_and_y", 3, "e", 0, typed({"", "", "", "", "2000", "", ""}) + "y", true},
-        edit_case{"no", 3, DOWN + "E", 1, typed({"", "", "", "", "2000", "", ""}) + "N", false},
-        edit_case{"escape_in_the_form", 3, DOWN + "E", 1, typed({"", "", "", "", "2000"}) + ESCAPE, false},
-        edit_case{"in_a_table_of_99", 99, END + "E", 98, typed({"", "", "", "", "2000", "", ""}) + "Y", true},
-        edit_case{"on_the_second_page", 20, END + "E", 19, typed({"", "", "", "", "2000", "", ""}) + "Y",
+        edit_case{"yes", 3, DOWN + "E", 1, NEW_YEAR + "Y", true},
+        edit_case{"lower_case_e_and_y", 3, "e", 0, NEW_YEAR + "y", true},
+        edit_case{"no", 3, DOWN + "E", 1, NEW_YEAR + "N", false},
+        edit_case{"escape_in_the_form", 3, DOWN + "E", 1,
+                  form_keys({{FIELD_BIRTH_YEAR, "2000"}}, FIELD_BIRTH_YEAR + 1) + ESCAPE, false},
+        edit_case{"in_a_table_of_99", 99, END + "E", 98, NEW_YEAR + "Y", true},
+        edit_case{"on_the_second_page", 20, END + "E", 19, NEW_YEAR + "Y",
                   true}),
     [](const testing::TestParamInfo<edit_case> &info) { return std::string(info.param.name); });
 
@@ -541,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(picker_test, edit_in_a_table_of_a_hundred)
 {
     fill_persons(100);
-    capture_keys(END + "E" + typed({"新", "", "", "", "", "", ""}) + "Y" + ENTER);
+    capture_keys(END + "E" + form_keys({{FIELD_FAMILY_KANJI, "新"}}) + "Y" + ENTER);
     EXPECT_EQ(pick_person(), 99);
     EXPECT_EQ(person_count, 100);
     EXPECT_STREQ(person_table.family_kanji[99], "新");

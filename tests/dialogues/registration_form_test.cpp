@@ -10,10 +10,16 @@
 #include "register/person_table.h"
 #include "support/byte_streams.h"
 #include "support/capture_stream.h"
+#include "support/form_keys.h"
 
 namespace {
 
-const char *const PROMPTS[] = {
+using prompt_list = std::vector<std::string>;
+
+// The prompts as the form's screen shows them, for the tests of the whole
+// screen; the other tests take them from the form's own table, so that a
+// new field breaks only the tests of the fields.
+const prompt_list SCREEN_PROMPTS = {
     "   名前（姓）を入力してね！ Ex.) 赤馬\n   : ",
     "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma\n   : ",
     "   名前（名）を入力してね！ Ex.) 太郎\n   : ",
@@ -23,10 +29,38 @@ const char *const PROMPTS[] = {
     "   生まれた日を入力してね！ Ex.) 18\n   : ",
 };
 
-const std::vector<std::string> EXAMPLE_REPLIES = {"赤馬", "akauma", "太郎", "tarou",
-                                                  "1969", "12",     "18"};
+prompt_list program_prompts()
+{
+    prompt_list prompts;
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field)
+        prompts.push_back(form_field_row(field).prompt);
+    return prompts;
+}
 
-// The seven replies as typed lines, Enter after each.
+const prompt_list PROMPTS = program_prompts();
+
+// The example person, a field named with each reply.
+const std::vector<form_reply> EXAMPLE_PERSON = {
+    {FIELD_FAMILY_KANJI, "赤馬"}, {FIELD_FAMILY_ROMAJI, "akauma"}, {FIELD_GIVEN_KANJI, "太郎"},
+    {FIELD_GIVEN_ROMAJI, "tarou"}, {FIELD_BIRTH_YEAR, "1969"},    {FIELD_BIRTH_MONTH, "12"},
+    {FIELD_BIRTH_DAY, "18"}};
+const std::string EXAMPLE_KEYS = form_keys(EXAMPLE_PERSON);
+
+// The example's replies to the first count fields, as the form echoes
+// them: nothing for a field the example does not name.
+std::vector<std::string> example_replies(int count)
+{
+    std::vector<std::string> replies(static_cast<std::size_t>(count));
+    for (const form_reply &reply : EXAMPLE_PERSON)
+        if (reply.field < count)
+            replies[reply.field] = reply.text;
+    return replies;
+}
+
+// The example's seven replies, as the tests of the whole screen type them.
+const std::vector<std::string> EXAMPLE_REPLIES = example_replies(FIELD_BIRTH_DAY + 1);
+
+// The replies as typed lines, Enter after each.
 std::string typed(const std::vector<std::string> &replies)
 {
     std::string keys;
@@ -35,12 +69,20 @@ std::string typed(const std::vector<std::string> &replies)
     return keys;
 }
 
+// A name of four letters and a date.
+std::vector<form_reply> dated(const std::string &year, const std::string &month, const std::string &day)
+{
+    return {{FIELD_FAMILY_KANJI, "a"}, {FIELD_FAMILY_ROMAJI, "b"}, {FIELD_GIVEN_KANJI, "c"},
+            {FIELD_GIVEN_ROMAJI, "d"}, {FIELD_BIRTH_YEAR, year},   {FIELD_BIRTH_MONTH, month},
+            {FIELD_BIRTH_DAY, day}};
+}
+
 // The form's screen up to the question, with the echoed replies.
-std::string form_bytes(const std::vector<std::string> &replies)
+std::string form_bytes(const std::vector<std::string> &replies, const prompt_list &prompts = PROMPTS)
 {
     std::string bytes = "\033[2J\033[>5l\n\n";
     for (std::size_t field = 0; field < replies.size(); ++field)
-        bytes += std::string("\033[32m") + PROMPTS[field] + "\033[37m" + replies[field] + "\n";
+        bytes += "\033[32m" + prompts.at(field) + "\033[37m" + replies[field] + "\n";
     return bytes;
 }
 
@@ -73,7 +115,7 @@ TEST_F(registration_form_test, the_example_person_writes_the_form_and_its_confir
     capture_keys(typed(EXAMPLE_REPLIES) + "Y");
     register_person();
     EXPECT_PRED_FORMAT2(same_bytes,
-                        form_bytes(EXAMPLE_REPLIES)
+                        form_bytes(EXAMPLE_REPLIES, SCREEN_PROMPTS)
                             + confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25")
                             + "\033[>5h",
                         captured_output());
@@ -105,7 +147,7 @@ TEST_P(answer_test, only_y_counts_and_other_keys_leave_no_trace)
 {
     const answer_case &c = GetParam();
     person_count = 5;
-    capture_keys(typed(EXAMPLE_REPLIES) + c.keys);
+    capture_keys(EXAMPLE_KEYS + c.keys);
     register_person();
     EXPECT_EQ(person_count, c.counted ? 6 : 5);
     EXPECT_EQ(capture_keys_left(), c.keys_left);
@@ -142,15 +184,15 @@ TEST_F(registration_form_test, after_n_empty_replies_keep_the_declined_values)
     EXPECT_EQ(person_table.birth_month[0], 2);
     EXPECT_EQ(person_table.birth_day[0], 3);
     EXPECT_PRED_FORMAT2(same_bytes,
-                        form_bytes({"", "", "", "", "", "", ""})
+                        form_bytes({"", "", "", "", "", "", ""}, SCREEN_PROMPTS)
                             + confirmation_bytes("1991", "2", "3", "仮名 花子", "kamei hanako", "4")
                             + "\033[>5h",
                         captured_output());
 }
 
-std::string prompt_bytes(int field)
+std::string prompt_bytes(int field, const prompt_list &prompts = PROMPTS)
 {
-    return std::string("\033[32m") + PROMPTS[field] + "\033[37m";
+    return "\033[32m" + prompts.at(static_cast<std::size_t>(field)) + "\033[37m";
 }
 
 std::string refusal_bytes(const std::string &reason)
@@ -163,6 +205,7 @@ std::string refusal_bytes(const std::string &reason)
 // given name may stay empty.
 TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
 {
+    const auto prompt = [](int field) { return prompt_bytes(field, SCREEN_PROMPTS); };
     capture_keys(typed({"", "仮", "", "kari", "", "", "", "1990", "", "1", "", "2"}) + "y");
     register_person();
     ASSERT_EQ(person_count, 1);
@@ -174,14 +217,14 @@ TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
     EXPECT_EQ(person_table.birth_month[0], 1);
     EXPECT_EQ(person_table.birth_day[0], 2);
     EXPECT_PRED_FORMAT2(same_bytes,
-                        "\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + refusal_bytes("姓を入力してね（空にはできないよ）")
-                            + prompt_bytes(0) + "仮\n" + prompt_bytes(1) + "\n"
-                            + refusal_bytes("読みをローマ字で入力してね（英字が要るよ）") + prompt_bytes(1) + "kari\n"
-                            + prompt_bytes(2) + "\n" + prompt_bytes(3) + "\n" + prompt_bytes(4) + "\n"
-                            + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt_bytes(4)
-                            + "1990\n" + prompt_bytes(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
-                            + prompt_bytes(5) + "1\n" + prompt_bytes(6) + "\n"
-                            + refusal_bytes("1990年1月の日は1から31までだよ") + prompt_bytes(6) + "2\n"
+                        "\033[2J\033[>5l\n\n" + prompt(0) + "\n" + refusal_bytes("姓を入力してね（空にはできないよ）")
+                            + prompt(0) + "仮\n" + prompt(1) + "\n"
+                            + refusal_bytes("読みをローマ字で入力してね（英字が要るよ）") + prompt(1) + "kari\n"
+                            + prompt(2) + "\n" + prompt(3) + "\n" + prompt(4) + "\n"
+                            + refusal_bytes("生まれた年は西暦（1969）か和暦（昭和44、S44）で入力してね") + prompt(4)
+                            + "1990\n" + prompt(5) + "\n" + refusal_bytes("月は1から12の数で入力してね")
+                            + prompt(5) + "1\n" + prompt(6) + "\n"
+                            + refusal_bytes("1990年1月の日は1から31までだよ") + prompt(6) + "2\n"
                             + confirmation_bytes("1990", "1", "2", "仮 ", "kari ", "5") + "\033[>5h",
                         captured_output());
 }
@@ -190,7 +233,14 @@ TEST_F(registration_form_test, empty_replies_in_a_fresh_slot_are_asked_again)
 TEST_F(registration_form_test, cursor_up_asks_the_reply_before_again)
 {
     capture_keys(typed({"赤馬", "akauma"}) + "\v" + typed({"oomori", "太郎"}) + "\v\v\v"
-                 + typed({"黒馬", "kuroma", "太郎", "tarou", "1969", "12", "18"}) + "Y");
+                 + form_keys({{FIELD_FAMILY_KANJI, "黒馬"},
+                              {FIELD_FAMILY_ROMAJI, "kuroma"},
+                              {FIELD_GIVEN_KANJI, "太郎"},
+                              {FIELD_GIVEN_ROMAJI, "tarou"},
+                              {FIELD_BIRTH_YEAR, "1969"},
+                              {FIELD_BIRTH_MONTH, "12"},
+                              {FIELD_BIRTH_DAY, "18"}})
+                 + "Y");
     register_person();
     ASSERT_EQ(person_count, 1);
     EXPECT_STREQ(person_table.family_kanji[0], "黒馬");
@@ -200,7 +250,7 @@ TEST_F(registration_form_test, cursor_up_asks_the_reply_before_again)
     EXPECT_NE(output.find(back_to_romaji), std::string::npos) << output;
     // Up on the first reply asks it again.
     capture_reset();
-    capture_keys("\v" + typed(EXAMPLE_REPLIES) + "N");
+    capture_keys("\v" + EXAMPLE_KEYS + "N");
     register_person();
     EXPECT_PRED_FORMAT2(same_bytes,
                         ("\033[2J\033[>5l\n\n" + prompt_bytes(0) + "\n" + prompt_bytes(0)).substr(0, 40),
@@ -290,8 +340,7 @@ class age_test : public registration_form_test, public testing::WithParamInterfa
 TEST_P(age_test, the_confirmation_shows_the_age_of_the_typed_date)
 {
     const age_case &c = GetParam();
-    capture_keys(typed({"a", "b", "c", "d", std::to_string(c.year), std::to_string(c.month),
-                        std::to_string(c.day)})
+    capture_keys(form_keys(dated(std::to_string(c.year), std::to_string(c.month), std::to_string(c.day)))
                  + "N");
     register_person();
     EXPECT_EQ(reading_state.age, 0);
@@ -312,7 +361,7 @@ TEST_P(end_of_input_test, ends_the_program_as_quitting_does_without_counting)
 {
     int lines = GetParam();
     person_count = 3;
-    std::vector<std::string> replies(EXAMPLE_REPLIES.begin(), EXAMPLE_REPLIES.begin() + lines);
+    std::vector<std::string> replies = example_replies(lines);
     capture_keys(typed(replies));
     try {
         register_person();
@@ -322,22 +371,23 @@ TEST_P(end_of_input_test, ends_the_program_as_quitting_does_without_counting)
     }
     EXPECT_EQ(person_count, 3);
     std::string expected = form_bytes(replies);
-    if (lines < 7)
-        expected += std::string("\033[32m") + PROMPTS[lines] + "\033[37m";
+    if (lines < FORM_FIELD_COUNT)
+        expected += prompt_bytes(lines);
     else
         expected += confirmation_bytes("1969", "12", "18", "赤馬 太郎", "akauma tarou", "25");
     EXPECT_PRED_FORMAT2(same_bytes, expected + "\033[2J\033[>5l", captured_output());
 }
 
-// 0 to 6 complete lines end at a prompt; 7 end at the question.
-INSTANTIATE_TEST_SUITE_P(lines_typed, end_of_input_test, testing::Range(0, 8));
+// Fewer complete lines than fields end at a prompt; one for each field ends
+// at the question.
+INSTANTIATE_TEST_SUITE_P(lines_typed, end_of_input_test, testing::Range(0, FORM_FIELD_COUNT + 1));
 
 TEST_F(registration_form_test, only_a_confirmed_registration_marks_the_table_changed)
 {
     for (const char *answer : {"N", "Y"}) {
         person_table_changes = 0;
         capture_reset();
-        capture_keys(typed(EXAMPLE_REPLIES) + answer);
+        capture_keys(EXAMPLE_KEYS + answer);
         register_person();
         EXPECT_EQ(table_has_changes(), std::string(answer) == "Y");
     }
@@ -366,7 +416,7 @@ TEST_P(escape_test, leaves_the_form_keeping_the_replies_before_it)
     EXPECT_EQ(person_count, 2);
     EXPECT_FALSE(table_has_changes());
     EXPECT_EQ(capture_keys_left(), 1u);
-    EXPECT_PRED_FORMAT2(same_bytes, form_bytes(replies) + "\033[32m" + PROMPTS[field] + "\033[37m9\033[>5h",
+    EXPECT_PRED_FORMAT2(same_bytes, form_bytes(replies) + prompt_bytes(field) + "9\033[>5h",
                         captured_output());
     EXPECT_STREQ(person_table.family_kanji[2], field > 0 ? "赤馬" : "前");
     EXPECT_STREQ(person_table.family_romaji[2], field > 1 ? "akauma" : "mae");
@@ -397,15 +447,15 @@ TEST_P(full_width_digits, are_read_as_ascii_ones)
     const digits_case &c = GetParam();
     person_table.birth_year[0] = 7;
     if (c.year != 0) {
-        capture_keys(typed({"a", "b", "c", "d", c.reply, "1", "1"}) + "N");
+        capture_keys(form_keys(dated(c.reply, "1", "1")) + "N");
         register_person();
         EXPECT_EQ(person_table.birth_year[0], c.year);
         return;
     }
-    capture_keys(typed({"a", "b", "c", "d", c.reply}));
+    capture_keys(form_keys(dated(c.reply, "", ""), FIELD_BIRTH_YEAR + 1));
     EXPECT_THROW(register_person(), program_exit);
     EXPECT_EQ(person_table.birth_year[0], 7);
-    EXPECT_NE(captured_output().find(refusal_bytes(c.reason) + prompt_bytes(4)), std::string::npos)
+    EXPECT_NE(captured_output().find(refusal_bytes(c.reason) + prompt_bytes(FIELD_BIRTH_YEAR)), std::string::npos)
         << captured_output();
 }
 

@@ -48,7 +48,7 @@ testing::AssertionResult wait_for_refusal(screen_session &app, const std::string
             int row = screen.cursor().row - 2;
             return row >= 0 && screen.row_text(row) == "   " + reason
                 && screen.foreground(3, row) == COLOUR_RED
-                && screen.row_text(row + 1) == FORM_PROMPTS[field]
+                && screen.row_text(row + 1) == form_prompt_line(field)
                 && screen.cursor() == screen_position{REPLY_COLUMN, row + 2};
         },
         "the reason \"" + reason + "\" and the prompt of field " + std::to_string(field));
@@ -211,7 +211,7 @@ TEST(form_replies, a_refused_day_is_asked_again_and_taken)
     ASSERT_TRUE(answer(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "2", "30"}));
     ASSERT_TRUE(wait_for_refusal(app, "1969年2月の日は1から28までだよ", 6));
     app.send(std::string("18") + KEY_ENTER);
-    ASSERT_TRUE(wait_for_question(app));
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
     EXPECT_EQ(app.screen().row_text(app.screen().cursor().row - 3), "あなたは 1969 年 2 月 18 日 生まれの");
 }
 
@@ -343,11 +343,11 @@ TEST(form_replies, the_correction_shows_the_kept_values_and_goes_back)
     ASSERT_TRUE(wait_for_reply_prompt(app, 2, kept[2]));
     app.send(KEY_SHIFT_TAB);
     ASSERT_TRUE(wait_for_reply_prompt(app, 1, kept[1]));
-    for (int field = 1; field < FORM_FIELDS; ++field) {
+    for (int field = 1; field <= FIELD_BIRTH_DAY; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
         app.send(KEY_ENTER);
     }
-    ASSERT_TRUE(wait_for_question(app));
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
     int row = app.screen().cursor().row;
     EXPECT_EQ(app.screen().row_text(row - 3), EXAMPLE_DATE_LINE);
     EXPECT_EQ(app.screen().row_text(row - 2), "          黒馬 太郎 （akauma tarou） さん 25歳 ですね");
@@ -367,8 +367,8 @@ TEST(form_replies, after_n_the_kept_replies_are_shown)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
     const std::vector<std::string> kept = {"仮名", "kamei", "花子", "hanako", "1991", "2", "3"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept.at(static_cast<std::size_t>(field))));
         app.send(std::string(field == FIELD_GIVEN_KANJI ? KEY_ERASE_LINE : "") + KEY_ENTER);
     }
     ASSERT_TRUE(wait_for_question(app));
@@ -459,7 +459,7 @@ TEST_P(full_width_confirmation, answers_as_the_ascii_letter)
     screen_session app;
     ASSERT_TRUE(open_form(app));
     ASSERT_TRUE(answer(app, 0, {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"}));
-    ASSERT_TRUE(wait_for_question(app));
+    ASSERT_TRUE(keep_to_confirmation(app, FIELD_BIRTH_DAY + 1));
     app.send(c.key);
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     for (int item = 0; item < 3; ++item) {

@@ -54,8 +54,9 @@ const std::vector<key_entry> FORM_KEYS = {
 
 const std::vector<step> TO_TITLE = {{"", 30, 8, nullptr}};
 // The form's first reply, half typed, the cursor shown behind it.
+const std::string FIRST_PROMPT = form_prompt_line(FIELD_FAMILY_KANJI);
 const std::vector<step> TO_FORM = {
-    {"", 30, 8, nullptr}, {KEY_ENTER, 0, 2, FORM_PROMPTS[0]}, {"赤馬", REPLY_COLUMN, 3, "赤馬"}};
+    {"", 30, 8, nullptr}, {KEY_ENTER, 0, 2, FIRST_PROMPT.c_str()}, {"赤馬", REPLY_COLUMN, 3, "赤馬"}};
 const std::vector<step> TO_PICKER = {
     {"", 30, 8, nullptr}, {KEY_DOWN, 30, 9, nullptr}, {KEY_ENTER, 15, 3, nullptr}};
 std::vector<step> after_picker(std::vector<step> more)
@@ -201,7 +202,7 @@ TEST(help_key_screen, the_form_goes_on_with_the_reply_as_typed)
     ASSERT_TRUE(app.wait_until([&] { return !screen.shows(BOX_COLUMN, BOX_TOP_ROW, BOX_BORDER); },
                                "the box closed"));
     app.send("?\r");
-    ASSERT_TRUE(app.wait_for_text(0, 4, FORM_PROMPTS[1]));
+    ASSERT_TRUE(app.wait_for_text(0, 4, form_prompt_line(FIELD_FAMILY_ROMAJI)));
     EXPECT_TRUE(screen.shows(REPLY_COLUMN, 3, "赤?馬")) << screen.describe();
     EXPECT_TRUE(app.running());
 }

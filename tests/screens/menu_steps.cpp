@@ -23,10 +23,12 @@ testing::AssertionResult register_from_menu(screen_session &app,
                                             const std::vector<std::string> &replies)
 {
     app.send(KEY_ENTER);
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
             return asked;
-        app.send(replies[static_cast<std::size_t>(field)] + KEY_ENTER);
+        // A field past the replies given is kept empty with Enter alone.
+        const std::size_t at = static_cast<std::size_t>(field);
+        app.send((at < replies.size() ? replies[at] : std::string()) + KEY_ENTER);
     }
     if (testing::AssertionResult asked = wait_for_confirmation(app); !asked)
         return asked;

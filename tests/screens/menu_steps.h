@@ -16,7 +16,8 @@ inline constexpr const char *QUIT_ANSWERS = "Y:記録して終了  N:記録し�
 // Moves the highlight from item `from` to item `to`, waiting for each step.
 testing::AssertionResult move_to_item(screen_session &app, int from, int to);
 
-// Registers a person from the title screen (item 0 highlighted) and answers Y.
+// Registers a person from the title screen (item 0 highlighted) and answers
+// Y: the replies in the form's order, Enter alone for the fields after them.
 testing::AssertionResult register_from_menu(screen_session &app,
                                             const std::vector<std::string> &replies);
 

@@ -746,8 +746,8 @@ TEST(picker_screen, an_edit_changes_only_the_field_retyped)
     app.send("E");
     // Each reply starts with the person's value; Enter keeps it.
     const std::vector<std::string> kept = {"姓16", "sei", "名16", "mei", "1966", "5", "17"};
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept[static_cast<std::size_t>(field)]));
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
+        ASSERT_TRUE(wait_for_reply_prompt(app, field, kept.at(static_cast<std::size_t>(field))));
         std::size_t rows = app.screen().cursor().row;
         app.send(form_reply_keys({{FIELD_BIRTH_MONTH, "１０"}}, field, field + 1));
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > static_cast<int>(rows); },

@@ -40,8 +40,9 @@ testing::AssertionResult edit_in_picker(screen_session &app, int index, const st
     for (int step = 0; step < index; ++step)
         app.send(KEY_DOWN);
     app.send("E");
-    for (int field = 0; field < FORM_FIELDS; ++field) {
-        const std::string &value = kept.at(static_cast<std::size_t>(field));
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
+        const std::size_t at = static_cast<std::size_t>(field);
+        const std::string value = at < kept.size() ? kept[at] : std::string();
         if (testing::AssertionResult asked = wait_for_reply_prompt(app, field, value); !asked)
             return asked;
         app.send(form_reply_keys(changes, field, field + 1));

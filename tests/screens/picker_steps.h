@@ -23,7 +23,8 @@ testing::AssertionResult picker_shown(screen_session &app);
 
 // From the picker shown with its first person highlighted: person index
 // (counted from 0) is edited. Every reply of the form starts with kept's
-// value for it; the fields in changes are typed anew, the rest kept with
-// Enter, and the confirmation is answered Y. Ends once the picker is back.
+// value for it (nothing for a field past kept's end); the fields in changes
+// are typed anew, the rest kept with Enter, and the confirmation is
+// answered Y. Ends once the picker is back.
 testing::AssertionResult edit_in_picker(screen_session &app, int index, const std::vector<std::string> &kept,
                                         const std::vector<form_change> &changes);

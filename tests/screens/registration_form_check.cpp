@@ -1,5 +1,12 @@
 #include "registration_form_check.h"
 
+std::string form_prompt_line(int field)
+{
+    // The table holds Shift-JIS; the emulator reports UTF-8.
+    const std::string prompt = from_sjis(form_field_row(field).prompt);
+    return prompt.substr(0, prompt.find('\n'));
+}
+
 std::vector<std::string> characters_of(const std::string &utf8)
 {
     std::vector<std::string> characters;
@@ -52,7 +59,7 @@ testing::AssertionResult wait_for_reply_prompt(screen_session &app, int field,
             const screen_position cursor = screen.cursor();
             return cursor.column == REPLY_COLUMN + width_of(kept) && cursor.row > 0
                 && screen.row_text(cursor.row) == line
-                && screen.row_text(cursor.row - 1) == FORM_PROMPTS[field];
+                && screen.row_text(cursor.row - 1) == form_prompt_line(field);
         },
         std::string("the reply prompt of field ") + std::to_string(field) + " with \"" + kept + "\"");
 }
@@ -65,6 +72,16 @@ testing::AssertionResult wait_for_confirmation(screen_session &app)
             return cursor.column == QUESTION_END_COLUMN && app.screen().row_text(cursor.row) == QUESTION;
         },
         "the confirmation question");
+}
+
+testing::AssertionResult keep_to_confirmation(screen_session &app, int first)
+{
+    for (int field = first; field < FORM_FIELD_COUNT; ++field) {
+        if (testing::AssertionResult asked = wait_for_reply_prompt(app, field); !asked)
+            return asked;
+        app.send(KEY_ENTER);
+    }
+    return wait_for_confirmation(app);
 }
 
 std::string form_reply_keys(const std::vector<form_change> &changes, int first, int last)

@@ -1,37 +1,19 @@
 // What the registration form shows, for the screen tests that type into it.
 #pragma once
 
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "register/person_table.h"
+// The form's fields, their count and their names (FIELD_BIRTH_YEAR ...),
+// are the program's own.
+#include "dialogues/form_fields.h"
 #include "screen_harness.h"
 
-// The form asks for every field of a person, in the program's own count.
-inline constexpr int FORM_FIELDS = PERSON_FIELD_COUNT;
-// The form's replies in the order it asks them, for the tests that type one.
-enum form_field_index {
-    FIELD_FAMILY_KANJI,
-    FIELD_FAMILY_ROMAJI,
-    FIELD_GIVEN_KANJI,
-    FIELD_GIVEN_ROMAJI,
-    FIELD_BIRTH_YEAR,
-    FIELD_BIRTH_MONTH,
-    FIELD_BIRTH_DAY,
-};
-static_assert(FIELD_BIRTH_DAY + 1 == FORM_FIELDS, "a form field without its name");
-inline constexpr const char *FORM_PROMPTS[] = {
-    "   名前（姓）を入力してね！ Ex.) 赤馬",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) akauma",
-    "   名前（名）を入力してね！ Ex.) 太郎",
-    "   なんて読むの？（ヘボン式ローマ字） Ex.) tarou",
-    "   生まれた年を入力してね！（西暦で） Ex.) 1969",
-    "   生まれた月を入力してね！ Ex.) 12",
-    "   生まれた日を入力してね！ Ex.) 18",
-};
-// A new field needs its prompt above: the screen tests wait for it.
-static_assert(std::size(FORM_PROMPTS) == FORM_FIELDS, "a form field without its prompt here");
+// The prompt line of field as the form shows it, from the program's own
+// table (its Shift-JIS read as UTF-8, the reply's line left out): the
+// screen tests wait for it.
+std::string form_prompt_line(int field);
+
 inline constexpr const char *REPLY_PROMPT = "   : ";
 inline constexpr int REPLY_COLUMN = 5;
 inline constexpr const char *QUESTION = "間違いありませんか？(Y/N):";
@@ -77,8 +59,13 @@ struct form_change {
 
 // The keys that answer the form's replies first to last - 1 (all of them by
 // default): Enter keeps a reply, a change clears it and types its value.
-std::string form_reply_keys(const std::vector<form_change> &changes, int first = 0, int last = FORM_FIELDS);
+std::string form_reply_keys(const std::vector<form_change> &changes, int first = 0, int last = FORM_FIELD_COUNT);
 
 // Until the form asks whether all is right, its cursor after the question
 // (row 20, or 21 when the names' line wraps onto a second row).
 testing::AssertionResult wait_for_confirmation(screen_session &app);
+
+// From the reply to field first on, each field the form still asks (with
+// nothing kept in it) answered with Enter alone, until the confirmation:
+// for the tests that type only the replies they need.
+testing::AssertionResult keep_to_confirmation(screen_session &app, int first);

@@ -26,31 +26,31 @@ testing::AssertionResult open_form(screen_session &app)
     if (testing::AssertionResult shown = wait_for_title_screen(app, 0); !shown)
         return shown;
     app.send(KEY_ENTER);
-    return app.wait_for_text(0, prompt_row(0), FORM_PROMPTS[0]);
+    return app.wait_for_text(0, prompt_row(0), form_prompt_line(0));
 }
 
 // Types the seven replies, checking each prompt in green with the cursor
 // waiting behind its "   : " and the value the reply keeps (none in a
 // fresh slot), and each echoed reply in white.
 void type_replies(screen_session &app, const std::vector<std::string> &replies,
-                  const std::vector<std::string> &kept = std::vector<std::string>(FORM_FIELDS))
+                  const std::vector<std::string> &kept = std::vector<std::string>(FORM_FIELD_COUNT))
 {
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         int row = prompt_row(field);
-        const std::string &start = kept[static_cast<std::size_t>(field)];
-        ASSERT_TRUE(app.wait_for_text(0, row, FORM_PROMPTS[field]));
+        const std::string &start = kept.at(static_cast<std::size_t>(field));
+        ASSERT_TRUE(app.wait_for_text(0, row, form_prompt_line(field)));
         ASSERT_TRUE(app.wait_for_text(0, row + 1, "   : " + start));
         ASSERT_TRUE(app.wait_until(
             [&] { return app.screen().cursor() == screen_position{REPLY_COLUMN + width_of(start), row + 1}; },
             "the cursor behind the prompt"));
         const emulated_screen &screen = app.screen();
         EXPECT_TRUE(screen.cursor_visible());
-        EXPECT_TRUE(all_in_colour(screen, 0, row, FORM_PROMPTS[field], COLOUR_GREEN));
+        EXPECT_TRUE(all_in_colour(screen, 0, row, form_prompt_line(field), COLOUR_GREEN));
         EXPECT_TRUE(all_in_colour(screen, 0, row + 1, "   : ", COLOUR_GREEN));
-        app.send(replies[field] + KEY_ENTER);
+        app.send(replies.at(static_cast<std::size_t>(field)) + KEY_ENTER);
         ASSERT_TRUE(app.wait_until([&] { return app.screen().cursor().row > row + 1; },
                                    "the reply read"));
-        const std::string shown = start + replies[field];
+        const std::string shown = start + replies.at(static_cast<std::size_t>(field));
         EXPECT_TRUE(app.screen().shows(REPLY_COLUMN, row + 1, shown));
         EXPECT_TRUE(all_in_colour(app.screen(), REPLY_COLUMN, row + 1, shown, COLOUR_WHITE));
     }

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(resize_screen, scroll_region_after_exit, testing::Value
 
 // Each reply is first typed as the form refuses it, so that its reason and
 // its prompt again make the form scroll again and again; then as it is taken.
-const std::string REFUSED[FORM_FIELDS] = {"赤馬 太郎", "123", "太 郎", "赤", "abc", "13", "40"};
-const std::string REPLIES[FORM_FIELDS] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
+const std::string REFUSED[FORM_FIELD_COUNT] = {"赤馬 太郎", "123", "太 郎", "赤", "abc", "13", "40"};
+const std::string REPLIES[FORM_FIELD_COUNT] = {"赤馬", "akauma", "太郎", "tarou", "1969", "12", "18"};
 const std::string LAST_REASON = "   1969年12月の日は1から31までだよ";
 
 // Types the refused reply of field and waits until it is asked again.
@@ -81,7 +81,7 @@ testing::AssertionResult refused_then_asked_again(screen_session &app, int field
             const emulated_screen &screen = app.screen();
             int row = screen.cursor().row;
             return row >= 3 && screen.cursor().column == REPLY_COLUMN
-                && screen.row_text(row - 1) == FORM_PROMPTS[field]
+                && screen.row_text(row - 1) == form_prompt_line(field)
                 && screen.row_text(row - 3) == REPLY_PROMPT + REFUSED[field];
         },
         "field " + std::to_string(field) + " asked again");
@@ -100,7 +100,7 @@ struct form_case {
 
 const form_case FORM_CASES[] = {
     {"taller", {{0, 30}}},
-    {"shorter_with_the_cursor_below_it", {{FORM_FIELDS - 1, 22}}},
+    {"shorter_with_the_cursor_below_it", {{FORM_FIELD_COUNT - 1, 22}}},
     {"shorter_then_taller", {{2, 22}, {4, 30}}},
 };
 
@@ -115,7 +115,7 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
     ASSERT_TRUE(wait_for_title_screen(app, 0));
     app.send(KEY_ENTER);
     int terminal_rows = CONSOLE_ROWS;
-    for (int field = 0; field < FORM_FIELDS; ++field) {
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
         ASSERT_TRUE(wait_for_reply_prompt(app, field));
         for (const resize_step &step : c.resizes) {
             if (step.field == field) {
@@ -136,7 +136,8 @@ TEST_P(form_after_resize, scrolls_on_the_new_last_row)
         "the question on the screen's last row"));
     const emulated_screen &screen = app.screen();
     const std::vector<std::string> bottom = {
-        REPLY_PROMPT + REFUSED[FORM_FIELDS - 1], LAST_REASON, FORM_PROMPTS[FORM_FIELDS - 1], "   : 18", "",
+        REPLY_PROMPT + REFUSED[FORM_FIELD_COUNT - 1], LAST_REASON, form_prompt_line(FORM_FIELD_COUNT - 1),
+        "   : 18", "",
         EXAMPLE_DATE_LINE, EXAMPLE_NAMES_LINE, "", QUESTION,
     };
     for (std::size_t line = 0; line < bottom.size(); ++line) {

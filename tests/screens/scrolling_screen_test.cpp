@@ -62,7 +62,7 @@ std::vector<std::string> form_rows()
 {
     std::vector<std::string> rows = {"", ""};
     for (const typed_reply &typed : TYPED) {
-        add_rows(rows, FORM_PROMPTS[typed.field]);
+        add_rows(rows, form_prompt_line(typed.field));
         add_rows(rows, REPLY_PROMPT + typed.reply);
         if (!typed.reason.empty())
             add_rows(rows, "   " + typed.reason);
@@ -101,7 +101,7 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
         ASSERT_TRUE(wait_for_reply_prompt(app, TYPED[index].field));
         app.send(TYPED[index].reply + KEY_ENTER);
     }
-    ASSERT_TRUE(wait_for_reply_prompt(app, FORM_FIELDS - 1));
+    ASSERT_TRUE(wait_for_reply_prompt(app, FORM_FIELD_COUNT - 1));
     EXPECT_EQ(app.screen().cursor().row, last) << "the form has not scrolled";
     app.send("18x");
     ASSERT_TRUE(app.wait_until([&] { return app.screen().shows(REPLY_COLUMN, last, "18x"); },
@@ -114,7 +114,7 @@ TEST_P(long_registration, scrolls_the_screen_as_the_console_does)
     {
         const emulated_screen &screen = app.screen();
         EXPECT_EQ(screen.row_text(last), REPLY_PROMPT + std::string("18")) << screen.describe();
-        EXPECT_EQ(screen.row_text(last - 1), FORM_PROMPTS[FORM_FIELDS - 1]) << screen.describe();
+        EXPECT_EQ(screen.row_text(last - 1), form_prompt_line(FORM_FIELD_COUNT - 1)) << screen.describe();
         EXPECT_TRUE(all_in_colour(screen, 0, last, REPLY_PROMPT, COLOUR_GREEN));
         EXPECT_TRUE(all_in_colour(screen, REPLY_COLUMN, last, "18", COLOUR_WHITE));
     }

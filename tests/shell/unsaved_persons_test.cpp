@@ -22,6 +22,7 @@
 #include "shell/recovery_question.h"
 #include "shell/title_menu.h"
 #include "support/capture_stream.h"
+#include "support/form_keys.h"
 #include "support/person_lines.h"
 
 namespace {
@@ -29,7 +30,11 @@ namespace {
 const std::string FIRST_LINE = person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
 const std::string SECOND_LINE = person_line("仮名", "花子", "kamei", "hanako", 1991, 2, 3);
 // The registration form from the menu, up to its confirmation answered Y.
-const std::string REGISTER_SECOND = "\r仮名\rkamei\r花子\rhanako\r1991\r2\r3\rY";
+const std::string REGISTER_SECOND = "\r"
+    + form_keys({{FIELD_FAMILY_KANJI, "仮名"}, {FIELD_FAMILY_ROMAJI, "kamei"}, {FIELD_GIVEN_KANJI, "花子"},
+                 {FIELD_GIVEN_ROMAJI, "hanako"}, {FIELD_BIRTH_YEAR, "1991"}, {FIELD_BIRTH_MONTH, "2"},
+                 {FIELD_BIRTH_DAY, "3"}})
+    + "Y";
 
 std::optional<std::string> read_bytes(const std::string &path)
 {
