@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "dialogues/form_fields.h"
 #include "reading/pair_reading.h"
 #include "reading/pair_screens.h"
 #include "reading/reading_screens.h"
@@ -64,6 +65,7 @@ const written_count COUNTS[] = {
       "年で%N年分"}},
     {"person_file_fields", static_cast<int>(std::size(PERSON_FIELDS)), "the rows of PERSON_FIELDS",
      {"%N fields separated", "the %N fields are", "%Nつの欄"}},
+    {"form_replies", FORM_FIELD_COUNT, "FORM_FIELD_COUNT", {"after the %N replies"}},
     {"csv_columns", PERSON_COLUMNS, "PERSON_COLUMNS",
      {"the %N columns must", "columns are those %N in that order", "columns are the %N in the order",
       "more than %N fields without a header", "%Nつの列", "上の%Nつ", "項目が%Nつより多い"}},
