@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "command_line_support.h"
+#include "dialogues/form_fields.h"
 #include "reading/pair_reading.h"
 #include "reading/pair_screens.h"
 #include "reading/reading_screens.h"
 #include "reading/timeline.h"
+#include "register/person_columns.h"
+#include "register/person_table.h"
 
 namespace {
 
@@ -59,6 +63,12 @@ const written_count COUNTS[] = {
      {"--years COUNT, at most %N)", "count from 1 to %N\"", "COUNT years (1 to %N,", "years (1 to %N)",
       "%N years in all", "for %N years:", "最大 %N 年", "1 から %N までの年数", "(1 から %N) 出す",
       "年で%N年分"}},
+    {"person_file_fields", static_cast<int>(std::size(PERSON_FIELDS)), "the rows of PERSON_FIELDS",
+     {"%N fields separated", "the %N fields are", "%Nつの欄"}},
+    {"form_replies", FORM_FIELD_COUNT, "FORM_FIELD_COUNT", {"after the %N replies"}},
+    {"csv_columns", PERSON_COLUMNS, "PERSON_COLUMNS",
+     {"the %N columns must", "columns are those %N in that order", "columns are the %N in the order",
+      "more than %N fields without a header", "%Nつの列", "上の%Nつ", "項目が%Nつより多い"}},
     {"pair_years", PAIR_YEARS, "PAIR_YEARS",
      {"%N years from this one", "%N years from the one of the day", "next %N years", "今年からの%N年",
       "その日の年から%N年"}},
