@@ -189,3 +189,12 @@ std::string filled(std::string format, const std::vector<std::string> &parts)
     }
     return format;
 }
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}

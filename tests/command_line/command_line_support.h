@@ -28,6 +28,9 @@ struct test_folder {
 
 std::string read_file(const std::filesystem::path &path);
 
+// The lines of text, without their line ends; a last line without one too.
+std::vector<std::string> lines_of(const std::string &text);
+
 // Runs the program in a session of its own (no controlling terminal), with
 // standard input from /dev/null and the environment given (HOME is folder).
 // Standard output goes to a file in folder, or to output when one is named

@@ -55,23 +55,6 @@ protected:
     const fs::path &folder = made.path;
 };
 
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char byte : text) {
-        if (byte == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += byte;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 bool has_line(const std::vector<std::string> &lines, const std::string &wanted)
 {
     for (const std::string &line : lines)

@@ -31,21 +31,6 @@ const std::string PERSONS_UTF8 = person_line("<script>&\"", "太郎", "akauma", 
                                  + person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
 const char READING_DATE[] = "--date=1995-06-01";
 
-
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 class html_page : public testing::Test {
 protected:
     void SetUp() override

@@ -76,15 +76,6 @@ names options_in(std::string text, const Rows &candidates)
     return found;
 }
 
-std::vector<std::string> lines_of_text(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 bool starts_with(const std::string &text, const std::string &start)
 {
     return text.rfind(start, 0) == 0;
@@ -130,7 +121,7 @@ void add_synopsis_part(listing &found, const std::string &text)
 listing help_listing(const std::string &help)
 {
     listing found;
-    const std::vector<std::string> lines = lines_of_text(help);
+    const std::vector<std::string> lines = lines_of(help);
     std::size_t at = 0;
     for (; at < lines.size() && !lines[at].empty(); ++at) {
         if (lines[at].find("numeria ") != std::string::npos)
@@ -158,7 +149,7 @@ listing help_listing(const std::string &help)
 listing readme_listing(const std::string &readme)
 {
     listing found;
-    const std::vector<std::string> lines = lines_of_text(readme);
+    const std::vector<std::string> lines = lines_of(readme);
     std::size_t at = 0;
     while (at < lines.size() && lines[at] != "## Options")
         ++at;
@@ -184,7 +175,7 @@ listing readme_listing(const std::string &readme)
 listing manual_listing(const std::string &manual)
 {
     listing found;
-    const std::vector<std::string> lines = lines_of_text(manual);
+    const std::vector<std::string> lines = lines_of(manual);
     for (std::size_t at = 0; at < lines.size(); ++at) {
         if (lines[at] == ".SY numeria") {
             add_synopsis_line(found, static_cast<int>(at) + 1, "");

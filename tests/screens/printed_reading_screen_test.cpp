@@ -1,6 +1,7 @@
 // A printed reading against the full screen: the lines that --reading
 // prints, as text and as JSON, stand on the reading's screens where the
 // JSON says, in its colours, for persons that reach every fallback line.
+#include "command_line/command_line_support.h"
 #include "program_run.h"
 #include "reading_tables.h"
 #include "screen_harness.h"

@@ -16,5 +16,3 @@ struct program_run {
 program_run run_program(const std::string &program, const std::string &folder,
                         const std::vector<std::string> &arguments);
 
-// The lines of text, without their line ends.
-std::vector<std::string> lines_of(const std::string &text);

@@ -3,6 +3,7 @@
 // screen shows, --explain and the JSON steps print the working's screen
 // lines, and the timeline's rows are the life cycle screen's for the age
 // number that a reading on each birthday gives.
+#include "command_line/command_line_support.h"
 #include "program_run.h"
 #include "reading_tables.h"
 #include "screen_harness.h"
