@@ -53,3 +53,13 @@ const form_field &form_field_row(int field)
 {
     return FORM_FIELDS[field];
 }
+
+char *text_member(person &who, const form_field &row)
+{
+    return reinterpret_cast<char *>(&who) + row.in_person;
+}
+
+std::int32_t *number_member(person &who, const form_field &row)
+{
+    return reinterpret_cast<std::int32_t *>(reinterpret_cast<char *>(&who) + row.in_person);
+}

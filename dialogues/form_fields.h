@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "register/person_table.h"
 
@@ -46,3 +47,8 @@ struct form_field {
 
 // The row of field, 0 to FORM_FIELD_COUNT - 1.
 const form_field &form_field_row(int field);
+
+// The member of who that row fills: a name's bytes for FORM_KANJI and
+// FORM_ROMAJI, the number for the date's kinds.
+char *text_member(person &who, const form_field &row);
+std::int32_t *number_member(person &who, const form_field &row);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dialogues/form_fields.h"
 #include "terminal/encoding.h"
 
 namespace {
@@ -64,10 +65,44 @@ void reply_of(const imported_fields &fields, int column, reply_text &reply)
     reply.text[reply.length] = '\0';
 }
 
-bool refuse(person_column column, person_column *refused)
+// The client list's column of a form field: the columns follow the
+// person's fields (person_columns.h).
+person_column column_of(const form_field &row)
 {
-    *refused = column;
-    return false;
+    int column = 0;
+    while (column < PERSON_COLUMNS - 1 && PERSON_FIELDS[column].in_person != row.in_person)
+        ++column;
+    return static_cast<person_column>(column);
+}
+
+// The reply to row by the form's rule for its kind, into who's member. A
+// date's reply is read with its digits narrowed, as the form reads it.
+bool reply_refused(const form_field &row, reply_text &reply, person &who, year_reply &year,
+                   char (&reason)[REPLY_REASON_BYTES])
+{
+    bool respelled = false;
+    switch (row.kind) {
+    case FORM_KANJI:
+        return kanji_name_refused(reply.text, reply.length, reply.unheld, text_member(who, row), row.required,
+                                  reason);
+    case FORM_ROMAJI:
+        return romaji_name_refused(reply.text, reply.length, reply.unheld, text_member(who, row), row.required,
+                                   &respelled, reason);
+    case FORM_YEAR:
+        reply.length = narrow_digits(reply.text, reply.length);
+        if (year_reply_refused(reply.text, reply.length, year, reason))
+            return true;
+        *number_member(who, row) = year.year;
+        return false;
+    case FORM_MONTH:
+        reply.length = narrow_digits(reply.text, reply.length);
+        return month_reply_refused(reply.text, reply.length, year, number_member(who, row), reason);
+    case FORM_DAY:
+        reply.length = narrow_digits(reply.text, reply.length);
+        return day_reply_refused(reply.text, reply.length, year, who.birth_month, number_member(who, row),
+                                 reason);
+    }
+    return true;
 }
 
 } // namespace
@@ -77,35 +112,16 @@ bool person_from_fields(const imported_fields &fields, person &who, person_colum
 {
     who = person{};
     static reply_text reply;
-    // In the order the form asks.
-    reply_of(fields, COLUMN_FAMILY_KANJI, reply);
-    if (kanji_name_refused(reply.text, reply.length, reply.unheld, who.family_kanji, true, reason))
-        return refuse(COLUMN_FAMILY_KANJI, refused);
-    bool respelled = false;
-    reply_of(fields, COLUMN_FAMILY_ROMAJI, reply);
-    if (romaji_name_refused(reply.text, reply.length, reply.unheld, who.family_romaji, true, &respelled,
-                            reason))
-        return refuse(COLUMN_FAMILY_ROMAJI, refused);
-    reply_of(fields, COLUMN_GIVEN_KANJI, reply);
-    if (kanji_name_refused(reply.text, reply.length, reply.unheld, who.given_kanji, false, reason))
-        return refuse(COLUMN_GIVEN_KANJI, refused);
-    reply_of(fields, COLUMN_GIVEN_ROMAJI, reply);
-    if (romaji_name_refused(reply.text, reply.length, reply.unheld, who.given_romaji, false, &respelled,
-                            reason))
-        return refuse(COLUMN_GIVEN_ROMAJI, refused);
     year_reply year{NO_ERA, 0, 0};
-    reply_of(fields, COLUMN_BIRTH_YEAR, reply);
-    reply.length = narrow_digits(reply.text, reply.length);
-    if (year_reply_refused(reply.text, reply.length, year, reason))
-        return refuse(COLUMN_BIRTH_YEAR, refused);
-    who.birth_year = year.year;
-    reply_of(fields, COLUMN_BIRTH_MONTH, reply);
-    reply.length = narrow_digits(reply.text, reply.length);
-    if (month_reply_refused(reply.text, reply.length, year, &who.birth_month, reason))
-        return refuse(COLUMN_BIRTH_MONTH, refused);
-    reply_of(fields, COLUMN_BIRTH_DAY, reply);
-    reply.length = narrow_digits(reply.text, reply.length);
-    if (day_reply_refused(reply.text, reply.length, year, who.birth_month, &who.birth_day, reason))
-        return refuse(COLUMN_BIRTH_DAY, refused);
+    // In the order the form asks, each by the form's own row.
+    for (int field = 0; field < FORM_FIELD_COUNT; ++field) {
+        const form_field &row = form_field_row(field);
+        const person_column column = column_of(row);
+        reply_of(fields, column, reply);
+        if (reply_refused(row, reply, who, year, reason)) {
+            *refused = column;
+            return false;
+        }
+    }
     return true;
 }

@@ -15,7 +15,7 @@ struct imported_fields {
     bool utf8;  // else Shift-JIS
 };
 
-// Fills who (emptied first) as the form would from the seven replies.
+// Fills who (emptied first) as the form would from a reply to each field.
 // False with *refused the field and reason its refusal (Shift-JIS).
 bool person_from_fields(const imported_fields &fields, person &who, person_column *refused,
                         char (&reason)[REPLY_REASON_BYTES]);

@@ -24,16 +24,6 @@ namespace {
 constexpr std::size_t ROMAJI_REPLY_BYTES = 2 * ROMAJI_REPLY_CHARACTERS + 1;
 constexpr std::size_t NUMBER_REPLY_BYTES = 2 * NUMBER_REPLY_CHARACTERS + 1;
 
-char *text_field(person &fields, const form_field &row)
-{
-    return reinterpret_cast<char *>(&fields) + row.in_person;
-}
-
-std::int32_t *number_field(person &fields, const form_field &row)
-{
-    return reinterpret_cast<std::int32_t *>(reinterpret_cast<char *>(&fields) + row.in_person);
-}
-
 constexpr const char *QUESTION = "\n間違いありませんか？(Y/N):";
 
 enum form_result : unsigned char { FORM_CONFIRMED, FORM_DECLINED, FORM_ESCAPED };
@@ -80,7 +70,7 @@ reply_outcome ask(const char *prompt, const char *kept, char *reply, std::size_t
 // A kanji name: one word, blanks around it left out; no word keeps the field.
 reply_outcome ask_kanji(const form_field &row, person &fields)
 {
-    char *field = text_field(fields, row);
+    char *field = text_member(fields, row);
     // The console shows a name's control bytes as "?", as it prints them.
     char kept[KANJI_NAME_BYTES];
     printable_copy(kept, sizeof kept, field);
@@ -110,7 +100,7 @@ void show_made_romaji(const char *romaji, std::size_t reply_length)
 // A romaji name, as romaji_from_reply makes it; no word keeps the field.
 reply_outcome ask_romaji(const form_field &row, person &fields)
 {
-    char *field = text_field(fields, row);
+    char *field = text_member(fields, row);
     char kept[ROMAJI_NAME_BYTES];
     printable_copy(kept, sizeof kept, field);
     char reply[ROMAJI_REPLY_BYTES];
@@ -152,7 +142,7 @@ void number_text(std::int32_t value, char (&text)[NUMBER_REPLY_BYTES])
 // The year, Western or of an era; no year keeps the field.
 reply_outcome ask_year(const form_field &row, person &fields, year_reply &year)
 {
-    std::int32_t *field = number_field(fields, row);
+    std::int32_t *field = number_member(fields, row);
     char kept[NUMBER_REPLY_BYTES];
     number_text(*field, kept);
     if (year.era != NO_ERA && year.year == *field) {
@@ -181,7 +171,7 @@ reply_outcome ask_date_reply(const form_field &row, person &fields, char (&reply
                              std::size_t *length)
 {
     char kept[NUMBER_REPLY_BYTES];
-    number_text(*number_field(fields, row), kept);
+    number_text(*number_member(fields, row), kept);
     return ask_number_reply(row, kept, reply, length);
 }
 
@@ -200,7 +190,7 @@ reply_outcome ask_month(const form_field &row, person &fields, const year_reply 
     if (reply_outcome outcome = ask_date_reply(row, fields, reply, &length); outcome != REPLY_TAKEN)
         return outcome;
     char reason[REASON_BYTES];
-    return taken_unless_refused(month_reply_refused(reply, length, year, number_field(fields, row), reason),
+    return taken_unless_refused(month_reply_refused(reply, length, year, number_member(fields, row), reason),
                                 reason);
 }
 
@@ -212,7 +202,7 @@ reply_outcome ask_day(const form_field &row, person &fields, const year_reply &y
         return outcome;
     char reason[REASON_BYTES];
     return taken_unless_refused(
-        day_reply_refused(reply, length, year, fields.birth_month, number_field(fields, row), reason), reason);
+        day_reply_refused(reply, length, year, fields.birth_month, number_member(fields, row), reason), reason);
 }
 
 // Long names go on over the next row, as the console wraps them, so that

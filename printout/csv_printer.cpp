@@ -1,5 +1,6 @@
 #include "printout/csv_printer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -35,10 +36,11 @@ void write_field(host_writer &writer, const char *utf8)
     write_raw(writer, quoted);
 }
 
-void write_name(host_writer &writer, const char *sjis)
+// A name's bytes up to its zero, within its field.
+void write_name(host_writer &writer, const char *sjis, std::size_t size)
 {
     char utf8[FIELD_BYTES];
-    host_text_of(writer, sjis, std::strlen(sjis), utf8, sizeof utf8);
+    host_text_of(writer, sjis, strnlen(sjis, size), utf8, sizeof utf8);
     write_field(writer, utf8);
 }
 
@@ -59,20 +61,27 @@ void write_person_list_csv(host_writer &writer)
         write_raw(writer, PERSON_COLUMN_NAMES[column]);
     }
     write_raw(writer, ROW_END);
+    // Column by column in the order of the person's fields, as the header
+    // names them (person_columns.h).
     for (int slot = 0; slot < person_count && slot < PERSON_SLOTS; ++slot) {
-        write_name(writer, person_table.family_kanji[slot]);
-        write_raw(writer, ",");
-        write_name(writer, person_table.given_kanji[slot]);
-        write_raw(writer, ",");
-        write_name(writer, person_table.family_romaji[slot]);
-        write_raw(writer, ",");
-        write_name(writer, person_table.given_romaji[slot]);
-        write_raw(writer, ",");
-        write_number(writer, person_table.birth_year[slot]);
-        write_raw(writer, ",");
-        write_number(writer, person_table.birth_month[slot]);
-        write_raw(writer, ",");
-        write_number(writer, person_table.birth_day[slot]);
+        person who;
+        read_person_slot(person_table, slot, who);
+        for (int column = 0; column < PERSON_COLUMNS; ++column) {
+            const person_field &field = PERSON_FIELDS[column];
+            const char *member = reinterpret_cast<const char *>(&who) + field.in_person;
+            write_raw(writer, column > 0 ? "," : "");
+            switch (field.kind) {
+            case PERSON_FIELD_NAME:
+                write_name(writer, member, field.size);
+                break;
+            case PERSON_FIELD_NUMBER: {
+                std::int32_t value = 0;
+                std::memcpy(&value, member, sizeof value);
+                write_number(writer, value);
+                break;
+            }
+            }
+        }
         write_raw(writer, ROW_END);
     }
 }

@@ -1,6 +1,7 @@
 // The names of a person's fields as a spreadsheet's columns, in the order
 // the client list is written: the header row --list --csv writes and the
-// one --import recognises.
+// one --import recognises. Column i is PERSON_FIELDS[i]: the writer and
+// the import take each field's column by its place there.
 #pragma once
 
 #include "register/person_table.h"
@@ -21,6 +22,5 @@ inline constexpr const char *PERSON_COLUMN_NAMES[PERSON_COLUMNS] = {
     "birth_year",   "birth_month", "birth_day",
 };
 
-// A new person field needs its column here, and its place in the CSV
-// printer and the import.
+// A new person field needs its column here, at its place in PERSON_FIELDS.
 static_assert(PERSON_COLUMNS == PERSON_FIELD_COUNT, "each person field needs its column");
