@@ -4,8 +4,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/help_waits.h"
-#include "console/key_codes.h"
 #include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
@@ -134,5 +132,5 @@ bool show_character_and_talent(std::int16_t index)
     screen_lines lines{};
     character_and_talent_lines(lines, index);
     draw_screen_page(lines, 1);
-    return wait_reading_continue() != PC_KEY_ESCAPE;
+    return true;
 }

@@ -6,7 +6,8 @@
 
 struct screen_lines;
 
-// False when the reader left the reading with Escape.
+// Draws the screen; its key is the reading's to wait for
+// (show_reading_screen). True.
 bool show_character_and_talent(std::int16_t index);
 void draw_character_and_talent_frame();
 

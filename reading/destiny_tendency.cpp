@@ -163,5 +163,5 @@ bool show_destiny_tendency(std::int16_t index)
             return false;
         draw_screen_page(lines, page);
     }
-    return wait_reading_continue() != PC_KEY_ESCAPE;
+    return true;
 }

@@ -8,7 +8,9 @@ struct screen_lines;
 
 inline constexpr int LIST_PAGE_LINES = 7;
 
-// False when the reader left the reading with Escape.
+// Draws the screen, page after page: false when the reader left the
+// reading with Escape at a page's pause. Its last key is the reading's to
+// wait for (show_reading_screen).
 bool show_destiny_tendency(std::int16_t index);
 void draw_destiny_tendency_frame();
 

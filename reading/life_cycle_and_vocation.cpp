@@ -4,8 +4,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/help_waits.h"
-#include "console/key_codes.h"
 #include "console/sequences.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
@@ -195,5 +193,5 @@ bool show_life_cycle_and_vocation(std::int16_t index)
     life_cycle_and_vocation_lines(lines, index);
     draw_screen_page(lines, 1);
     print(CONSOLE_WHITE);
-    return wait_reading_continue() != PC_KEY_ESCAPE;
+    return true;
 }

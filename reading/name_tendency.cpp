@@ -4,8 +4,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/help_waits.h"
-#include "console/key_codes.h"
 #include "console/sequences.h"
 #include "reading/screen_lines.h"
 #include "register/person_table.h"
@@ -108,5 +106,5 @@ bool show_name_tendency(std::int16_t index)
     screen_lines lines{};
     name_tendency_lines(lines, index);
     draw_screen_page(lines, 1);
-    return wait_reading_title() != PC_KEY_ESCAPE;
+    return true;
 }

@@ -10,7 +10,8 @@ struct screen_lines;
 
 inline constexpr int NAME_TENDENCIES = 4;
 
-// False when the reader left the reading with Escape.
+// Draws the screen; its key is the reading's to wait for
+// (show_reading_screen). True.
 bool show_name_tendency(std::int16_t index);
 void draw_name_tendency_frame();
 

@@ -4,8 +4,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/help_waits.h"
-#include "console/key_codes.h"
 #include "console/sjis.h"
 #include "reading/result_box.h"
 #include "reading/screen_lines.h"
@@ -158,5 +156,5 @@ bool show_personal_data(std::int16_t index)
     screen_lines lines{};
     data_lines(lines, index, true);
     draw_screen_page(lines, 1);
-    return wait_reading_continue() != PC_KEY_ESCAPE;
+    return true;
 }

@@ -19,8 +19,8 @@ inline constexpr const char DATA_MISSING_LABEL[] = "    欠落   ";
 inline constexpr const char DATA_AGE_NUMBER_LABEL[] = "  年齢数   ";
 
 // The reading's first screen for slot index, once compute_reading filled the
-// reading state, on the screen run_reading cleared. False when the reader
-// left the reading with Escape.
+// reading state, on the screen run_reading cleared; its key is the
+// reading's to wait for (show_reading_screen). True.
 bool show_personal_data(std::int16_t index);
 
 // The heading and the frame of five stacked boxes; leaves white selected.

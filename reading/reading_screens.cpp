@@ -1,6 +1,8 @@
 #include "reading/reading_screens.h"
 
 #include "console/colours.h"
+#include "console/help_waits.h"
+#include "console/key_codes.h"
 #include "reading/character_and_talent.h"
 #include "reading/destiny_tendency.h"
 #include "reading/life_cycle_and_vocation.h"
@@ -71,7 +73,12 @@ const char *reading_screen_name(int screen)
 
 bool show_reading_screen(int screen, std::int16_t index)
 {
-    return READING_SCREEN_TABLE[screen].show(index);
+    if (!READING_SCREEN_TABLE[screen].show(index))
+        return false;
+    // The last screen's prompt leads back to the title, every other one on:
+    // a screen's place in the table decides its prompt.
+    std::int16_t key = screen == READING_SCREENS - 1 ? wait_reading_title() : wait_reading_continue();
+    return key != PC_KEY_ESCAPE;
 }
 
 void finish_screen_lines(reading_screen_lines &out, int title_count)

@@ -26,8 +26,9 @@ void collect_reading_screen(int screen, std::int16_t index, reading_screen_lines
 // The English name of screen number screen, the same in every printout.
 const char *reading_screen_name(int screen);
 
-// Shows screen number screen for slot index and waits for its key; false
-// when the reader left the reading with Escape.
+// Shows screen number screen for slot index and waits for its key, the
+// last screen's leading back to the title; false when the reader left the
+// reading with Escape.
 bool show_reading_screen(int screen, std::int16_t index);
 
 // Resolves the colours of out's lines, the first title_count of which are

@@ -39,14 +39,14 @@ TEST(character_and_talent, akauma_tarou_streams_the_whole_screen)
     expected += at(10, 16) + " 人を統率し引っ張る能力。物質的繁栄をもたらす才能。";
     expected += continue_prompt();
 
-    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_character_and_talent, "\r"));
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen("character_and_talent", "\r"));
 }
 
 // A wrong source or execution character set would change these bytes.
 TEST(character_and_talent, texts_are_shift_jis)
 {
     set_numbers(1, 8);
-    std::string stream = run_screen(show_character_and_talent, " ");
+    std::string stream = run_screen("character_and_talent", " ");
     std::string title = at(29, 1);
     std::size_t title_at = stream.find(title);
     ASSERT_NE(title_at, std::string::npos);
@@ -98,7 +98,7 @@ TEST_P(character_lines, stand_on_rows_6_and_8_in_yellow)
 {
     const character_case &test = GetParam();
     set_numbers(test.birth_number, 8);
-    const pc98_screen &screen = played(run_screen(show_character_and_talent, "k"));
+    const pc98_screen &screen = played(run_screen("character_and_talent", "k"));
 
     std::string number = std::to_string(test.birth_number);
     EXPECT_TRUE(shows(screen, 10, 4, "  誕生数  " + number));
@@ -154,7 +154,7 @@ TEST_P(talent_line, stands_on_row_16_in_yellow)
 {
     const talent_case &test = GetParam();
     set_numbers(1, test.name_number);
-    const pc98_screen &screen = played(run_screen(show_character_and_talent, "k"));
+    const pc98_screen &screen = played(run_screen("character_and_talent", "k"));
 
     std::string number = std::to_string(test.name_number);
     EXPECT_TRUE(shows(screen, 10, 14, "  姓名数  " + number));

@@ -48,13 +48,13 @@ TEST(destiny_tendency, akauma_tarou_streams_the_whole_screen)
     expected += "\033[31m" + at(12, 15) + "野心達成に障害がある。";
     expected += continue_prompt();
 
-    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_destiny_tendency, "\r"));
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen("destiny_tendency", "\r"));
 }
 
 TEST(destiny_tendency, marks_and_prompt_are_shift_jis)
 {
     set_reading_state({1, 0, 0, 0, 0, 0, 0, 0}, {1}, {2, 3, 4, 5, 6, 7, 8});
-    std::string stream = run_screen(show_destiny_tendency, "  ");
+    std::string stream = run_screen("destiny_tendency", "  ");
     std::string bar = "\033[36m";
     std::size_t bar_at = stream.find(bar);
     ASSERT_NE(bar_at, std::string::npos);
@@ -107,7 +107,7 @@ TEST_P(bar_chart, colours_labels_and_draws_one_mark_per_count)
         reading_state.missing_numbers[index] = test.missing[index];
     std::size_t lines = test.frequent.size() + test.missing.size();
     std::string keys((lines - 1) / 7 + 1, 'k');
-    const pc98_screen &screen = played(run_screen(show_destiny_tendency, keys));
+    const pc98_screen &screen = played(run_screen("destiny_tendency", keys));
 
     for (int value = 1; value <= 8; ++value) {
         int row = value + 2;
@@ -144,7 +144,7 @@ TEST_P(long_bar, is_drawn_in_full)
 {
     const long_bar_case &test = GetParam();
     set_reading_state({test.count, 1, 1, 1, 1, 1, 1, 1}, {1}, {});
-    const pc98_screen &screen = played(run_screen(show_destiny_tendency, "k"));
+    const pc98_screen &screen = played(run_screen("destiny_tendency", "k"));
     EXPECT_EQ(screen_text(screen, 15, 3, 2 * test.count), marks(test.count));
     EXPECT_EQ(screen_colour(screen, test.last_mark_column, 3), CYAN);
     int after = test.last_mark_column + 2;
@@ -225,7 +225,7 @@ TEST_P(destiny_lists, show_seven_lines_to_a_page)
             pages.emplace_back();
         pages.back().push_back(lines[index]);
     }
-    std::string stream = run_screen(show_destiny_tendency, std::string(pages.size(), 'k'));
+    std::string stream = run_screen("destiny_tendency", std::string(pages.size(), 'k'));
 
     std::vector<std::size_t> prompt_ends;
     for (std::size_t found = stream.find(MORE_PROMPT); found != std::string::npos;
@@ -277,7 +277,7 @@ TEST_P(destiny_line, of_each_value_stands_in_its_list_colour)
 {
     const destiny_line_case &test = GetParam();
     set_reading_state({}, {test.value}, {test.value});
-    const pc98_screen &screen = played(run_screen(show_destiny_tendency, "k"));
+    const pc98_screen &screen = played(run_screen("destiny_tendency", "k"));
     EXPECT_TRUE(screen_blank(screen, 10, 12, 2));
     EXPECT_TRUE(shows_line(screen, 12, 12, test.frequent_line, YELLOW));
     EXPECT_TRUE(screen_blank(screen, 10, 13, 2));
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(values, destiny_line, testing::ValuesIn(DESTINY_LINE_CA
 TEST(destiny_list_rows, pages_go_on_across_the_two_lists)
 {
     set_reading_state({}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8});
-    std::string stream = run_screen(show_destiny_tendency, "kkk");
+    std::string stream = run_screen("destiny_tendency", "kkk");
     std::size_t first_pause = stream.find(MORE_PROMPT) + MORE_PROMPT.size();
     std::size_t second_pause = stream.find(MORE_PROMPT, first_pause) + MORE_PROMPT.size();
 
@@ -319,7 +319,7 @@ TEST(destiny_list_rows, pages_go_on_across_the_two_lists)
 TEST(destiny_list_rows, entries_outside_one_to_eight_keep_their_rows)
 {
     set_reading_state({}, {1}, {9, -2, 5, 0, 6});
-    const pc98_screen &screen = played(run_screen(show_destiny_tendency, "k"));
+    const pc98_screen &screen = played(run_screen("destiny_tendency", "k"));
     EXPECT_FALSE(screen_blank(screen, 12, 12, 2));
     EXPECT_TRUE(screen_blank(screen, 10, 13, 62));
     EXPECT_TRUE(screen_blank(screen, 10, 14, 62));

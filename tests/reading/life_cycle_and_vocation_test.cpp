@@ -46,13 +46,13 @@ TEST(life_cycle_and_vocation, akauma_tarou_streams_the_whole_screen)
     expected += "\033[37m";
     expected += continue_prompt();
 
-    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_life_cycle_and_vocation, "\033"));
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen("life_cycle_and_vocation", "\033"));
 }
 
 TEST(life_cycle_and_vocation, label_is_shift_jis)
 {
     set_numbers(8, 1);
-    std::string stream = run_screen(show_life_cycle_and_vocation, "k");
+    std::string stream = run_screen("life_cycle_and_vocation", "k");
     std::string label_at = at(12, 3);
     std::size_t found = stream.find(label_at);
     ASSERT_NE(found, std::string::npos);
@@ -89,7 +89,7 @@ TEST_P(life_cycle_lines, stand_on_rows_5_and_6_from_column_12)
 {
     const life_cycle_case &test = GetParam();
     set_numbers(test.age_number, 1);
-    const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
+    const pc98_screen &screen = played(run_screen("life_cycle_and_vocation", "k"));
 
     EXPECT_TRUE(shows(screen, 12, 3, "年齢数  " + std::to_string(test.age_number)));
     EXPECT_EQ(screen_colour(screen, 12, 3), WHITE);
@@ -191,7 +191,7 @@ TEST_P(vocation_lines, fill_their_rows_from_12_and_leave_the_rest_empty)
 {
     const vocation_case &test = GetParam();
     set_numbers(8, test.birth_number);
-    const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
+    const pc98_screen &screen = played(run_screen("life_cycle_and_vocation", "k"));
     int next_row = 12;
     for (const vocation_line &line : test.lines) {
         EXPECT_TRUE(shows_line(screen, 10, line.row, line.line, YELLOW));
@@ -211,7 +211,7 @@ class vocation_fallback : public testing::TestWithParam<std::int32_t> {};
 TEST_P(vocation_fallback, stands_alone_at_column_10)
 {
     set_numbers(8, GetParam());
-    const pc98_screen &screen = played(run_screen(show_life_cycle_and_vocation, "k"));
+    const pc98_screen &screen = played(run_screen("life_cycle_and_vocation", "k"));
     EXPECT_TRUE(shows(screen, 10, 12, " **** Data Nothing ****"));
     EXPECT_EQ(screen_colour(screen, 11, 12), YELLOW);
     EXPECT_TRUE(screen_blank(screen, 33, 12, 39));

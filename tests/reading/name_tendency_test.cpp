@@ -41,13 +41,13 @@ TEST(name_tendency, akauma_tarou_streams_the_whole_screen)
     expected += at(32, 10) + "\033[33m  1 \033[37m特になし";
     expected += title_prompt();
 
-    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen(show_name_tendency, "\n"));
+    EXPECT_PRED_FORMAT2(same_bytes, expected, run_screen("name_tendency", "\n"));
 }
 
 TEST(name_tendency, texts_are_shift_jis)
 {
     set_reading_state({}, {}, {});
-    std::string stream = run_screen(show_name_tendency, "k");
+    std::string stream = run_screen("name_tendency", "k");
     std::string heading_at = at(21, 4);
     std::size_t heading = stream.find(heading_at);
     ASSERT_NE(heading, std::string::npos);
@@ -90,7 +90,7 @@ TEST_P(tendency_rows, show_the_difference_and_the_prevailing_side)
     set_reading_state({}, {}, {});
     reading_state.letter_counts[test.odd_value] = test.odd_tally;
     reading_state.letter_counts[test.odd_value + 1] = test.even_tally;
-    const pc98_screen &screen = played(run_screen(show_name_tendency, "k"));
+    const pc98_screen &screen = played(run_screen("name_tendency", "k"));
 
     for (int odd_value = 1; odd_value <= 7; odd_value += 2) {
         int row = odd_value + 3;

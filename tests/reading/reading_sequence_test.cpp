@@ -183,16 +183,15 @@ TEST_F(reading_sequence, all_eight_values_present_leave_the_missing_row_with_its
 
 struct untouched_case {
     const char *name;
-    bool (*screen)(std::int16_t index);
     const char *keys;
     friend void PrintTo(const untouched_case &c, std::ostream *os) { *os << c.name; }
 };
 
 const untouched_case UNTOUCHED_CASES[] = {
-    {"character_and_talent", show_character_and_talent, "k"},
-    {"destiny_tendency", show_destiny_tendency, "kkk"},
-    {"life_cycle_and_vocation", show_life_cycle_and_vocation, "k"},
-    {"name_tendency", show_name_tendency, "k"},
+    {"character_and_talent", "k"},
+    {"destiny_tendency", "kkk"},
+    {"life_cycle_and_vocation", "k"},
+    {"name_tendency", "k"},
 };
 
 class result_screens : public testing::TestWithParam<untouched_case> {};
@@ -206,7 +205,7 @@ TEST_P(result_screens, leave_the_reading_state_as_it_was)
     reading_state.age_number = 8;
     reading_values before;
     std::memcpy(&before, &reading_state, sizeof before);
-    run_screen(GetParam().screen, GetParam().keys);
+    run_screen(GetParam().name, GetParam().keys);
     EXPECT_EQ(std::memcmp(&before, &reading_state, sizeof before), 0);
 }
 
@@ -301,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(screens, escape_on_a_screen, testing::Range(0, READING_
 TEST(escape_between_pages, ends_the_destiny_screen)
 {
     set_reading_state({0, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8});
-    const std::string all = run_screen(show_destiny_tendency, "kkk");
-    const std::string escaped = run_screen(show_destiny_tendency, "\033");
+    const std::string all = run_screen("destiny_tendency", "kkk");
+    const std::string escaped = run_screen("destiny_tendency", "\033");
     EXPECT_LT(escaped.size(), all.size());
     EXPECT_EQ(all.substr(0, escaped.size()), escaped);
 }

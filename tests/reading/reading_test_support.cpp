@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reading/reading_screens.h"
 #include "register/person_table.h"
 #include "support/capture_stream.h"
 
@@ -55,13 +56,20 @@ void set_reading_state(std::initializer_list<std::int16_t> counts_1_to_8,
         reading_state.missing_numbers[index++] = value;
 }
 
-std::string run_screen(bool (*screen)(std::int16_t index), std::string_view keys)
+std::string run_screen(std::string_view name, std::string_view keys)
 {
+    int screen = 0;
+    while (screen < READING_SCREENS && name != reading_screen_name(screen))
+        ++screen;
+    if (screen == READING_SCREENS) {
+        ADD_FAILURE() << "no screen of the reading is called " << name;
+        return "";
+    }
     capture_reset();
     capture_keys(keys);
     try {
         bool escaped = !keys.empty() && keys.back() == '\033';
-        EXPECT_EQ(screen(0), !escaped) << "whether the reading goes on";
+        EXPECT_EQ(show_reading_screen(screen, 0), !escaped) << "whether the reading goes on";
     } catch (const program_exit &) {
         ADD_FAILURE() << "the screen waited for more keys than were queued";
     }

@@ -27,10 +27,11 @@ void set_reading_state(std::initializer_list<std::int16_t> counts_1_to_8,
                        std::initializer_list<std::int16_t> frequent,
                        std::initializer_list<std::int16_t> missing);
 
-// Runs a screen with the keys queued and returns what it wrote. The test
-// fails unless the screen read every key and no more, and said the reading
-// goes on, or not when the last key was Escape.
-std::string run_screen(bool (*screen)(std::int16_t index), std::string_view keys);
+// Runs the reading's screen of that name (reading_screen_name) with the
+// keys queued, its prompt and wait as the reading gives them, and returns
+// what it wrote. The test fails unless the screen read every key and no
+// more, and said the reading goes on, or not when the last key was Escape.
+std::string run_screen(std::string_view name, std::string_view keys);
 
 // The screen after the whole stream has been played.
 const pc98_screen &played(std::string_view stream);
