@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A name that HTML would take as markup, and the example person.
-const std::string PERSONS_UTF8 = person_line("<script>&\"", "太郎", "akauma", "tarou", 1969, 12, 18)
+const std::string PERSONS_UTF8 = person_line("<script>&\"'", "太郎", "akauma", "tarou", 1969, 12, 18)
                                  + person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18);
 const char READING_DATE[] = "--date=1995-06-01";
 
@@ -67,7 +67,7 @@ TEST_F(html_page, holds_no_script_nor_anything_fetched_and_escapes_names)
 {
     EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"ja\">", 0), 0u);
     EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(html.find("<title>ヌメリアの占い &lt;script&gt;&amp;&quot; 太郎 1995年6月1日</title>"),
+    EXPECT_NE(html.find("<title>ヌメリアの占い &lt;script&gt;&amp;&quot;&#39; 太郎 1995年6月1日</title>"),
               std::string::npos);
     for (const char *never : {"<script", "src=", "href=", "url(", "@import", "http:", "https:", "//"})
         EXPECT_EQ(html.find(never), std::string::npos) << never;

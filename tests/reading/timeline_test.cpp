@@ -53,11 +53,14 @@ TEST(timeline_screen, turns_its_pages_on_the_keys_its_key_line_names)
     today_month = 6;
     today_day = 1;
     capture_reset();
-    capture_keys(PAGE_UP + PAGE_DOWN + "x\r" + PAGE_DOWN + PAGE_UP + ESCAPE);
+    std::string to_the_last_and_past_it;
+    for (int key = 0; key < 8; ++key)
+        to_the_last_and_past_it += PAGE_DOWN;
+    capture_keys(PAGE_UP + PAGE_DOWN + "x\r" + PAGE_DOWN + PAGE_UP + to_the_last_and_past_it + PAGE_UP + ESCAPE);
     show_timeline(0);
     EXPECT_EQ(capture_keys_left(), 0u);
     const std::vector<std::string> pages = pages_drawn(captured_output());
-    const int shown[] = {1, 2, 3, 2};
+    const int shown[] = {1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 9, 8};
     ASSERT_EQ(pages.size(), std::size(shown));
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const std::string line = key_line(shown[page], 9);
