@@ -125,6 +125,9 @@ const refused_case REFUSED_CASES[] = {
     {"one_born_after_the_day", person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18)
                                    + person_line("未来", "子", "mirai", "ko", 2030, 1, 1),
      {"--json"}, 2, "is before the birth on 2030-01-01"},
+    {"the_first_born_after_the_day", person_line("未来", "子", "mirai", "ko", 2030, 1, 1)
+                                         + person_line("赤馬", "太郎", "akauma", "tarou", 1969, 12, 18),
+     {}, 2, "is before the birth on 2030-01-01"},
 };
 
 INSTANTIATE_TEST_SUITE_P(every_reading, every_reading_refused, testing::ValuesIn(REFUSED_CASES),

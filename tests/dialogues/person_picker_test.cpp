@@ -195,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         pick_case{"page_down_keeps_the_row", 40, repeated(DOWN, 3) + PAGE_DOWN + PAGE_DOWN + ENTER, 33},
         pick_case{"page_down_stops_on_the_last", 40, repeated(PAGE_DOWN, 4) + ENTER, 39},
         pick_case{"page_down_on_the_last_page_goes_to_the_last", 20, repeated(DOWN, 16) + PAGE_DOWN + ENTER, 19},
+        // A page ahead would be one past the last person, the first blank row.
+        pick_case{"page_down_a_page_before_the_end_goes_to_the_last", 30, repeated(DOWN, 15) + PAGE_DOWN + ENTER, 29},
+        pick_case{"page_down_on_a_full_single_page_goes_to_the_last", 15, PAGE_DOWN + ENTER, 14},
         pick_case{"page_up_moves_fifteen", 40, repeated(PAGE_DOWN, 2) + DOWN + PAGE_UP + ENTER, 16},
         pick_case{"page_up_stops_on_the_first", 40, repeated(DOWN, 3) + PAGE_UP + ENTER, 0},
         pick_case{"end_and_home", 100, END + ENTER, 99},

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         romaji_case{"half_width_name", "\xB1\xB6\xB3\xCF", "akauma"},
         romaji_case{"half_width_voiced", "\xBC\xDE\xAE\xB0\xBC\xDE", "jooji"},
         romaji_case{"half_width_semi_voiced", "\xC3\xDD\xCC\xDF\xD7", "tenpura"},
+        romaji_case{"half_width_semi_voiced_ho", "\xCE\xDF\xDD", "pon"},
         romaji_case{"half_width_small_tsu", "\xCA\xAF\xC1", "hatchi"},
         romaji_case{"half_width_vu", "\xB3\xDE\xA7", "va"},
         // Kana and letters mixed, and what stays as typed.
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     romaji_case{"full_width_space_joined", "ＡＫＡＵＭＡ　ＴＡＲＯＵ", "AKAUMATAROU"},
                     romaji_case{"blanks_joined", "van der berg", "vanderberg"},
                     romaji_case{"blanks_around_left_out", " \tyamada  ", "yamada"},
-                    romaji_case{"full_width_digits", "ａ１", "a1"}),
+                    romaji_case{"full_width_digits", "ａ１", "a1"},
+                    romaji_case{"full_width_last_letters_and_digit", "ＺｚＹｙ９", "ZzYy9"}),
     [](const testing::TestParamInfo<romaji_case> &info) { return std::string(info.param.name); });
 
 struct marked_case {

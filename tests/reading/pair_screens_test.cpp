@@ -81,6 +81,7 @@ constexpr pair_person AKAUMA_4 = {"赤馬", "太郎", "akauma", "tarou", 1969, 2
 constexpr pair_person AKAUMA_11 = {"赤馬", "太郎", "akauma", "tarou", 1969, 12, 29};  // the day 29 -> 11
 constexpr pair_person AKAUMA_22 = {"赤馬", "太郎", "akauma", "tarou", 1975, 7, 4};    // the year 1975 -> 22
 constexpr pair_person AOKI_1 = {"青木", "次郎", "akauma", "tarou", 1969, 12, 18};
+constexpr pair_person HANAKO_1 = {"", "花子", "akauma", "tarou", 1969, 12, 18};   // no family name
 constexpr pair_person GOTO_7 = {"後藤", "駿", "goto", "shun", 1969, 1, 8};            // 7 1 8: 718 -> 7
 constexpr pair_person SATO_11 = {"佐藤", "美咲", "sato", "misaki", 2009, 1, 1};       // the year 2009 -> 11
 constexpr pair_person NOBODY_0 = {"無", "名", "", "", 0, 0, 0};                       // 0 0 0: 0
@@ -177,6 +178,17 @@ const complement_lines_case COMPLEMENT_LINES[] = {
       {14, "世俗的な楽しみに恵まれ社交性豊か。多彩な運命。"},
       {14, "多彩な経験をし、移動や旅行の多いダイナミックな運命。"},
       {11, "後藤さんの欠落 1 を赤馬さんの頻出 1 が補います"},
+      {14, "願望達成。地位と名誉の獲得。独立と出世。新境地を開く"},
+      {11, "二人とも頻出の数はありません"},
+      {11, "二人とも欠落 8 "},
+      {14, "野心達成に障害がある。"}}},
+    {"called_by_the_given_name_without_a_family_name",
+     HANAKO_1,
+     GOTO_7,
+     {{11, "花子さんの欠落 3 5 を後藤さんの頻出 3 5 が補います"},
+      {14, "世俗的な楽しみに恵まれ社交性豊か。多彩な運命。"},
+      {14, "多彩な経験をし、移動や旅行の多いダイナミックな運命。"},
+      {11, "後藤さんの欠落 1 を花子さんの頻出 1 が補います"},
       {14, "願望達成。地位と名誉の獲得。独立と出世。新境地を開く"},
       {11, "二人とも頻出の数はありません"},
       {11, "二人とも欠落 8 "},
