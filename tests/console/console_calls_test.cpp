@@ -253,6 +253,45 @@ TEST(cut_lines, take_the_format_arguments)
     EXPECT_PRED_FORMAT2(same_bytes, "ab 123", captured_output());
 }
 
+struct command_key_case {
+    const char *name;
+    std::string_view keys;
+    std::int16_t expected;
+    friend void PrintTo(const command_key_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class command_keys : public testing::TestWithParam<command_key_case> {};
+
+// The picker's keys typed full width are their ASCII keys; another
+// double-byte character stays its lead byte.
+TEST_P(command_keys, narrow_the_full_width_signs)
+{
+    capture_reset();
+    capture_keys(std::string(GetParam().keys) + "z");
+    EXPECT_EQ(read_command_key(), GetParam().expected);
+    EXPECT_EQ(capture_keys_left(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, command_keys,
+    testing::Values(command_key_case{"solidus_searches", "／", '/'},
+                    command_key_case{"question_mark_helps", "？", '?'},
+                    command_key_case{"ascii_unchanged", "/", '/'},
+                    command_key_case{"kanji_is_its_lead_byte", "誕", static_cast<std::int16_t>(0x92)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A double-byte key is read whole: lead and trail byte, ended.
+TEST(character_keys, give_both_bytes_of_a_kanji)
+{
+    capture_reset();
+    capture_keys("誕a");
+    char character[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(read_key(character), static_cast<std::int16_t>(0x92));
+    EXPECT_STREQ(character, "誕");
+    EXPECT_EQ(read_key(character), 'a');
+    EXPECT_STREQ(character, "a");
+}
+
 // A text longer than the print buffer is cut where the buffer ends: no
 // byte beyond it is sent.
 TEST(printing, a_text_longer_than_the_buffer_sends_only_its_start)
