@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/help_waits.h"
 #include "console/key_codes.h"
+#include "console/key_table.h"
 #include "console/sjis.h"
 #include "console/text_from_host.h"
 #include "support/byte_streams.h"
@@ -167,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"full_width_upper_third", "YMN", "Ｍ", 'M'},
                     answer_case{"full_width_lower_third", "YMN", "ｍ", 'M'},
                     answer_case{"full_width_letter_not_asked_for", "YN", "ｍＭｙ", 'Y'},
+                    answer_case{"full_width_upper_first_letter", "AZ", "Ａ", 'A'},
+                    answer_case{"full_width_lower_first_letter", "AZ", "ａ", 'A'},
+                    answer_case{"full_width_upper_last_letter", "AZ", "Ｚ", 'Z'},
+                    answer_case{"full_width_lower_last_letter", "AZ", "ｚ", 'Z'},
                     // The trail byte of a full-width character is no key of its own.
                     answer_case{"trail_byte_of_a_kanji_is_no_answer", "YN", "\x83Nn"sv, 'N'}),
     [](const testing::TestParamInfo<answer_case> &info) { return std::string(info.param.name); });
@@ -246,6 +251,27 @@ TEST(cut_lines, take_the_format_arguments)
     capture_reset();
     print_cut(0, 6, "%s %ld/%d", "ab", 1234L, 5);
     EXPECT_PRED_FORMAT2(same_bytes, "ab 123", captured_output());
+}
+
+// A text longer than the print buffer is cut where the buffer ends: no
+// byte beyond it is sent.
+TEST(printing, a_text_longer_than_the_buffer_sends_only_its_start)
+{
+    const std::string text(9000, 'a');
+    capture_reset();
+    print("%s", text.c_str());
+    const std::string sent = captured_output();
+    EXPECT_GT(sent.size(), 4000u);
+    EXPECT_LT(sent.size(), text.size());
+    EXPECT_EQ(sent, text.substr(0, sent.size()));
+}
+
+// A zero byte (Ctrl-@, Ctrl-Space) is no key of any screen: the rows'
+// unused codes are zero too, and must not take it.
+TEST(key_table, a_zero_byte_does_nothing_on_any_screen)
+{
+    for (int screen = KEYS_ON_TITLE_MENU; screen <= KEYS_ON_PAIR; ++screen)
+        EXPECT_EQ(key_action_of(static_cast<key_screen>(screen), 0), ACTION_NONE) << "screen " << screen;
 }
 
 // Every control byte of a name shows as "?"; characters stay whole, also

@@ -25,6 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
                     codeset_case{"ANSI_X3.4-1968", ENCODING_UTF8}, codeset_case{nullptr, ENCODING_UTF8},
                     codeset_case{"SHIFT_JIS", ENCODING_CP932}, codeset_case{"CP932", ENCODING_CP932},
                     codeset_case{"EUC-JP", ENCODING_EUC_JP}, codeset_case{"eucJP", ENCODING_EUC_JP},
+                    codeset_case{"ujis", ENCODING_EUC_JP}, codeset_case{"eucJP-ms", ENCODING_EUC_JP},
+                    codeset_case{"SJIS", ENCODING_CP932}, codeset_case{"Windows-31J", ENCODING_CP932},
+                    codeset_case{"MS_KANJI", ENCODING_CP932}, codeset_case{"US-ASCII", ENCODING_UTF8},
                     codeset_case{"ISO-8859-1", ENCODING_OTHER}));
 
 } // namespace

@@ -261,6 +261,59 @@ TEST(terminal_sequences, a_format_that_takes_no_numbers_counts_as_absent)
     EXPECT_TRUE(can_address);
 }
 
+struct length_case {
+    const char *name;
+    std::size_t length;  // of the entry's clear
+    bool taken;
+    friend void PrintTo(const length_case &c, std::ostream *os) { *os << c.name; }
+};
+
+class capability_length : public testing::TestWithParam<length_case> {};
+
+// A capability is taken while it fits its buffer with the zero byte that
+// ends it; a longer one counts as absent.
+TEST_P(capability_length, is_taken_only_where_it_fits)
+{
+    const length_case &c = GetParam();
+    char folder[] = "/tmp/numeria-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/long.src";
+    // "\E[H\E[2J" is 7 bytes; the rest is text to make up the length.
+    const std::string clear = "\\E[H\\E[2J" + std::string(c.length - 7, 'x');
+    std::FILE *file = std::fopen(source.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "longclear|a long clear,\n\tclear=%s, el=\\E[K, cols#80, lines#25,\n", clear.c_str());
+    std::fclose(file);
+    const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
+    if (std::system(compile.c_str()) != 0) {
+        std::system((std::string("rm -rf ") + folder).c_str());
+        GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+    }
+    const char *old_terminfo = std::getenv("TERMINFO");
+    const std::string saved = old_terminfo ? old_terminfo : "";
+    setenv("TERMINFO", folder, 1);
+    terminal_type type("longclear");
+    const bool set_up = terminfo_setup();
+    terminal_sequences sequences{};
+    if (set_up)
+        load_terminal_sequences(sequences, true);
+    if (old_terminfo)
+        setenv("TERMINFO", saved.c_str(), 1);
+    else
+        unsetenv("TERMINFO");
+    std::system((std::string("rm -rf ") + folder).c_str());
+    ASSERT_TRUE(set_up);
+    const std::string expected = c.taken ? "\033[H\033[2J" + std::string(c.length - 7, 'x') : "\033[H\033[2J";
+    EXPECT_EQ(std::string(sequences.clear, strnlen(sequences.clear, sizeof sequences.clear)), expected);
+    EXPECT_STREQ(sequences.clear_to_row_end, "\033[K");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    entries, capability_length,
+    testing::Values(length_case{"longest_that_fits", SEQUENCE_BYTES - 1, true},
+                    length_case{"one_byte_too_long", SEQUENCE_BYTES, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Every capability the program takes from an entry, with the numbers it
 // formats it with and the sequence that must stand in for a hostile one.
 struct capability_case {

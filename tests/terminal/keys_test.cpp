@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"not_in_cp932", utf8(u8"é😀"), {GETA, GETA}},
                     key_case{"c1_control_dropped", "\xc2\x9bx", {"x"}},
                     key_case{"invalid_bytes_dropped", "\xff\xc0x", {"x"}},
+                    // Overlong forms begin no character: neither byte is one.
+                    key_case{"overlong_forms_dropped", "\xc0\x80\xc1\xbf" "x", {"x"}},
                     key_case{"cut_character_dropped", "\xe3\x83x", {"x"}},
                     key_case{"editing_keys", "\x7f\x08\x15", {"\x7f", "\x08", "\x15"}},
                     key_case{"ctrl_z_is_a_key", "\x1a", {"\x1a"}}),
@@ -290,8 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
     codesets, locale_keys,
     testing::Values(locale_case{"shift_jis_unchanged", "SHIFT_JIS", "デｱx", {"デ", "ｱ", "x"}},
                     locale_case{"shift_jis_arrow", "SHIFT_JIS", "\033[B", {DOWN}},
+                    // The first and the last half-width kana, the full stop and ﾟ.
+                    locale_case{"shift_jis_half_width_bounds", "SHIFT_JIS", "\xa1\xdf", {"\xa1", "\xdf"}},
                     locale_case{"euc_jp_kana", "EUC-JP", "\xa5\xc7\x8e\xb1", {"デ", "ｱ"}},
-                    locale_case{"euc_jp_wave_dash", "EUC-JP", "\xa1\xc1", {"～"}}),
+                    locale_case{"euc_jp_wave_dash", "EUC-JP", "\xa1\xc1", {"～"}},
+                    // IBM's kanji through JIS X 0212's prefix: 髙 is three bytes.
+                    locale_case{"euc_jp_three_bytes", "EUC-JP", "\x8f\xf4\xfb" "x", {"\xfb\xfc", "x"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct unheld_case {

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         kept_limit_case{"kept_text_erased", 16, 15, "赤馬", "\x15" "黒", "黒"},
         kept_limit_case{"kept_text_edited", 16, 15, "akauma", "\x7f\x7fx", "akaux"},
         kept_limit_case{"kept_text_cut_at_the_limit", 4, 3, "abcdef", "", "abc"},
-        kept_limit_case{"kept_control_bytes_left_out", 16, 15, "a\tb", "", "ab"}),
+        kept_limit_case{"kept_control_bytes_left_out", 16, 15, "a\tb", "", "ab"},
+        kept_limit_case{"kept_lone_lead_byte_left_out_alone", 16, 15, "a\x88 b", "", "a b"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A key that CP932 cannot hold keeps its code point beside its "〓".

@@ -90,6 +90,16 @@ std::string rows_of_characters()
     return stream;
 }
 
+// Most blanks reversed (a highlight of whole rows): a terminal clears in
+// its background, never reversed.
+std::string rows_of_reversed_blanks()
+{
+    std::string stream = "\033[37m\033[2J\033[47m";
+    for (int row = 1; row <= 20; ++row)
+        stream += "\033[" + std::to_string(row) + ";1H" + std::string(80, ' ');
+    return stream;
+}
+
 class clear_colour : public testing::TestWithParam<clear_colour_case> {};
 
 TEST_P(clear_colour, is_the_one_most_blanks_have)
@@ -103,7 +113,9 @@ TEST_P(clear_colour, is_the_one_most_blanks_have)
 INSTANTIATE_TEST_SUITE_P(
     screens, clear_colour,
     testing::Values(clear_colour_case{"whole_rows_outweigh_partial_ones", green_rows_and_cyan_rows(), COLOUR_GREEN},
-                    clear_colour_case{"characters_are_no_blanks", rows_of_characters(), COLOUR_WHITE}),
+                    clear_colour_case{"characters_are_no_blanks", rows_of_characters(), COLOUR_WHITE},
+                    clear_colour_case{"reversed_blanks_are_no_clear_colour", rows_of_reversed_blanks(),
+                                      COLOUR_WHITE}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(renderer, a_shown_cursor_is_put_where_the_console_has_it)
@@ -149,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         difference_case{"rest_of_a_row_blanked", std::string(40, 'x'), "\033[2J", "\r\033[K"},
         difference_case{"half_of_a_double_byte_written_over", "デ", "\033[1;2Hx", "\r x"},
         difference_case{"blank_in_another_colour", "a b", "\033[31m\033[1;2H ", "\b\b\033[31m "},
+        // A row's end erased while reversed would be the terminal's background.
+        difference_case{"reversed_blanks_to_the_row_end_written", std::string(40, 'x'),
+                        "\033[47m\033[1;1H" + std::string(80, ' '), "\r\033[7m" + std::string(80, ' ')},
         // With the pen set first, the blanks on the way are written again in
         // it: "\033[3C\033[37m" would be one byte longer.
         difference_case{"pen_first_where_the_cells_between_take_it", "",
