@@ -271,6 +271,18 @@ TEST_P(compatibility_refusals, say_why_on_one_line_and_print_nothing)
 INSTANTIATE_TEST_SUITE_P(compatibility_printout, compatibility_refusals, testing::ValuesIn(REFUSED),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Each screen's title is a line of its own, not moved right with the
+// tables' columns.
+TEST_F(compatibility_printout, each_screens_title_starts_its_line)
+{
+    run_result text = run({"--compatibility", "1", "2", READING_DATE});
+    ASSERT_EQ(text.status, 0) << text.error;
+    const std::vector<std::string> lines = lines_of(text.output);
+    for (const char *title : {"【 二人の相性 】", "【 二人の関係の性格 】", "【 補い合う数 】",
+                              "【 二人の姓名数による傾向 】", "【 二人の年表 】"})
+        EXPECT_TRUE(has_line(lines, title)) << title << "\n" << text.output;
+}
+
 // The value after "=" is the first person.
 TEST_F(compatibility_printout, the_first_person_may_follow_an_equals_sign)
 {

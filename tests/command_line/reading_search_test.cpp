@@ -62,6 +62,7 @@ const reading_case READING_CASES[] = {
     {"several_persons_in_romaji", "TAKAHASHI", "髙橋 由美 （takahashi yumi）",
      "numeria: 1 more person matches 'TAKAHASHI': number 4\n"},
     {"kana_for_a_name_in_romaji", "さとう はな", "佐藤 花 （sato hana）", ""},
+    {"kana_a_full_width_space_apart", "さとう　はな", "佐藤 花 （sato hana）", ""},
     {"half_width_kana_for_a_name_in_romaji", "ｻｲﾄｳ", "齋藤 一 （saitou hajime）", ""},
     {"kana_exact_before_folded", "おの", "小野 花子 （ono hanako）",
      "numeria: 1 more person matches 'おの': number 7\n"},

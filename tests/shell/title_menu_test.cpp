@@ -183,6 +183,9 @@ const start_word_case START_WORD_CASES[] = {
      "\033[15;12HDATAFILE(/nowhere/numeria.DAT)を読み込みました（0 人）"},
     {"not_there_yet", {FILE_NOT_THERE, 0}, "/nowhere/numeria.DAT",
      "\033[15;16HDATAFILE(/nowhere/numeria.DAT)はまだありません"},
+    // 78 bytes, the row's width: the whole path.
+    {"a_path_that_just_fits_the_row", {FILE_READ, 3}, "/" + std::string(31, 'd') + "/numeria.DAT",
+     "\033[15;2HDATAFILE(/" + std::string(31, 'd') + "/numeria.DAT)を読み込みました（3 人）"},
     {"a_path_too_long_for_the_row", {FILE_READ, 100}, "/" + std::string(60, 'd') + "/numeria.DAT",
      "\033[15;16HDATAFILE(numeria.DAT)を読み込みました（100 人）"},
     {"no_place_for_the_file", {FILE_NOT_THERE, 0}, "",
