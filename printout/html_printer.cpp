@@ -19,6 +19,8 @@ constexpr const char DATE_FORMAT[] = "%ld年%ld月%ld日";
 constexpr std::size_t DATE_BYTES = 64;
 constexpr const char BOOKLET_TITLE[] = "ヌメリアの占い 全員";
 constexpr const char PAIR_NAME_FORMAT[] = "ヌメリアの二人の相性 %s %s と %s %s";
+// A page's name: the heading with the pair's four names at their longest.
+constexpr std::size_t PAGE_NAME_BYTES = 160;
 
 void write_spaces(host_writer &writer, long count)
 {
@@ -137,21 +139,28 @@ void write_person_name(host_writer &writer, std::int16_t index)
     write_html_text(writer, given, std::strlen(given));
 }
 
-} // namespace
-
-void write_reading_html(host_writer &writer, std::int16_t index)
+// A page of its own for name: the title (name and today's date) in the head
+// and as its heading, the name and date in its running header.
+void start_titled_page(host_writer &writer, const char *name)
 {
-    char name[128];
     char date[DATE_BYTES];
-    char title[sizeof name + sizeof date];
-    std::snprintf(name, sizeof name, NAME_FORMAT, person_table.family_kanji[index],
-                  person_table.given_kanji[index]);
+    char title[PAGE_NAME_BYTES + DATE_BYTES];
     write_today(date);
     std::snprintf(title, sizeof title, "%s %s", name, date);
     write_html_page_start(writer, title, name, date);
     write_raw(writer, "<h1>");
     write_html_text(writer, title, std::strlen(title));
     write_raw(writer, "</h1>\n");
+}
+
+} // namespace
+
+void write_reading_html(host_writer &writer, std::int16_t index)
+{
+    char name[PAGE_NAME_BYTES];
+    std::snprintf(name, sizeof name, NAME_FORMAT, person_table.family_kanji[index],
+                  person_table.given_kanji[index]);
+    start_titled_page(writer, name);
     write_reading_sections(writer, index, "");
     write_html_page_end(writer);
 }
@@ -207,18 +216,11 @@ void write_pair_html(host_writer &writer, std::int16_t first, std::int16_t secon
     static pair_reading reading;
     compute_pair_reading(first, second, reading);
 
-    char name[160];
-    char date[DATE_BYTES];
-    char title[sizeof name + sizeof date];
+    char name[PAGE_NAME_BYTES];
     std::snprintf(name, sizeof name, PAIR_NAME_FORMAT, person_table.family_kanji[first],
                   person_table.given_kanji[first], person_table.family_kanji[second],
                   person_table.given_kanji[second]);
-    write_today(date);
-    std::snprintf(title, sizeof title, "%s %s", name, date);
-    write_html_page_start(writer, title, name, date);
-    write_raw(writer, "<h1>");
-    write_html_text(writer, title, std::strlen(title));
-    write_raw(writer, "</h1>\n");
+    start_titled_page(writer, name);
     static reading_screen_lines screen;
     for (int number = 0; number < PAIR_SCREENS; ++number) {
         collect_pair_screen(number, reading, screen);

@@ -201,14 +201,17 @@ void write_steps(host_writer &writer, const working_lines &working)
     write_raw(writer, "  ]");
 }
 
-void write_date(host_writer &writer)
+// The object's start: today's date, then the key of what follows it.
+void write_date(host_writer &writer, const char *next_key)
 {
     char date[48];
     std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", static_cast<long>(today_year),
                   static_cast<long>(today_month), static_cast<long>(today_day));
     write_raw(writer, "{\n  \"date\": \"");
     write_raw(writer, date);
-    write_raw(writer, "\",\n  \"person\": ");
+    write_raw(writer, "\",\n  \"");
+    write_raw(writer, next_key);
+    write_raw(writer, "\": ");
 }
 
 void write_screen(host_writer &writer, const reading_screen_lines &screen)
@@ -241,7 +244,7 @@ void write_reading_json(host_writer &writer, std::int16_t index)
     // The working computes the reading, once, with its steps.
     static working_lines working;
     collect_working(index, working);
-    write_date(writer);
+    write_date(writer, "person");
     write_person(writer, index);
     write_raw(writer, ",\n  ");
     write_numbers(writer, reading_state, ",\n  ");
@@ -291,7 +294,7 @@ void write_timeline_json(host_writer &writer, std::int16_t index, std::int32_t f
 {
     static timeline rows;
     collect_timeline(index, from_age, years, rows);
-    write_date(writer);
+    write_date(writer, "person");
     write_person(writer, index);
     write_raw(writer, ",\n  \"years\": [");
     for (int at = 0; at < rows.count; ++at) {
@@ -362,12 +365,8 @@ void write_pair_json(host_writer &writer, std::int16_t first, std::int16_t secon
     static pair_reading reading;
     compute_pair_reading(first, second, reading);
 
-    char date[48];
-    std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", static_cast<long>(today_year),
-                  static_cast<long>(today_month), static_cast<long>(today_day));
-    write_raw(writer, "{\n  \"date\": \"");
-    write_raw(writer, date);
-    write_raw(writer, "\",\n  \"persons\": [\n    ");
+    write_date(writer, "persons");
+    write_raw(writer, "[\n    ");
     write_person(writer, first);
     write_raw(writer, ",\n    ");
     write_person(writer, second);
