@@ -13,24 +13,57 @@
 
 namespace {
 
-// Sets TERM for one test and puts it back.
-struct terminal_type {
+// Sets an environment variable for one test and puts it back.
+struct variable_set {
+    const char *variable;
     std::string saved;
     bool had;
-    explicit terminal_type(const char *name)
+    variable_set(const char *name, const char *value) : variable(name)
     {
-        const char *old = std::getenv("TERM");
+        const char *old = std::getenv(variable);
         had = old != nullptr;
         saved = old ? old : "";
-        setenv("TERM", name, 1);
+        setenv(variable, value, 1);
     }
-    ~terminal_type()
+    ~variable_set()
     {
         if (had)
-            setenv("TERM", saved.c_str(), 1);
+            setenv(variable, saved.c_str(), 1);
         else
-            unsetenv("TERM");
+            unsetenv(variable);
     }
+};
+
+struct terminal_type : variable_set {
+    explicit terminal_type(const char *name) : variable_set("TERM", name) {}
+};
+
+// Entries of terminfo's source form, compiled with tic into a folder of
+// their own that goes with them; compiled is false where tic cannot.
+struct compiled_entries {
+    std::string folder;
+    bool compiled = false;
+    explicit compiled_entries(const std::string &source)
+    {
+        char made[] = "/tmp/numeria-terminfo-XXXXXX";
+        if (mkdtemp(made) == nullptr)
+            return;
+        folder = made;
+        const std::string path = folder + "/entries.src";
+        std::FILE *file = std::fopen(path.c_str(), "w");
+        if (file == nullptr)
+            return;
+        std::fputs(source.c_str(), file);
+        std::fclose(file);
+        compiled = std::system(("tic -o " + folder + " " + path + " 2>/dev/null").c_str()) == 0;
+    }
+    ~compiled_entries()
+    {
+        if (!folder.empty())
+            std::system(("rm -rf " + folder).c_str());
+    }
+    compiled_entries(const compiled_entries &) = delete;
+    compiled_entries &operator=(const compiled_entries &) = delete;
 };
 
 TEST(terminal_sequences, come_from_the_terminfo_entry)
@@ -224,35 +257,18 @@ INSTANTIATE_TEST_SUITE_P(formats, filled_format, testing::ValuesIn(FILLED_FORMAT
 // program's fallbacks take their place, and its usable cursor address stays.
 TEST(terminal_sequences, a_format_that_takes_no_numbers_counts_as_absent)
 {
-    char folder[] = "/tmp/numeria-terminfo-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string source = std::string(folder) + "/odd.src";
-    std::FILE *file = std::fopen(source.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("oddmoves|movements that take strings,\n"
-               "\tcup=\\E[%i%p1%d;%p2%dH, cuu=%p1%s, cud=\\E[%p3%dB, setaf=\\E[3%p1%l%dm,\n"
-               "\tclear=\\E[H\\E[2J, cols#80, lines#25,\n",
-               file);
-    std::fclose(file);
-    const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
-    if (std::system(compile.c_str()) != 0) {
-        std::system((std::string("rm -rf ") + folder).c_str());
+    compiled_entries entries("oddmoves|movements that take strings,\n"
+                             "\tcup=\\E[%i%p1%d;%p2%dH, cuu=%p1%s, cud=\\E[%p3%dB, setaf=\\E[3%p1%l%dm,\n"
+                             "\tclear=\\E[H\\E[2J, cols#80, lines#25,\n");
+    if (!entries.compiled)
         GTEST_SKIP() << "tic cannot compile a terminfo entry here";
-    }
-    const char *old_terminfo = std::getenv("TERMINFO");
-    const std::string saved = old_terminfo ? old_terminfo : "";
-    setenv("TERMINFO", folder, 1);
+    variable_set terminfo("TERMINFO", entries.folder.c_str());
     terminal_type type("oddmoves");
     bool set_up = terminfo_setup();
     terminal_sequences sequences{};
     if (set_up)
         load_terminal_sequences(sequences, true);
     bool can_address = set_up && terminfo_can_address_cursor();
-    if (old_terminfo)
-        setenv("TERMINFO", saved.c_str(), 1);
-    else
-        unsetenv("TERMINFO");
-    std::system((std::string("rm -rf ") + folder).c_str());
     ASSERT_TRUE(set_up);
     EXPECT_STREQ(sequences.up, "\033[%p1%dA");
     EXPECT_STREQ(sequences.down, "\033[%p1%dB");
@@ -275,33 +291,17 @@ class capability_length : public testing::TestWithParam<length_case> {};
 TEST_P(capability_length, is_taken_only_where_it_fits)
 {
     const length_case &c = GetParam();
-    char folder[] = "/tmp/numeria-terminfo-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string source = std::string(folder) + "/long.src";
     // "\E[H\E[2J" is 7 bytes; the rest is text to make up the length.
     const std::string clear = "\\E[H\\E[2J" + std::string(c.length - 7, 'x');
-    std::FILE *file = std::fopen(source.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fprintf(file, "longclear|a long clear,\n\tclear=%s, el=\\E[K, cols#80, lines#25,\n", clear.c_str());
-    std::fclose(file);
-    const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
-    if (std::system(compile.c_str()) != 0) {
-        std::system((std::string("rm -rf ") + folder).c_str());
+    compiled_entries entries("longclear|a long clear,\n\tclear=" + clear + ", el=\\E[K, cols#80, lines#25,\n");
+    if (!entries.compiled)
         GTEST_SKIP() << "tic cannot compile a terminfo entry here";
-    }
-    const char *old_terminfo = std::getenv("TERMINFO");
-    const std::string saved = old_terminfo ? old_terminfo : "";
-    setenv("TERMINFO", folder, 1);
+    variable_set terminfo("TERMINFO", entries.folder.c_str());
     terminal_type type("longclear");
     const bool set_up = terminfo_setup();
     terminal_sequences sequences{};
     if (set_up)
         load_terminal_sequences(sequences, true);
-    if (old_terminfo)
-        setenv("TERMINFO", saved.c_str(), 1);
-    else
-        unsetenv("TERMINFO");
-    std::system((std::string("rm -rf ") + folder).c_str());
     ASSERT_TRUE(set_up);
     const std::string expected = c.taken ? "\033[H\033[2J" + std::string(c.length - 7, 'x') : "\033[H\033[2J";
     EXPECT_EQ(std::string(sequences.clear, strnlen(sequences.clear, sizeof sequences.clear)), expected);
@@ -383,38 +383,27 @@ std::string entry_name(const capability_case &capability, hostile_kind kind)
 class hostile_capability
     : public testing::TestWithParam<std::tuple<capability_case, hostile_kind>> {
 protected:
-    static inline char folder[] = "/tmp/numeria-hostile-XXXXXX";
-    static inline bool compiled = false;
+    static inline std::unique_ptr<compiled_entries> entries;
 
     static void SetUpTestSuite()
     {
-        if (mkdtemp(folder) == nullptr)
-            return;
-        const std::string source = std::string(folder) + "/hostile.src";
-        std::FILE *file = std::fopen(source.c_str(), "w");
-        if (file == nullptr)
-            return;
+        std::string source;
         for (const capability_case &capability : CAPABILITY_CASES)
             for (hostile_kind kind : {BARE_STRING, STRING_PARAMETER, ONE_PARAMETER_TOO_MANY})
-                std::fprintf(file, "%s|hostile,\n\t%s=%s, use=xterm-256color,\n",
-                             entry_name(capability, kind).c_str(), capability.name,
-                             hostile_value(kind, capability.parameters).c_str());
-        std::fclose(file);
-        const std::string compile = std::string("tic -o ") + folder + " " + source + " 2>/dev/null";
-        compiled = std::system(compile.c_str()) == 0;
+                source += entry_name(capability, kind) + "|hostile,\n\t" + capability.name + "="
+                    + hostile_value(kind, capability.parameters) + ", use=xterm-256color,\n";
+        entries = std::make_unique<compiled_entries>(source);
     }
 
-    static void TearDownTestSuite() { std::system((std::string("rm -rf ") + folder).c_str()); }
+    static void TearDownTestSuite() { entries.reset(); }
 };
 
 TEST_P(hostile_capability, counts_as_absent)
 {
     const auto &[capability, kind] = GetParam();
-    if (!compiled)
+    if (!entries || !entries->compiled)
         GTEST_SKIP() << "tic cannot compile a terminfo entry here";
-    const char *old_terminfo = std::getenv("TERMINFO");
-    const std::string saved = old_terminfo ? old_terminfo : "";
-    setenv("TERMINFO", folder, 1);
+    variable_set terminfo("TERMINFO", entries->folder.c_str());
     const std::string name = entry_name(capability, kind);
     terminal_type type(name.c_str());
     const bool set_up = terminfo_setup();
@@ -424,10 +413,6 @@ TEST_P(hostile_capability, counts_as_absent)
     if (set_up)
         load_terminal_sequences(sequences, true);
     const bool can_address = set_up && terminfo_can_address_cursor();
-    if (old_terminfo)
-        setenv("TERMINFO", saved.c_str(), 1);
-    else
-        unsetenv("TERMINFO");
     ASSERT_TRUE(set_up);
     ASSERT_NE(entry_value.find('%'), std::string::npos) << "the entry lost its hostile value";
     EXPECT_STREQ(sequences.*capability.field, capability.fallback);
